@@ -1,0 +1,52 @@
+#pragma once
+
+#include <limits>
+#include <string>
+
+namespace junction {
+
+// long double is the extended format: a 64-bit significand with the 15-bit exponent, so no
+// intermediate of the sweeps overflows or underflows before it is rounded to double.
+static_assert(std::numeric_limits<long double>::digits == 64);
+static_assert(std::numeric_limits<long double>::max_exponent == 16384);
+
+// The three arithmetic faults are explicit checks here rather than hardware traps.
+
+// a / b in extended precision; EInvalidOp for 0/0 and inf/inf, EZeroDivide for x/0 with x
+// non-zero and finite. A quiet NaN operand yields a NaN.
+long double divide(long double a, long double b);
+
+// Rounds to double (to nearest, ties to even); EOverflow when a finite value goes beyond the
+// double range. Underflow gives a denormal or zero without error.
+double narrow(long double x);
+
+// Ordered comparisons; EInvalidOp when either side is a NaN.
+bool lessOrEqual(long double a, long double b);
+bool greaterThan(long double a, long double b);
+
+// Where the math-error report goes.
+class MathErrorReport {
+public:
+    virtual void reportMathError(const std::string& text) = 0;
+
+protected:
+    ~MathErrorReport() = default;
+};
+
+enum class MathErrorKind { Domain = 1, Singularity, Overflow, Underflow, TotalLoss, PartialLoss };
+
+// "%s: %s error" from the function name and the kind's word.
+std::string mathErrorText(const char* function, MathErrorKind kind);
+
+// The quiet NaN that the square root of a negative number yields.
+double domainErrorResult();
+
+// The exact square root of w rounded to extended precision; +0 and -0 give themselves. A negative
+// w reports "sqrt: DOMAIN error" first and then yields domainErrorResult().
+long double squareRoot(double w, MathErrorReport& report);
+
+// Loads the floating-point setting the model rests on: extended precision, round to nearest,
+// every fault masked, and clears the status flags. Safe to call at any time.
+void ensureFloatingPointModel();
+
+}  // namespace junction

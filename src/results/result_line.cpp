@@ -1,0 +1,34 @@
+#include "results/result_line.h"
+
+#include "results/number_text.h"
+
+namespace junction {
+
+void appendResultLine(std::string& out, double voltage, double value, std::string_view separator) {
+    appendNumberText(out, voltage, separator);
+    out += " => ";
+    appendNumberText(out, value, separator);
+}
+
+std::string resultLine(double voltage, double value, std::string_view separator) {
+    std::string line;
+    appendResultLine(line, voltage, value, separator);
+    return line;
+}
+
+LineBreakPlacement lineBreakPlacement(bool logIsEmptyOrEndsWithLineBreak) {
+    return logIsEmptyOrEndsWithLineBreak ? LineBreakPlacement::AfterLine
+                                         : LineBreakPlacement::BeforeLine;
+}
+
+std::string logInsertion(std::string_view line, LineBreakPlacement placement,
+                         std::string_view lineBreak) {
+    std::string text;
+    text.reserve(line.size() + lineBreak.size());
+    if (placement == LineBreakPlacement::BeforeLine) text += lineBreak;
+    text += line;
+    if (placement == LineBreakPlacement::AfterLine) text += lineBreak;
+    return text;
+}
+
+}  // namespace junction

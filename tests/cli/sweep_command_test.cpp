@@ -1,0 +1,176 @@
+#include "cli/sweep_command.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "junction/sweep_recorder.h"
+
+namespace junction {
+namespace {
+
+struct ProcessRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+std::string shellQuote(const std::string& arg) {
+    std::string quoted = "'";
+    for (char c : arg) {
+        if (c == '\'') {
+            quoted += "'\\''";
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "'";
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs the real junction-sweep executable in the C locale.
+ProcessRun runExecutable(const std::vector<std::string>& args) {
+    const char* exe = std::getenv("JUNCTION_SWEEP");
+    EXPECT_NE(exe, nullptr) << "JUNCTION_SWEEP names the executable under test";
+    // CTest runs test cases in parallel processes: each gets files of its own.
+    const std::string stem = ::testing::TempDir() + "/junction-sweep-" + std::to_string(getpid());
+    const std::string outPath = stem + ".out";
+    const std::string errPath = stem + ".err";
+    std::string command = "LC_ALL=C " + shellQuote(exe ? exe : "false");
+    for (const std::string& arg : args) command += " " + shellQuote(arg);
+    command += " >" + outPath + " 2>" + errPath;
+    const int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(outPath), readFile(errPath)};
+}
+
+TEST(SweepCommandExecutable, PrintsTheResultLinesOfTheWorkedExample) {
+    const ProcessRun run = runExecutable({"cv", "1e16", "11.9", "0.8", "1", "-6", "0"});
+    EXPECT_EQ(run.status, kExitOk);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out,
+              "-6 => 1.11405091894401E-13\n-5 => 1.2062727046282E-13\n"
+              "-4 => 1.32598581723184E-13\n-3 => 1.49027940333348E-13\n"
+              "-2 => 1.73612296511509E-13\n-1 => 2.16532577225691E-13\n"
+              "0 => 3.24798865838537E-13\n");
+}
+
+TEST(SweepCommandExecutable, ReportsMathErrorsAndTheEndingError) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        int status;
+        std::string lastOut;
+        std::string err;
+    } const cases[] = {
+        {"math errors go on",
+         {"inverse", "1e16", "11.9", "0.5", "1", "-6", "2"},
+         kExitOk,
+         "2 => NAN\n",
+         "sqrt: DOMAIN error\nsqrt: DOMAIN error\n"},
+        {"math error then invalid operation",
+         {"cv", "1e16", "11.9", "0.5", "1", "-6", "2"},
+         kExitSweepError,
+         "0 => 4.10841678995693E-13\n",
+         "sqrt: DOMAIN error\n不正な浮動小数点数演算命令.\n"},
+        {"empty field, quoted with its blanks",
+         {"cv", "", "11.9", "0.8", "1", "-6", "0"},
+         kExitSweepError,
+         "",
+         "'' は浮動小数点数ではありません.\n"},
+        {"blanks kept in the quote",
+         {"inverse", "1e16", " x ", "0.8", "1", "-6", "0"},
+         kExitSweepError,
+         "",
+         "' x ' は浮動小数点数ではありません.\n"},
+        {"bound",
+         {"cv", "1e16", "11.9", "0.8", "1", "-1e9", "0"},
+         kExitSweepError,
+         "",
+         "測定点が多すぎます（最大 100000 点）.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProcessRun run = runExecutable(c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_TRUE(run.out.ends_with(c.lastOut)) << run.out;
+    }
+}
+
+TEST(SweepCommandExecutable, WrongCommandLineAndHelp) {
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {},
+             {"cv"},
+             {"dc", "1", "1", "1", "1", "1", "1"},
+             {"cv", "1", "1", "1", "1", "1", "1", "1"},
+             {"--bogus", "cv", "1", "1", "1", "1", "1", "1"}}) {
+        const ProcessRun run = runExecutable(args);
+        EXPECT_EQ(run.status, kExitUsage);
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(run.err.starts_with("Usage: junction-sweep")) << run.err;
+    }
+    const ProcessRun help = runExecutable({"--help"});
+    EXPECT_EQ(help.status, kExitOk);
+    EXPECT_TRUE(help.out.starts_with("Usage: junction-sweep")) << help.out;
+    EXPECT_EQ(help.err, "");
+}
+
+// Every CSV number reads back to the very double the sweep produced.
+TEST(SweepCommandExecutable, CsvRoundTrips) {
+    const FieldTexts texts = {"1e16", "11.9", "0.5", "1", "-6.5", "2"};
+    for (SweepKind kind : {SweepKind::Capacitance, SweepKind::InverseSquare}) {
+        const auto expected = testing::recordSweep(kind, texts);
+        std::vector<std::string> args = {"--csv",
+                                          kind == SweepKind::Capacitance ? "cv" : "inverse"};
+        args.insert(args.end(), texts.begin(), texts.end());
+        const ProcessRun run = runExecutable(args);
+        std::istringstream rows(run.out);
+        std::string row;
+        std::size_t i = 0;
+        while (std::getline(rows, row)) {
+            SCOPED_TRACE(row);
+            ASSERT_LT(i, expected.pointX.size());
+            std::istringstream fields(row);
+            std::string x, value, plotted;
+            std::getline(fields, x, ',');
+            std::getline(fields, value, ',');
+            std::getline(fields, plotted);
+            EXPECT_EQ(std::strtod(x.c_str(), nullptr), expected.pointX[i]);
+            const auto same = [](const std::string& text, double want) {
+                return std::bit_cast<std::uint64_t>(std::strtod(text.c_str(), nullptr)) ==
+                           std::bit_cast<std::uint64_t>(want) ||
+                       (text == "nan" && std::isnan(want));
+            };
+            EXPECT_TRUE(same(value, expected.lineValue[i]));
+            EXPECT_TRUE(same(plotted, expected.pointY[i]));
+            ++i;
+        }
+        EXPECT_EQ(i, expected.pointX.size());
+    }
+}
+
+TEST(SweepCommand, UsesTheGivenSeparator) {
+    std::ostringstream out, err;
+    const int status =
+        runSweepCommand({"cv", "1e16", "11,9", "0,8", "1", "-0,5", "0"}, ",", out, err);
+    EXPECT_EQ(status, kExitOk);
+    EXPECT_EQ(err.str(), "");
+    EXPECT_TRUE(out.str().starts_with("-0,5 => ")) << out.str();
+}
+
+}  // namespace
+}  // namespace junction
