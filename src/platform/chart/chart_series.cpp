@@ -1,0 +1,55 @@
+#include "platform/chart/chart_series.h"
+
+#include <algorithm>
+
+namespace junction {
+
+int TChartSeries::AddPoint(double x, double y, const std::string& label, TColor color) {
+    // Appending is the common case (the sweeps add ascending voltages). Otherwise the point goes
+    // right after the last point whose X is not greater, or first when there is none.
+    std::size_t index = x_.size();
+    if (!x_.empty() && x < x_.back()) {
+        const auto after = std::upper_bound(x_.begin(), x_.end(), x);
+        index = static_cast<std::size_t>(after - x_.begin());
+    }
+    const bool plain = label.empty() && color == clSeriesColor;
+    if (!plain && labels_.empty()) {
+        labels_.resize(x_.size());
+        colors_.resize(x_.size(), clSeriesColor);
+    }
+    x_.insert(x_.begin() + static_cast<std::ptrdiff_t>(index), x);
+    y_.insert(y_.begin() + static_cast<std::ptrdiff_t>(index), y);
+    if (!labels_.empty()) {
+        labels_.insert(labels_.begin() + static_cast<std::ptrdiff_t>(index), label);
+        colors_.insert(colors_.begin() + static_cast<std::ptrdiff_t>(index), color);
+    }
+    xRange_.include(x);
+    yRange_.include(y);
+    changed();
+    return static_cast<int>(index);
+}
+
+void TChartSeries::ClearPoints() {
+    x_.clear();
+    y_.clear();
+    labels_.clear();
+    colors_.clear();
+    xRange_ = {};
+    yRange_ = {};
+    changed();
+}
+
+std::string TChartSeries::Label(int index) const {
+    return labels_.empty() ? std::string() : labels_[index];
+}
+
+TColor TChartSeries::PointColor(int index) const {
+    return colors_.empty() ? clSeriesColor : colors_[index];
+}
+
+void TChartSeries::SetSeriesColor(TColor color) {
+    seriesColor_ = color;
+    changed();
+}
+
+}  // namespace junction
