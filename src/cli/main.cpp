@@ -9,7 +9,8 @@
 
 int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "");
-    const std::string separator = junction::chooseDecimalSeparator(std::localeconv()->decimal_point);
+    const std::string separator =
+        junction::chooseDecimalSeparator(std::localeconv()->decimal_point);
     // Our own number text does the formatting; the streams stay in the classic locale.
     std::setlocale(LC_NUMERIC, "C");
     junction::ensureFloatingPointModel();

@@ -56,7 +56,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             break;
         }
     }
-    if (args.size() - i != 7) return std::nullopt;
+    if (args.size() - i != 7)
+        return std::nullopt;
     if (args[i] == "cv") {
         line.kind = SweepKind::Capacitance;
     } else if (args[i] == "inverse") {
@@ -64,7 +65,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     } else {
         return std::nullopt;
     }
-    for (std::size_t f = 0; f < line.fields.size(); ++f) line.fields[f] = args[i + 1 + f];
+    for (std::size_t f = 0; f < line.fields.size(); ++f)
+        line.fields[f] = args[i + 1 + f];
     return line;
 }
 
@@ -105,7 +107,8 @@ public:
             junction::appendResultLine(buffer_, voltage, value, separator_);
         }
         buffer_ += '\n';
-        if (buffer_.size() >= kFlushSize) flush();
+        if (buffer_.size() >= kFlushSize)
+            flush();
     }
 
     void reportMathError(const std::string& text) override { message(text); }

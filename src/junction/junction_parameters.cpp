@@ -33,6 +33,8 @@ double chargeProduct(double permittivity, double donorDensity) {
     return narrow(t2 * t3);
 }
 
-double areaFactor(double contactArea) { return narrow(kAreaMultiplier * contactArea); }
+double areaFactor(double contactArea) {
+    return narrow(kAreaMultiplier * contactArea);
+}
 
 }  // namespace junction

@@ -9,33 +9,14 @@
 
 namespace junction {
 
-long double divide(long double a, long double b) {
-    if (std::isnan(a) || std::isnan(b)) {
-        return a / b;
-    }
-    if (b == 0) {
-        if (a == 0) throw EInvalidOp();
-        if (std::isinf(a)) return a / b;
-        throw EZeroDivide();
-    }
-    if (std::isinf(a) && std::isinf(b)) throw EInvalidOp();
-    return a / b;
+void throwInvalidOp() {
+    throw EInvalidOp();
 }
-
-double narrow(long double x) {
-    const double rounded = static_cast<double>(x);
-    if (std::isinf(rounded) && std::isfinite(x)) throw EOverflow();
-    return rounded;
+void throwZeroDivide() {
+    throw EZeroDivide();
 }
-
-bool lessOrEqual(long double a, long double b) {
-    if (std::isnan(a) || std::isnan(b)) throw EInvalidOp();
-    return a <= b;
-}
-
-bool greaterThan(long double a, long double b) {
-    if (std::isnan(a) || std::isnan(b)) throw EInvalidOp();
-    return a > b;
+void throwOverflow() {
+    throw EOverflow();
 }
 
 std::string mathErrorText(const char* function, MathErrorKind kind) {
@@ -49,7 +30,9 @@ std::string mathErrorText(const char* function, MathErrorKind kind) {
     return text;
 }
 
-double domainErrorResult() { return std::bit_cast<double>(std::uint64_t{0x7FF8002000000000}); }
+double domainErrorResult() {
+    return std::bit_cast<double>(std::uint64_t{0x7FF8002000000000});
+}
 
 long double squareRoot(double w, MathErrorReport& report) {
     if (std::signbit(w) && w != 0 && !std::isnan(w)) {
@@ -57,6 +40,23 @@ long double squareRoot(double w, MathErrorReport& report) {
         return domainErrorResult();
     }
     return std::sqrt(static_cast<long double>(w));
+}
+
+void clearFloatingPointStatus() {
+#if defined(__x86_64__)
+    std::uint16_t x87Status;
+    asm volatile("fnstsw %0" : "=m"(x87Status));
+    if (x87Status & 0x3F)
+        asm volatile("fnclex");
+    std::uint32_t mxcsr;
+    asm volatile("stmxcsr %0" : "=m"(mxcsr));
+    if (mxcsr & 0x3F) {
+        mxcsr &= ~std::uint32_t{0x3F};
+        asm volatile("ldmxcsr %0" : : "m"(mxcsr));
+    }
+#else
+    std::feclearexcept(FE_ALL_EXCEPT);
+#endif
 }
 
 void ensureFloatingPointModel() {

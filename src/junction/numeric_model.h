@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -10,19 +11,47 @@ namespace junction {
 static_assert(std::numeric_limits<long double>::digits == 64);
 static_assert(std::numeric_limits<long double>::max_exponent == 16384);
 
-// The three arithmetic faults are explicit checks here rather than hardware traps.
+// The three arithmetic faults are explicit checks here rather than hardware traps. The checks
+// are inline: they sit in the sweeps' inner loop.
+
+[[noreturn]] void throwInvalidOp();
+[[noreturn]] void throwZeroDivide();
+[[noreturn]] void throwOverflow();
 
 // a / b in extended precision; EInvalidOp for 0/0 and inf/inf, EZeroDivide for x/0 with x
 // non-zero and finite. A quiet NaN operand yields a NaN.
-long double divide(long double a, long double b);
+inline long double divide(long double a, long double b) {
+    if (b == 0 && !std::isnan(a)) {
+        if (a == 0)
+            throwInvalidOp();
+        if (!std::isinf(a))
+            throwZeroDivide();
+    } else if (std::isinf(a) && std::isinf(b)) {
+        throwInvalidOp();
+    }
+    return a / b;
+}
 
 // Rounds to double (to nearest, ties to even); EOverflow when a finite value goes beyond the
 // double range. Underflow gives a denormal or zero without error.
-double narrow(long double x);
+inline double narrow(long double x) {
+    const double rounded = static_cast<double>(x);
+    if (std::isinf(rounded) && std::isfinite(x))
+        throwOverflow();
+    return rounded;
+}
 
 // Ordered comparisons; EInvalidOp when either side is a NaN.
-bool lessOrEqual(long double a, long double b);
-bool greaterThan(long double a, long double b);
+inline bool lessOrEqual(long double a, long double b) {
+    if (std::isnan(a) || std::isnan(b))
+        throwInvalidOp();
+    return a <= b;
+}
+inline bool greaterThan(long double a, long double b) {
+    if (std::isnan(a) || std::isnan(b))
+        throwInvalidOp();
+    return a > b;
+}
 
 // Where the math-error report goes.
 class MathErrorReport {
@@ -44,6 +73,10 @@ double domainErrorResult();
 // The exact square root of w rounded to extended precision; +0 and -0 give themselves. A negative
 // w reports "sqrt: DOMAIN error" first and then yields domainErrorResult().
 long double squareRoot(double w, MathErrorReport& report);
+
+// Clears the floating-point status flags (x87 and SSE) without touching the control settings;
+// much cheaper than feclearexcept, which reloads the whole environment.
+void clearFloatingPointStatus();
 
 // Loads the floating-point setting the model rests on: extended precision, round to nearest,
 // every fault masked, and clears the status flags. Safe to call at any time.

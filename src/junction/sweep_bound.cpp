@@ -20,9 +20,11 @@ std::optional<std::size_t> countSweepVoltages(double start, double end, std::siz
     // catches a run that stalls on its way past 2^53.
     std::size_t count = 0;
     for (double v = start; v <= end;) {
-        if (++count > limit) return std::nullopt;
+        if (++count > limit)
+            return std::nullopt;
         const double next = static_cast<double>(static_cast<long double>(v) + 1.0L);
-        if (next == v) return std::nullopt;
+        if (next == v)
+            return std::nullopt;
         v = next;
     }
     return count;

@@ -38,7 +38,9 @@ SweepSetup prepare(const FieldTexts& texts, std::string_view separator, SweepOut
     return setup;
 }
 
-double nextVoltage(double v) { return narrow(static_cast<long double>(v) + 1.0L); }
+double nextVoltage(double v) {
+    return narrow(static_cast<long double>(v) + 1.0L);
+}
 
 // w = K / ((Vd - v) * 2), the quotient rounded to double.
 double radicand(const SweepSetup& setup, double v) {
@@ -52,7 +54,8 @@ void runCapacitanceSweep(const FieldTexts& texts, std::string_view separator, Sw
     const SweepSetup setup = prepare(texts, separator, out);
     for (double v = setup.startVoltage; lessOrEqual(v, setup.endVoltage); v = nextVoltage(v)) {
         const long double r = squareRoot(radicand(setup, v), out);
-        if (!greaterThan(r, 0.0L)) continue;
+        if (!greaterThan(r, 0.0L))
+            continue;
         const double c = narrow(r * setup.s);
         const double y = narrow(kPicofaradScale * static_cast<long double>(c));
         out.addPoint(v, y);

@@ -1,10 +1,10 @@
 #include "results/number_parsing.h"
 
-#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
+#include "junction/numeric_model.h"
 #include "platform/exceptions.h"
 
 namespace junction {
@@ -20,9 +20,9 @@ constexpr long double kPowersOfTenByOne[32] = {
     1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L,
     1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L,
     1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L, 1e28L, 1e29L, 1e30L, 1e31L};
-constexpr long double kPowersOfTenBy32[16] = {
-    1e0L,   1e32L,  1e64L,  1e96L,  1e128L, 1e160L, 1e192L, 1e224L,
-    1e256L, 1e288L, 1e320L, 1e352L, 1e384L, 1e416L, 1e448L, 1e480L};
+constexpr long double kPowersOfTenBy32[16] = {1e0L,   1e32L,  1e64L,  1e96L,  1e128L, 1e160L,
+                                              1e192L, 1e224L, 1e256L, 1e288L, 1e320L, 1e352L,
+                                              1e384L, 1e416L, 1e448L, 1e480L};
 constexpr long double kPowersOfTenBy512[10] = {1e0L,    1e512L,  1e1024L, 1e1536L, 1e2048L,
                                                1e2560L, 1e3072L, 1e3584L, 1e4096L, 1e4608L};
 
@@ -32,16 +32,20 @@ long double powerOfTenBy512(std::uint64_t m) {
     return m < 10 ? kPowersOfTenBy512[m] : std::numeric_limits<long double>::infinity();
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 long double scale(long double value, std::int64_t k) {
-    if (k == 0) return value;
-    const std::uint64_t m = k < 0 ? static_cast<std::uint64_t>(-(k + 1)) + 1u
-                                  : static_cast<std::uint64_t>(k);
+    if (k == 0)
+        return value;
+    const std::uint64_t m =
+        k < 0 ? static_cast<std::uint64_t>(-(k + 1)) + 1u : static_cast<std::uint64_t>(k);
     const long double factors[3] = {kPowersOfTenByOne[m % 32], kPowersOfTenBy32[(m / 32) % 16],
                                     powerOfTenBy512(m / 512)};
     for (const long double factor : factors) {
-        if (factor == 1.0L) continue;
+        if (factor == 1.0L)
+            continue;
         value = k > 0 ? value * factor : value / factor;
     }
     return value;
@@ -50,7 +54,8 @@ long double scale(long double value, std::int64_t k) {
 std::optional<long double> parse(std::string_view text, std::string_view separator) {
     const std::size_t n = text.size();
     std::size_t i = 0;
-    while (i < n && text[i] == ' ') ++i;
+    while (i < n && text[i] == ' ')
+        ++i;
 
     bool negative = false;
     if (i < n && (text[i] == '+' || text[i] == '-')) {
@@ -75,7 +80,8 @@ std::optional<long double> parse(std::string_view text, std::string_view separat
             ++i;
         }
     }
-    if (!tookMantissa) return std::nullopt;
+    if (!tookMantissa)
+        return std::nullopt;
 
     std::int64_t exponent = 0;
     if (i < n && (text[i] == 'E' || text[i] == 'e')) {
@@ -91,15 +97,20 @@ std::optional<long double> parse(std::string_view text, std::string_view separat
             exponent = exponent * 10 + (text[i] - '0');
             ++i;
         }
-        if (negativeExponent) exponent = -exponent;
+        if (negativeExponent)
+            exponent = -exponent;
     }
 
-    while (i < n && text[i] == ' ') ++i;
-    if (i != n) return std::nullopt;
-    if (!std::isfinite(accumulator)) return std::nullopt;
+    while (i < n && text[i] == ' ')
+        ++i;
+    if (i != n)
+        return std::nullopt;
+    if (!std::isfinite(accumulator))
+        return std::nullopt;
 
     long double value = scale(accumulator, exponent - fractionDigits);
-    if (!std::isfinite(value)) return std::nullopt;
+    if (!std::isfinite(value))
+        return std::nullopt;
     return negative ? -value : value;
 }
 
@@ -115,13 +126,14 @@ std::string notANumberMessage(std::string_view text) {
 std::optional<long double> tryParseNumber(std::string_view text, std::string_view separator) {
     const std::optional<long double> value = parse(text, separator);
     // Overflow, underflow and inexact results are answered above; the caller's flags stay clear.
-    std::feclearexcept(FE_ALL_EXCEPT);
+    clearFloatingPointStatus();
     return value;
 }
 
 long double parseNumber(std::string_view text, std::string_view separator) {
     const std::optional<long double> value = tryParseNumber(text, separator);
-    if (!value) throw EConvertError(notANumberMessage(text));
+    if (!value)
+        throw EConvertError(notANumberMessage(text));
     return *value;
 }
 

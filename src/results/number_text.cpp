@@ -1,6 +1,7 @@
 #include "results/number_text.h"
 
-#include <cfenv>
+#include "junction/numeric_model.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -24,18 +25,20 @@ EighteenDigits eighteenDigits(double magnitude) {
     // buffer holds "D.DDDDDDDDDDDDDDDDDe+XX"
     EighteenDigits out{};
     out.digits[0] = buffer[0];
-    for (int i = 1; i < kRoundedDigits; ++i) out.digits[i] = buffer[i + 1];
+    for (int i = 1; i < kRoundedDigits; ++i)
+        out.digits[i] = buffer[i + 1];
     const char* e = buffer + kRoundedDigits + 1;  // the 'e'
     int scientificExponent = 0;
     std::from_chars(e + 2, result.ptr, scientificExponent);
-    if (e[1] == '-') scientificExponent = -scientificExponent;
+    if (e[1] == '-')
+        scientificExponent = -scientificExponent;
     out.exponent = scientificExponent + 1;
     return out;
 }
 
 }  // namespace
 
-void appendNumberText(std::string& out, double x, std::string_view separator) {
+void appendNumberTextKeepingFlags(std::string& out, double x, std::string_view separator) {
     if (std::isnan(x)) {
         out += "NAN";
         return;
@@ -68,9 +71,11 @@ void appendNumberText(std::string& out, double x, std::string_view separator) {
         }
     }
     int count = kShownDigits;
-    while (count > 1 && d[count - 1] == '0') --count;
+    while (count > 1 && d[count - 1] == '0')
+        --count;
 
-    if (x < 0) out += '-';
+    if (x < 0)
+        out += '-';
     if (exponent > 15 || exponent < -3) {
         out += d[0];
         if (count > 1) {
@@ -96,8 +101,11 @@ void appendNumberText(std::string& out, double x, std::string_view separator) {
         out.append(-exponent, '0');
         out.append(d, count);
     }
-    // The conversion is exact integer work, but the caller's flags must stay clear all the same.
-    std::feclearexcept(FE_ALL_EXCEPT);
+}
+
+void appendNumberText(std::string& out, double x, std::string_view separator) {
+    appendNumberTextKeepingFlags(out, x, separator);
+    clearFloatingPointStatus();
 }
 
 std::string numberText(double x, std::string_view separator) {

@@ -13,4 +13,8 @@ std::string numberText(double x, std::string_view separator);
 // Appends the number text to out, for callers that build many lines.
 void appendNumberText(std::string& out, double x, std::string_view separator);
 
+// The same without clearing the floating-point status flags afterwards, for callers that
+// convert several numbers and clear the flags once.
+void appendNumberTextKeepingFlags(std::string& out, double x, std::string_view separator);
+
 }  // namespace junction

@@ -1,13 +1,15 @@
 #include "results/result_line.h"
 
+#include "junction/numeric_model.h"
 #include "results/number_text.h"
 
 namespace junction {
 
 void appendResultLine(std::string& out, double voltage, double value, std::string_view separator) {
-    appendNumberText(out, voltage, separator);
+    appendNumberTextKeepingFlags(out, voltage, separator);
     out += " => ";
-    appendNumberText(out, value, separator);
+    appendNumberTextKeepingFlags(out, value, separator);
+    clearFloatingPointStatus();
 }
 
 std::string resultLine(double voltage, double value, std::string_view separator) {
@@ -25,9 +27,11 @@ std::string logInsertion(std::string_view line, LineBreakPlacement placement,
                          std::string_view lineBreak) {
     std::string text;
     text.reserve(line.size() + lineBreak.size());
-    if (placement == LineBreakPlacement::BeforeLine) text += lineBreak;
+    if (placement == LineBreakPlacement::BeforeLine)
+        text += lineBreak;
     text += line;
-    if (placement == LineBreakPlacement::AfterLine) text += lineBreak;
+    if (placement == LineBreakPlacement::AfterLine)
+        text += lineBreak;
     return text;
 }
 

@@ -51,7 +51,8 @@ ProcessRun runExecutable(const std::vector<std::string>& args) {
     const std::string outPath = stem + ".out";
     const std::string errPath = stem + ".err";
     std::string command = "LC_ALL=C " + shellQuote(exe ? exe : "false");
-    for (const std::string& arg : args) command += " " + shellQuote(arg);
+    for (const std::string& arg : args)
+        command += " " + shellQuote(arg);
     command += " >" + outPath + " 2>" + errPath;
     const int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(outPath), readFile(errPath)};
@@ -112,12 +113,12 @@ TEST(SweepCommandExecutable, ReportsMathErrorsAndTheEndingError) {
 }
 
 TEST(SweepCommandExecutable, WrongCommandLineAndHelp) {
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {},
-             {"cv"},
-             {"dc", "1", "1", "1", "1", "1", "1"},
-             {"cv", "1", "1", "1", "1", "1", "1", "1"},
-             {"--bogus", "cv", "1", "1", "1", "1", "1", "1"}}) {
+    for (const auto& args :
+         std::vector<std::vector<std::string>>{{},
+                                               {"cv"},
+                                               {"dc", "1", "1", "1", "1", "1", "1"},
+                                               {"cv", "1", "1", "1", "1", "1", "1", "1"},
+                                               {"--bogus", "cv", "1", "1", "1", "1", "1", "1"}}) {
         const ProcessRun run = runExecutable(args);
         EXPECT_EQ(run.status, kExitUsage);
         EXPECT_EQ(run.out, "");
@@ -135,7 +136,7 @@ TEST(SweepCommandExecutable, CsvRoundTrips) {
     for (SweepKind kind : {SweepKind::Capacitance, SweepKind::InverseSquare}) {
         const auto expected = testing::recordSweep(kind, texts);
         std::vector<std::string> args = {"--csv",
-                                          kind == SweepKind::Capacitance ? "cv" : "inverse"};
+                                         kind == SweepKind::Capacitance ? "cv" : "inverse"};
         args.insert(args.end(), texts.begin(), texts.end());
         const ProcessRun run = runExecutable(args);
         std::istringstream rows(run.out);

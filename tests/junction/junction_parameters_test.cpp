@@ -29,11 +29,11 @@ TEST(JunctionParameters, FirstFailureEndsTheReadBeforeTheChartIsCleared) {
     for (int field = 0; field < 6; ++field) {
         SCOPED_TRACE(field);
         FieldTexts texts = workedExample();
-        for (int later = field; later < 6; ++later) texts[later] = "bad" + std::to_string(later);
+        for (int later = field; later < 6; ++later)
+            texts[later] = "bad" + std::to_string(later);
         const auto recorder = recordSweep(SweepKind::Capacitance, texts);
-        EXPECT_EQ(recorder.events,
-                  std::vector<std::string>{"error 'bad" + std::to_string(field) +
-                                           "' は浮動小数点数ではありません"});
+        EXPECT_EQ(recorder.events, std::vector<std::string>{"error 'bad" + std::to_string(field) +
+                                                            "' は浮動小数点数ではありません"});
     }
 }
 
@@ -45,7 +45,8 @@ TEST(JunctionParameters, OverflowOfEachFieldInTurn) {
         SCOPED_TRACE(field);
         FieldTexts texts = workedExample();
         texts[field] = field % 2 ? "-1e400" : "1e400";
-        for (int later = field + 1; later < 6; ++later) texts[later] = "bad";
+        for (int later = field + 1; later < 6; ++later)
+            texts[later] = "bad";
         for (SweepKind kind : {SweepKind::Capacitance, SweepKind::InverseSquare}) {
             const auto recorder = recordSweep(kind, texts);
             const std::vector<std::string> expected =
@@ -58,8 +59,7 @@ TEST(JunctionParameters, OverflowOfEachFieldInTurn) {
 
 TEST(JunctionParameters, EmptyFieldsFailOnTheFirst) {
     const auto recorder = recordSweep(SweepKind::InverseSquare, FieldTexts{});
-    EXPECT_EQ(recorder.events,
-              std::vector<std::string>{"error '' は浮動小数点数ではありません"});
+    EXPECT_EQ(recorder.events, std::vector<std::string>{"error '' は浮動小数点数ではありません"});
 }
 
 }  // namespace

@@ -17,8 +17,8 @@ TEST(SweepBound, CountsTheVoltagesOfTheSweep) {
         double start, end;
         std::size_t count;
     } const cases[] = {
-        {-6, 0, 7}, {1, 0, 0}, {-5.5, 0, 6}, {0, 0, 1}, {0.1, 3, 3}, {-99999, 0, 100000},
-        {1e300, 0, 0},
+        {-6, 0, 7},  {1, 0, 0},           {-5.5, 0, 6},  {0, 0, 1},
+        {0.1, 3, 3}, {-99999, 0, 100000}, {1e300, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.start) + " .. " + std::to_string(c.end));

@@ -42,9 +42,13 @@ inline SweepRecorder recordSweep(SweepKind kind, const FieldTexts& texts,
     return recorder;
 }
 
-inline std::uint64_t bits(double x) { return std::bit_cast<std::uint64_t>(x); }
+inline std::uint64_t bits(double x) {
+    return std::bit_cast<std::uint64_t>(x);
+}
 
 // The worked example's field texts.
-inline FieldTexts workedExample() { return {"1e16", "11.9", "0.8", "1", "-6", "0"}; }
+inline FieldTexts workedExample() {
+    return {"1e16", "11.9", "0.8", "1", "-6", "0"};
+}
 
 }  // namespace junction::testing

@@ -30,13 +30,20 @@ TEST(CapacitanceSweep, WorkedExampleIsBitExact) {
     const auto r = recordSweep(SweepKind::Capacitance, workedExample());
     const Events expected = {
         "clear",
-        "point", "-6 => 1.11405091894401E-13",
-        "point", "-5 => 1.2062727046282E-13",
-        "point", "-4 => 1.32598581723184E-13",
-        "point", "-3 => 1.49027940333348E-13",
-        "point", "-2 => 1.73612296511509E-13",
-        "point", "-1 => 2.16532577225691E-13",
-        "point", "0 => 3.24798865838537E-13",
+        "point",
+        "-6 => 1.11405091894401E-13",
+        "point",
+        "-5 => 1.2062727046282E-13",
+        "point",
+        "-4 => 1.32598581723184E-13",
+        "point",
+        "-3 => 1.49027940333348E-13",
+        "point",
+        "-2 => 1.73612296511509E-13",
+        "point",
+        "-1 => 2.16532577225691E-13",
+        "point",
+        "0 => 3.24798865838537E-13",
     };
     EXPECT_EQ(r.events, expected);
     EXPECT_EQ(r.pointX, (std::vector<double>{-6, -5, -4, -3, -2, -1, 0}));
@@ -57,19 +64,25 @@ TEST(InverseSquareSweep, WorkedExampleIsBitExact) {
     const auto r = recordSweep(SweepKind::InverseSquare, workedExample());
     const Events expected = {
         "clear",
-        "point", "-6 => 8.05730711340567E25",
-        "point", "-5 => 6.87240900849307E25",
-        "point", "-4 => 5.68751090358047E25",
-        "point", "-3 => 4.50261279866788E25",
-        "point", "-2 => 3.31771469375528E25",
-        "point", "-1 => 2.13281658884268E25",
-        "point", "0 => 9.47918483930079E24",
+        "point",
+        "-6 => 8.05730711340567E25",
+        "point",
+        "-5 => 6.87240900849307E25",
+        "point",
+        "-4 => 5.68751090358047E25",
+        "point",
+        "-3 => 4.50261279866788E25",
+        "point",
+        "-2 => 3.31771469375528E25",
+        "point",
+        "-1 => 2.13281658884268E25",
+        "point",
+        "0 => 9.47918483930079E24",
     };
     EXPECT_EQ(r.events, expected);
-    const std::vector<double> y = {8.05730711340567e+25,  6.872409008493071e+25,
-                                   5.687510903580475e+25, 4.502612798667876e+25,
-                                   3.317714693755276e+25, 2.1328165888426774e+25,
-                                   9.479184839300788e+24};
+    const std::vector<double> y = {
+        8.05730711340567e+25,  6.872409008493071e+25,  5.687510903580475e+25, 4.502612798667876e+25,
+        3.317714693755276e+25, 2.1328165888426774e+25, 9.479184839300788e+24};
     const std::vector<double> plotted = {8.05730711340567e+24,  6.872409008493071e+24,
                                          5.687510903580474e+24, 4.5026127986678755e+24,
                                          3.317714693755276e+24, 2.1328165888426774e+24,
@@ -86,8 +99,7 @@ struct FailureCase {
 
 TEST(CapacitanceSweep, FailureTable) {
     const FailureCase cases[] = {
-        {"v equal to Vd, K not zero",
-         withField(kDiffusionPotential, "0"),
+        {"v equal to Vd, K not zero", withField(kDiffusionPotential, "0"),
          [] {
              Events e = recordSweep(SweepKind::Capacitance,
                                     withField(kEnd, "-1", withField(kDiffusionPotential, "0")))
@@ -102,9 +114,8 @@ TEST(CapacitanceSweep, FailureTable) {
         {"w negative: box, then the comparison of the NaN",
          withField(kEnd, "2", withField(kDiffusionPotential, "0.5")),
          [] {
-             Events e = recordSweep(SweepKind::Capacitance,
-                                    withField(kDiffusionPotential, "0.5"))
-                            .events;
+             Events e =
+                 recordSweep(SweepKind::Capacitance, withField(kDiffusionPotential, "0.5")).events;
              e.push_back(kDomainBox);
              e.push_back(kInvalidOp);
              return e;
@@ -119,7 +130,8 @@ TEST(CapacitanceSweep, FailureTable) {
                    withField(kPermittivity, "1e10",
                              withField(kDiffusionPotential, "-5.999999999999999"))),
          {"clear", kOverflow}},
-        {"C overflows", withField(kDonorDensity, "1e45", withField(kContactArea, "1e308")),
+        {"C overflows",
+         withField(kDonorDensity, "1e45", withField(kContactArea, "1e308")),
          {"clear", kOverflow}},
         {"Y overflows, C does not",
          withField(kDonorDensity, "1e26", withField(kContactArea, "1e308")),
@@ -128,7 +140,9 @@ TEST(CapacitanceSweep, FailureTable) {
          withField(kDonorDensity, "1e300", withField(kPermittivity, "1e300")),
          {"clear", kOverflow}},
         {"start above end", withField(kStart, "1"), {"clear"}},
-        {"start equal to end", withField(kStart, "0"), {"clear", "point", "0 => 3.24798865838537E-13"}},
+        {"start equal to end",
+         withField(kStart, "0"),
+         {"clear", "point", "0 => 3.24798865838537E-13"}},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,7 +153,8 @@ TEST(CapacitanceSweep, FailureTable) {
 TEST(CapacitanceSweep, ZeroAreaPlotsZeros) {
     const auto r = recordSweep(SweepKind::Capacitance, withField(kContactArea, "0"));
     ASSERT_EQ(r.pointY.size(), 7u);
-    for (double y : r.pointY) EXPECT_EQ(y, 0.0);
+    for (double y : r.pointY)
+        EXPECT_EQ(y, 0.0);
     EXPECT_EQ(r.events[2], "-6 => 0");
     EXPECT_EQ(r.events.back(), "0 => 0");
 }
@@ -152,8 +167,7 @@ TEST(CapacitanceSweep, FractionalStartStepsByOne) {
 TEST(InverseSquareSweep, FailureTable) {
     const auto worked = recordSweep(SweepKind::InverseSquare, workedExample()).events;
     const FailureCase cases[] = {
-        {"v equal to Vd, K not zero",
-         withField(kDiffusionPotential, "0"),
+        {"v equal to Vd, K not zero", withField(kDiffusionPotential, "0"),
          [&] {
              Events e = recordSweep(SweepKind::InverseSquare,
                                     withField(kEnd, "-1", withField(kDiffusionPotential, "0")))
@@ -161,13 +175,15 @@ TEST(InverseSquareSweep, FailureTable) {
              e.push_back(kZeroDivide);
              return e;
          }()},
-        {"v equal to Vd, K zero", withField(kDonorDensity, "0", withField(kDiffusionPotential, "-6")),
+        {"v equal to Vd, K zero",
+         withField(kDonorDensity, "0", withField(kDiffusionPotential, "-6")),
          {"clear", kInvalidOp}},
         {"K zero: C zero", withField(kDonorDensity, "0"), {"clear", kZeroDivide}},
         {"area zero: C zero", withField(kContactArea, "0"), {"clear", kZeroDivide}},
         {"area zero and w negative: NaN points",
-         withField(kContactArea, "0",
-                   withField(kStart, "1", withField(kEnd, "2", withField(kDiffusionPotential, "0.5")))),
+         withField(
+             kContactArea, "0",
+             withField(kStart, "1", withField(kEnd, "2", withField(kDiffusionPotential, "0.5")))),
          {"clear", kDomainBox, "point", "1 => NAN", kDomainBox, "point", "2 => NAN"}},
         {"y overflows from a tiny area", withField(kContactArea, "1e-150"), {"clear", kOverflow}},
         {"start above end", withField(kStart, "1"), {"clear"}},

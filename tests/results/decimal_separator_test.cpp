@@ -10,11 +10,14 @@ TEST(DecimalSeparator, TakesTheLocaleSettingOnlyWhenItIsOneCharacter) {
         const char* setting;
         const char* separator;
     } const cases[] = {
-        {".", "."},          {",", ","},
+        {".", "."},
+        {",", ","},
         {"\u066B", "\u066B"} /* Arabic decimal separator, two bytes */,
-        {"", "."},           {",,", "."},
+        {"", "."},
+        {",,", "."},
         {"\xC3", "."} /* broken UTF-8 */,
-        {"\xE3\x80", "."},   {"\x80", "."},
+        {"\xE3\x80", "."},
+        {"\x80", "."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.setting);

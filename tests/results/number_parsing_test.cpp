@@ -63,10 +63,29 @@ TEST(NumberParsing, ReturnsTheExtendedValueUnrounded) {
 
 TEST(NumberParsing, RejectsWhatIsNotANumberQuotingTheWholeText) {
     const char* const texts[] = {
-        "",      "   ",  "+",   "-",     "e5",       "1,5",       "1.2.3",      "1 e5",
-        "0x10",  "INF",  "NAN", "\t1",   "\xEF\xBC\x91" /* full-width 1 */,    "1\xE3\x80\x80",
-        "1e4999" /* beyond the extended range */,      "1e5000" /* digit left over */,
-        "--1",   "1e+-5", "1-",  "1e5e5", "1 000",    "<b>x</b>", "1e1e",
+        "",
+        "   ",
+        "+",
+        "-",
+        "e5",
+        "1,5",
+        "1.2.3",
+        "1 e5",
+        "0x10",
+        "INF",
+        "NAN",
+        "\t1",
+        "\xEF\xBC\x91" /* full-width 1 */,
+        "1\xE3\x80\x80",
+        "1e4999" /* beyond the extended range */,
+        "1e5000" /* digit left over */,
+        "--1",
+        "1e+-5",
+        "1-",
+        "1e5e5",
+        "1 000",
+        "<b>x</b>",
+        "1e1e",
     };
     for (const char* text : texts) {
         SCOPED_TRACE(text);
