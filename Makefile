@@ -9,11 +9,25 @@ JOBS ?= $(shell nproc)
 PACKAGES := g++ cmake ninja-build make libgtest-dev libbenchmark-dev \
             qt6-base-dev qt6-qpa-plugins libgl-dev \
             fonts-ipafont-gothic fonts-ipafont-mincho fontconfig \
-            xvfb xauth x11-utils
+            xvfb xauth libx11-dev
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
+# Hardening: the core under libFuzzer (clang) and every test under ASan + UBSan (g++, whose
+# sanitizer run-times come with it; named here all the same). Neither is needed by `make test`.
+FUZZ_DIR ?= build-fuzz
+FUZZ_OUT ?= fuzz-out
+FUZZ_SECONDS ?= 20
+FUZZ_FLAGS ?=
+FUZZ_PACKAGES := clang-14 libclang-rt-14-dev cmake ninja-build make
+SANITIZE_PACKAGES := libasan8 libubsan1
+# Leaks, stack use after return and initialisation order too; stop at the first finding.
+SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:halt_on_error=1 \
+                UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+                LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0
+
 .PHONY: all deps configure build test bench run clean format
+.PHONY: fuzz fuzz-build fuzz-deps test-sanitize sanitize-deps
 
 all: build
 
@@ -46,6 +60,43 @@ bench: build
 run: build
 	@if [ -x $(BUILD_DIR)/junction ]; then $(BUILD_DIR)/junction; \
 	else echo "The window program is not built yet; try $(BUILD_DIR)/junction-sweep --help"; fi
+
+# The first corpus folder collects what the run finds (fuzz-out/, not kept); the seeds in
+# fuzz/corpus/ are only read. A broken property leaves its input in fuzz-out/<target>/.
+define run-fuzz-target
+	@mkdir -p $(FUZZ_OUT)/$(1)/corpus
+	$(FUZZ_DIR)/$(1)_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
+	  -max_len=$(2) $(3) -artifact_prefix=$(FUZZ_OUT)/$(1)/ $(FUZZ_FLAGS) \
+	  $(FUZZ_OUT)/$(1)/corpus fuzz/corpus/$(1)
+endef
+
+fuzz-deps:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(FUZZ_PACKAGES)"
+
+$(FUZZ_DIR)/build.ninja: fuzz/CMakeLists.txt
+	cmake -S fuzz -B $(FUZZ_DIR) -G $(GENERATOR) -DCMAKE_CXX_COMPILER=clang++-14
+
+fuzz-build: fuzz-deps $(FUZZ_DIR)/build.ninja
+	cmake --build $(FUZZ_DIR) -j $(JOBS)
+
+# Each target for FUZZ_SECONDS (make fuzz FUZZ_SECONDS=600 for a long run).
+fuzz: fuzz-build
+	$(call run-fuzz-target,number_parsing,8192,-dict=fuzz/number.dict)
+	$(call run-fuzz-target,number_text,9,)
+	$(call run-fuzz-target,sweep,512,-dict=fuzz/number.dict)
+
+sanitize-deps: deps
+	@$(MAKE) --no-print-directory deps PACKAGES="$(SANITIZE_PACKAGES)"
+
+$(SANITIZE_DIR)/build.ninja: CMakeLists.txt
+	cmake -S . -B $(SANITIZE_DIR) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DJUNCTION_SANITIZE=ON -DJUNCTION_BENCH=OFF
+
+# The whole CTest suite, built and run with ASan + UBSan. The build runs the test programs too
+# (test discovery), so it gets the same settings.
+test-sanitize: sanitize-deps $(SANITIZE_DIR)/build.ninja
+	env $(SANITIZE_ENV) cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	cd $(SANITIZE_DIR) && env $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
