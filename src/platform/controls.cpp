@@ -1,0 +1,85 @@
+#include "platform/controls.h"
+
+#include <QFocusEvent>
+#include <QScrollBar>
+
+#include "platform/application.h"
+
+namespace junction {
+
+TButton::TButton(QWidget* parent) : QPushButton(parent) {
+    setAutoDefault(false);
+    setDefault(false);
+    setFocusPolicy(Qt::StrongFocus);
+    connect(this, &QPushButton::clicked, this, &TButton::clicked);
+}
+
+void TButton::clicked() {
+    if (!onClick_)
+        return;
+    // No exception may cross Qt's signal machinery: the guard reports it here.
+    if (Application) {
+        Application->Guard([this] { onClick_(this); });
+    } else {
+        try {
+            onClick_(this);
+        } catch (...) {
+        }
+    }
+}
+
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void TEdit::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+        reason == Qt::ShortcutFocusReason) {
+        selectAll();
+    }
+}
+
+TLabel::TLabel(QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void TLabel::SetCaption(const QString& caption) {
+    setText(caption);
+    adjustSize();
+}
+
+TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
+    // Always shown: besides being what the box is, a bar that appears later would relayout
+    // every line of a long log.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setTabChangesFocus(true);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+TForm::TForm(QWidget* parent) : QScrollArea(parent), client_(new QWidget) {
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // The window's face is the button face, also where the window is larger than the controls.
+    setBackgroundRole(QPalette::Button);
+    viewport()->setBackgroundRole(QPalette::Button);
+    viewport()->setAutoFillBackground(true);
+    client_->setBackgroundRole(QPalette::Button);
+    client_->setAutoFillBackground(true);
+    setWidget(client_);
+    // The scroll area itself is no stop of the Tab key: the controls are.
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void TForm::SetControlExtent(const QSize& extent) {
+    client_->resize(extent);
+}
+
+}  // namespace junction

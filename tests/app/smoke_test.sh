@@ -1,0 +1,21 @@
+#!/bin/sh
+# Starts the real program on a real X server, waits for its window "Form1", asks it to close
+# and checks that it ends with exit code 0.
+# Usage: smoke_test.sh JUNCTION CLOSE_WINDOW
+set -u
+junction=$1
+close_window=$2
+# xvfb-run gives the program a display of its own for the duration of this script.
+exec xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
+    "$1" & pid=$!
+    if ! "$2" Form1 30; then kill $pid; wait $pid; echo "window Form1 did not appear"; exit 1; fi
+    # Give it time to close; fail rather than hang.
+    for i in $(seq 1 100); do
+        kill -0 $pid 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 $pid 2>/dev/null; then kill -9 $pid; echo "program did not close"; exit 1; fi
+    wait $pid; status=$?
+    echo "exit code $status"
+    [ $status -eq 0 ]
+' smoke "$junction" "$close_window"

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "platform/message_presenter.h"
+
+namespace junction::testing {
+
+// Records every box instead of showing it; onShow lets a test look at the window while a box
+// would be up.
+class RecordingPresenter final : public MessagePresenter {
+public:
+    std::vector<MessageBoxRequest> boxes;
+    std::function<void(const MessageBoxRequest&)> onShow;
+
+    void show(const MessageBoxRequest& request) override {
+        boxes.push_back(request);
+        if (onShow)
+            onShow(request);
+    }
+};
+
+}  // namespace junction::testing
