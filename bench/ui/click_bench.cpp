@@ -1,0 +1,101 @@
+// A "C-V" click of exactly 100,000 voltages, from the click to the end of the next paint of the
+// window, next to the floor: setting the same text into an empty QPlainTextEdit and painting it.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <QPlainTextEdit>
+#include <QtGlobal>
+
+#include "platform/application.h"
+#include "ui/Unit1.h"
+
+namespace {
+
+using junction::TForm1;
+
+double peakResidentMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void setBoundSweep(TForm1& form) {
+    form.Edit1->setText("1e16");
+    form.Edit2->setText("11.9");
+    form.Edit3->setText("0.8");
+    form.Edit4->setText("1");
+    form.Edit5->setText("-99999");
+    form.Edit6->setText("0");
+}
+
+void CapacitanceClick100k(benchmark::State& state) {
+    TForm1 form(nullptr);
+    form.show();
+    setBoundSweep(form);
+    QApplication::processEvents();
+    for (auto _ : state) {
+        form.Button1->click();
+        form.repaint();
+        state.PauseTiming();
+        form.Memo1->setPlainText("Memo1");
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["peak_rss_MB"] = peakResidentMegabytes();
+}
+BENCHMARK(CapacitanceClick100k)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void InverseSquareClick100k(benchmark::State& state) {
+    TForm1 form(nullptr);
+    form.show();
+    setBoundSweep(form);
+    QApplication::processEvents();
+    for (auto _ : state) {
+        form.Button2->click();
+        form.repaint();
+        state.PauseTiming();
+        form.Memo1->setPlainText("Memo1");
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["peak_rss_MB"] = peakResidentMegabytes();
+}
+BENCHMARK(InverseSquareClick100k)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same 100,000 lines (and "Memo1" before them) set at once into an empty box of the log's
+// size inside a window of the same size, then painted.
+void FloorSetTextAndPaint100k(benchmark::State& state) {
+    QString text;
+    {
+        TForm1 form(nullptr);
+        setBoundSweep(form);
+        form.Button1->click();
+        text = form.Memo1->toPlainText();
+    }
+    TForm1 window(nullptr);
+    QPlainTextEdit* box = window.Memo1;
+    window.show();
+    QApplication::processEvents();
+    for (auto _ : state) {
+        box->setPlainText(text);
+        window.repaint();
+        state.PauseTiming();
+        box->setPlainText("Memo1");
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.counters["peak_rss_MB"] = peakResidentMegabytes();
+}
+BENCHMARK(FloorSetTextAndPaint100k)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    junction::TApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
