@@ -27,8 +27,10 @@ struct ValueRange {
 
     bool empty() const { return !(min <= max); }
     void include(double v) {
-        if (v < min) min = v;
-        if (v > max) max = v;
+        if (v < min)
+            min = v;
+        if (v > max)
+            max = v;
     }
 };
 
@@ -45,8 +47,7 @@ public:
 
     // Stores the point at its place in ascending X (after every point of equal X) and returns
     // its index. Never paints; the owning chart is told to repaint later.
-    int AddPoint(double x, double y, const std::string& label = {},
-                 TColor color = clSeriesColor);
+    int AddPoint(double x, double y, const std::string& label = {}, TColor color = clSeriesColor);
     // Removes every point. Never paints.
     void ClearPoints();
 
@@ -71,7 +72,8 @@ public:
 
 private:
     void changed() {
-        if (onChange_) onChange_();
+        if (onChange_)
+            onChange_();
     }
 
     std::vector<double> x_;

@@ -1,5 +1,6 @@
 #include "platform/chart/tchart.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 #include "platform/exceptions.h"
@@ -33,15 +34,101 @@ void TChart::SetNumberSeparators(std::string decimalSeparator, std::string thous
     update();
 }
 
+void TChart::SetSettings(TChartSettings settings) {
+    settings_ = std::move(settings);
+    update();
+}
+
+const TChartSeries* TChart::drawnSeries() const {
+    return series_.empty() ? nullptr : series_.front().get();
+}
+
+PlotRanges TChart::automaticRanges() const {
+    const TChartSeries* series = drawnSeries();
+    if (!series)
+        return {};
+    return {automaticRange(series->XRange()), automaticRange(series->YRange())};
+}
+
+PlotRanges TChart::AxisRanges() const {
+    return zoom_.Current(automaticRanges());
+}
+
+void TChart::UndoZoom() {
+    zoom_.Undo();
+    update();
+}
+
+ChartLayout TChart::Layout() const {
+    return layOutChart(
+        {size(), settings_, drawnSeries(), AxisRanges(), decimalSeparator_, thousandsSeparator_});
+}
+
 void TChart::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), palette().button());
-    painter.setPen(palette().light().color());
-    painter.drawLine(0, 0, width() - 1, 0);
-    painter.drawLine(0, 0, 0, height() - 1);
-    painter.setPen(palette().dark().color());
-    painter.drawLine(width() - 1, 0, width() - 1, height() - 1);
-    painter.drawLine(0, height() - 1, width() - 1, height() - 1);
+    const ChartLayout layout = Layout();
+    paintChart(painter, layout, settings_, drawnSeries(), palette(), rect(), scratch_);
+    if (zoomDrag_) {
+        QPen pen(Qt::black, 1);
+        pen.setStyle(Qt::DashLine);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRect(zoomDrag_->from, zoomDrag_->to).normalized());
+    }
+}
+
+void TChart::mousePressEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    const bool overPlot = Layout().plot.contains(at);
+    if (event->button() == Qt::LeftButton && settings_.allowZoom && overPlot) {
+        zoomDrag_ = ZoomDrag{at, at};
+        update();
+    } else if (event->button() == Qt::RightButton && settings_.allowPanning && overPlot) {
+        scrollFrom_ = at;
+    }
+}
+
+void TChart::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    if (zoomDrag_ && (event->buttons() & Qt::LeftButton)) {
+        zoomDrag_->to = at;
+        update();
+    }
+    if (scrollFrom_ && (event->buttons() & Qt::RightButton)) {
+        const ChartLayout layout = Layout();
+        if (!layout.plot.contains(at)) {
+            scrollFrom_.reset();
+            return;
+        }
+        zoom_.Hold(scrolledRanges(layout.ranges, layout.BottomMap(), layout.LeftMap(),
+                                  scrollFrom_->x(), scrollFrom_->y(), at.x(), at.y()));
+        scrollFrom_ = at;
+        update();
+    }
+}
+
+void TChart::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && zoomDrag_) {
+        const QPoint from = zoomDrag_->from;
+        zoomDrag_.reset();
+        switch (leftDragAction(at.x() - from.x(), at.y() - from.y())) {
+            case LeftDragAction::Zoom: {
+                const ChartLayout layout = Layout();
+                zoom_.Hold(zoomedRanges(layout.BottomMap(), layout.LeftMap(), from.x(), from.y(),
+                                        at.x(), at.y()));
+                break;
+            }
+            case LeftDragAction::Undo:
+                zoom_.Undo();
+                break;
+            case LeftDragAction::None:
+                break;
+        }
+        update();
+    } else if (event->button() == Qt::RightButton) {
+        scrollFrom_.reset();
+    }
 }
 
 }  // namespace junction

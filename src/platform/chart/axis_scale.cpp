@@ -1,0 +1,124 @@
+#include "platform/chart/axis_scale.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace junction {
+
+namespace {
+
+constexpr double kLabelsSeparation = 0.10;
+constexpr double kSmallestStep = 1e-12;
+constexpr int kSmallestStepExponent = -12;
+constexpr int kLargestExponent = std::numeric_limits<double>::max_exponent10;
+// Multiples are counted with this slack (in steps) so that a label on min or max survives the
+// rounding of min / step.
+constexpr double kMultipleSlack = 1e-9;
+
+// The double nearest to 10^exponent, by the correctly rounded decimal conversion.
+double powerOfTen(int exponent) {
+    char text[8] = {'1', 'e'};
+    const auto end = std::to_chars(text + 2, text + sizeof text, exponent).ptr;
+    double value = 0;
+    std::from_chars(text, end, value);
+    return value;
+}
+
+double halfSpan(AxisRange range) {
+    return range.max * 0.5 - range.min * 0.5;
+}
+
+}  // namespace
+
+AxisRange automaticRange(const ValueRange& values) {
+    if (values.empty())
+        return {};
+    constexpr double largest = std::numeric_limits<double>::max();
+    return {std::clamp(values.min, -largest, largest), std::clamp(values.max, -largest, largest)};
+}
+
+AxisMap::AxisMap(AxisRange range, double startPixel, double endPixel) : halfMin_(range.min * 0.5) {
+    const double half = halfSpan(range);
+    if (half > 0) {
+        scale_ = (endPixel - startPixel) / half;
+        origin_ = startPixel;
+    } else {
+        scale_ = 0;
+        origin_ = (startPixel + endPixel) / 2;
+    }
+}
+
+int roundToPixel(double position) {
+    const double held = std::clamp(position, -1e9, 1e9);
+    return static_cast<int>(std::floor(held + 0.5));
+}
+
+int AxisMap::pixel(double value) const {
+    return roundToPixel(position(value));
+}
+
+double AxisMap::value(double position) const {
+    if (scale_ == 0)
+        return halfMin_ * 2;
+    return ((position - origin_) / scale_ + halfMin_) * 2;
+}
+
+double labelRoom(double labelExtent) {
+    // At least a pixel, so that an empty text cannot ask for a label at every multiple of 1e-12.
+    return std::max(labelExtent * (1 + kLabelsSeparation), 1.0);
+}
+
+double labelStep(AxisRange range, double axisLength, double labelExtent) {
+    const double room = labelRoom(labelExtent);
+    const double half = halfSpan(range);
+    if (!(axisLength >= room) || !(half > 0))
+        return 0;
+    // A step s fits when s / span * axisLength >= room.
+    const double smallestFitting = half * (2 * room / axisLength);
+    int exponent = half >= 0.5 ? 0 : kSmallestStepExponent;
+    if (smallestFitting > kSmallestStep) {
+        // Start a decade below the estimate: log10 may land either side of a power of ten.
+        exponent =
+            std::max(exponent, static_cast<int>(std::floor(std::log10(smallestFitting))) - 1);
+    }
+    double largestTried = 0;
+    for (; exponent <= kLargestExponent; ++exponent) {
+        const double decade = powerOfTen(exponent);
+        for (const double mantissa : {1.0, 2.0, 5.0}) {
+            const double step = mantissa * decade;
+            if (std::isinf(step))
+                return largestTried;
+            if ((step * 0.5) / half * axisLength >= room)
+                return step;
+            largestTried = step;
+        }
+    }
+    return largestTried;
+}
+
+std::vector<double> labelValues(AxisRange range, double axisLength, double labelExtent) {
+    const double room = labelRoom(labelExtent);
+    if (!(axisLength >= room))
+        return {};
+    if (!(halfSpan(range) > 0))
+        return {range.min};
+
+    const double step = labelStep(range, axisLength, labelExtent);
+    const double first = std::ceil(range.min / step - kMultipleSlack);
+    const double last = std::floor(range.max / step + kMultipleSlack);
+    if (!std::isfinite(first) || !std::isfinite(last) || last < first)
+        return {};
+    // Neighbouring labels are a room apart, so no more than this can be on the axis; the bound
+    // also keeps the loop finite where first + i no longer counts exactly.
+    const double most = std::floor(axisLength / room) + 2;
+    const auto count = static_cast<std::size_t>(std::min(last - first + 1, most));
+    std::vector<double> values;
+    values.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        values.push_back((first + static_cast<double>(i)) * step);
+    return values;
+}
+
+}  // namespace junction

@@ -1,0 +1,146 @@
+#include "platform/chart/chart_layout.h"
+
+#include <QFontMetrics>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/chart/legend_layout.h"
+#include "platform/chart/value_format.h"
+
+namespace junction {
+
+namespace {
+
+// Pixels between the pieces around the plot frame.
+constexpr int kLabelGap = 2;      // tick end to label text
+constexpr int kAxisTitleGap = 3;  // axis title to label texts
+
+int percentOf(int length, int percent) {
+    return static_cast<int>(std::lround(length * percent / 100.0));
+}
+
+QString labelText(double value, const LayoutInput& in) {
+    return QString::fromStdString(
+        formatValueLabel(value, in.decimalSeparator, in.thousandsSeparator));
+}
+
+std::vector<AxisLabel> axisLabels(AxisRange range, const AxisMap& map, int length, int extent,
+                                  const LayoutInput& in) {
+    std::vector<AxisLabel> labels;
+    for (const double value : labelValues(range, length, extent))
+        labels.push_back({value, map.pixel(value), labelText(value, in)});
+    return labels;
+}
+
+// Lays out the legend box at the right of the chart area and returns the region left of it.
+int layOutLegend(const LayoutInput& in, const QFontMetrics& text, ChartLayout& out) {
+    const TChartSettings& s = in.settings;
+    const int count = in.series ? in.series->Count() : 0;
+    if (!s.legendVisible || count == 0)
+        return out.chartArea.right();
+
+    using M = LegendMetrics;
+    const int top = percentOf(in.size.height(), s.legendTopPercent);
+    const int chrome = 2 * M::frame + 2 * M::paddingY + s.legendShadowSize;
+    out.legendRowHeight = text.height();
+    const int rows =
+        legendRowsThatFit(count, top, out.chartArea.bottom(), out.legendRowHeight, chrome);
+    if (rows == 0)
+        return out.chartArea.right();
+
+    int widest = 0;
+    out.legendRows.reserve(static_cast<std::size_t>(rows));
+    for (int i = 0; i < rows; ++i) {
+        QString row = labelText(in.series->YValue(i), in);
+        row += QLatin1Char(' ');
+        row += QString::fromStdString(in.series->Label(i));
+        widest = std::max(widest, text.horizontalAdvance(row));
+        out.legendRows.push_back(std::move(row));
+    }
+    const int width = 2 * M::frame + 2 * M::paddingX + M::marker + M::markerGap + widest;
+    const int height = 2 * M::frame + 2 * M::paddingY + rows * out.legendRowHeight;
+    const int right = out.chartArea.right() - s.legendShadowSize;
+    out.legend = QRect(right - width + 1, top, width, height);
+    return out.legend.left() - percentOf(out.chartArea.width(), s.legendGapPercent) - 1;
+}
+
+}  // namespace
+
+AxisMap ChartLayout::BottomMap() const {
+    return AxisMap(ranges.bottom, plot.left(), plot.right());
+}
+
+AxisMap ChartLayout::LeftMap() const {
+    return AxisMap(ranges.left, plot.bottom(), plot.top());
+}
+
+ChartLayout layOutChart(const LayoutInput& in) {
+    const TChartSettings& s = in.settings;
+    const QFontMetrics titleMetrics(s.titleFont);
+    const QFontMetrics text(s.textFont);
+    const int textHeight = text.height();
+
+    ChartLayout out;
+    out.ranges = in.ranges;
+    const int w = in.size.width(), h = in.size.height();
+    out.chartArea =
+        QRect(QPoint(percentOf(w, s.marginLeft), percentOf(h, s.marginTop)),
+              QPoint(w - 1 - percentOf(w, s.marginRight), h - 1 - percentOf(h, s.marginBottom)));
+
+    const int regionRight = layOutLegend(in, text, out);
+    const int regionLeft = out.chartArea.left();
+    const int regionWidth = std::max(regionRight - regionLeft + 1, 0);
+
+    int regionTop = out.chartArea.top();
+    int regionBottom = out.chartArea.bottom();
+    if (!s.title.empty()) {
+        out.title = QRect(regionLeft, regionTop, regionWidth, titleMetrics.height());
+        regionTop = out.title.bottom() + 1 + s.titleGap;
+    }
+    if (!s.foot.empty()) {
+        out.foot = QRect(regionLeft, regionBottom - titleMetrics.height() + 1, regionWidth,
+                         titleMetrics.height());
+        regionBottom = out.foot.top() - 1 - s.titleGap;
+    }
+
+    // Below the plot: the axis line, the ticks, the labels and the axis title.
+    const int outside = s.axisLineWidth - 1 + s.tickLength + kLabelGap;
+    int plotBottom = regionBottom - outside - textHeight;
+    if (!s.bottomAxisTitle.empty())
+        plotBottom -= kAxisTitleGap + textHeight;
+    // Above the plot: half a label, which is centred on the top edge.
+    const int plotTop = regionTop + (textHeight + 1) / 2;
+    plotBottom = std::max(plotBottom, plotTop);
+
+    const AxisMap leftMap(out.ranges.left, plotBottom, plotTop);
+    out.leftLabels = axisLabels(out.ranges.left, leftMap, plotBottom - plotTop, textHeight, in);
+    int widestLeftLabel = 0;
+    for (const AxisLabel& label : out.leftLabels)
+        widestLeftLabel = std::max(widestLeftLabel, text.horizontalAdvance(label.text));
+
+    int labelsLeft = regionLeft;
+    if (!s.leftAxisTitle.empty()) {
+        out.leftTitle = QRect(regionLeft, plotTop, textHeight, plotBottom - plotTop + 1);
+        labelsLeft += textHeight + kAxisTitleGap;
+    }
+    out.leftLabelsRight = labelsLeft + widestLeftLabel - 1;
+    const int plotLeft = out.leftLabelsRight + outside + 1;
+
+    // The bottom labels' extent is the wider of the texts of min and max; the one at max is
+    // centred on the right edge, so half of it is kept free there.
+    const int bottomExtent = std::max(text.horizontalAdvance(labelText(out.ranges.bottom.min, in)),
+                                      text.horizontalAdvance(labelText(out.ranges.bottom.max, in)));
+    const int plotRight = std::max(regionRight - (bottomExtent + 1) / 2, plotLeft);
+    out.plot = QRect(QPoint(plotLeft, plotTop), QPoint(plotRight, plotBottom));
+
+    out.bottomLabels =
+        axisLabels(out.ranges.bottom, out.BottomMap(), plotRight - plotLeft, bottomExtent, in);
+    out.bottomLabelsTop = plotBottom + outside + 1;
+    if (!s.bottomAxisTitle.empty()) {
+        out.bottomTitle = QRect(plotLeft, out.bottomLabelsTop + textHeight + kAxisTitleGap,
+                                plotRight - plotLeft + 1, textHeight);
+    }
+    return out;
+}
+
+}  // namespace junction

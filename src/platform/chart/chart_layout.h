@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "platform/chart/axis_scale.h"
+#include "platform/chart/chart_series.h"
+#include "platform/chart/chart_settings.h"
+#include "platform/chart/zoom_state.h"
+
+namespace junction {
+
+struct AxisLabel {
+    double value = 0;
+    int position = 0;  // pixel along the axis: x for the bottom axis, y for the left axis
+    QString text;
+};
+
+// Where everything of one paint lies. Rectangles hold their edge pixels (QRect::right() and
+// bottom() are the last pixels inside); an empty rectangle is not drawn.
+struct ChartLayout {
+    QRect chartArea;  // inside the margins
+    QRect legend;     // the box without its shadow
+    int legendRowHeight = 0;
+    std::vector<QString> legendRows;
+    QRect title;
+    QRect foot;
+    QRect leftTitle;  // the strip in which the turned left-axis title is centred
+    QRect bottomTitle;
+    QRect plot;         // the plot frame
+    PlotRanges ranges;  // what the axes show: automatic or held
+    std::vector<AxisLabel> bottomLabels;
+    std::vector<AxisLabel> leftLabels;
+    int leftLabelsRight = 0;  // last pixel column of the left-axis label texts
+    int bottomLabelsTop = 0;  // first pixel row of the bottom-axis label texts
+
+    // min at the plot's left edge, max at its right edge.
+    AxisMap BottomMap() const;
+    // min at the plot's bottom edge, max at its top edge.
+    AxisMap LeftMap() const;
+};
+
+struct LayoutInput {
+    QSize size;
+    const TChartSettings& settings;
+    const TChartSeries* series;  // may be null: a chart without series
+    PlotRanges ranges;
+    std::string_view decimalSeparator;
+    std::string_view thousandsSeparator;
+};
+
+// Legend box details in pixels: frame, padding, marker line and the gap before the text.
+struct LegendMetrics {
+    static constexpr int frame = 1;
+    static constexpr int paddingY = 2;
+    static constexpr int paddingX = 3;
+    static constexpr int marker = 12;
+    static constexpr int markerGap = 4;
+};
+
+ChartLayout layOutChart(const LayoutInput& input);
+
+}  // namespace junction

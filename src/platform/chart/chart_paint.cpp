@@ -1,0 +1,192 @@
+#include "platform/chart/chart_paint.h"
+
+#include <QPen>
+
+namespace junction {
+
+namespace {
+
+const QColor kGray(128, 128, 128);
+constexpr int kTextFlags = Qt::TextSingleLine | Qt::TextDontClip;
+
+void paintPanel(QPainter& p, const QPalette& palette, const QRect& bounds) {
+    p.fillRect(bounds, palette.color(QPalette::Button));
+    // A raised bevel one pixel wide: light above and left, dark below and right.
+    const QColor light = palette.color(QPalette::Light);
+    const QColor dark = palette.color(QPalette::Dark);
+    p.fillRect(QRect(bounds.left(), bounds.top(), bounds.width(), 1), light);
+    p.fillRect(QRect(bounds.left(), bounds.top(), 1, bounds.height()), light);
+    p.fillRect(QRect(bounds.left(), bounds.bottom(), bounds.width(), 1), dark);
+    p.fillRect(QRect(bounds.right(), bounds.top(), 1, bounds.height()), dark);
+}
+
+void paintLegend(QPainter& p, const ChartLayout& layout, const TChartSettings& s,
+                 const TChartSeries& series) {
+    using M = LegendMetrics;
+    const QRect& box = layout.legend;
+    p.fillRect(box.translated(s.legendShadowSize, s.legendShadowSize), Qt::black);
+    p.fillRect(box, Qt::white);
+    p.setPen(QPen(Qt::black, 1));
+    p.drawRect(box.adjusted(0, 0, -1, -1));
+
+    const int markerLeft = box.left() + M::frame + M::paddingX;
+    const int textLeft = markerLeft + M::marker + M::markerGap;
+    const int textWidth = box.right() - M::frame - M::paddingX - textLeft + 1;
+    const QPen markerPen(toQColor(series.SeriesColor()), 1);
+    p.setFont(s.textFont);
+    for (std::size_t i = 0; i < layout.legendRows.size(); ++i) {
+        const int rowTop =
+            box.top() + M::frame + M::paddingY + static_cast<int>(i) * layout.legendRowHeight;
+        const int middle = rowTop + layout.legendRowHeight / 2;
+        p.setPen(markerPen);
+        p.drawLine(markerLeft, middle, markerLeft + M::marker - 1, middle);
+        p.setPen(s.textColor);
+        p.drawText(QRect(textLeft, rowTop, textWidth, layout.legendRowHeight),
+                   kTextFlags | Qt::AlignLeft | Qt::AlignVCenter, layout.legendRows[i]);
+    }
+}
+
+void paintTitles(QPainter& p, const ChartLayout& layout, const TChartSettings& s) {
+    p.setFont(s.titleFont);
+    p.setPen(s.titleColor);
+    if (!layout.title.isEmpty())
+        p.drawText(layout.title, kTextFlags | Qt::AlignHCenter | Qt::AlignTop,
+                   QString::fromStdString(s.title));
+    if (!layout.foot.isEmpty())
+        p.drawText(layout.foot, kTextFlags | Qt::AlignHCenter | Qt::AlignBottom,
+                   QString::fromStdString(s.foot));
+}
+
+void paintFrame(QPainter& p, const QRect& plot) {
+    p.fillRect(QRect(plot.left(), plot.top(), plot.width(), 1), Qt::black);
+    p.fillRect(QRect(plot.left(), plot.bottom(), plot.width(), 1), Qt::black);
+    p.fillRect(QRect(plot.left(), plot.top(), 1, plot.height()), Qt::black);
+    p.fillRect(QRect(plot.right(), plot.top(), 1, plot.height()), Qt::black);
+}
+
+// Positions of the minor ticks between neighbouring labels.
+template <typename Visit>
+void forEachMinorTick(const std::vector<AxisLabel>& labels, const AxisMap& map, int count,
+                      Visit visit) {
+    for (std::size_t i = 1; i < labels.size(); ++i) {
+        const double from = labels[i - 1].value, to = labels[i].value;
+        for (int j = 1; j <= count; ++j)
+            visit(map.pixel(from + (to - from) * j / (count + 1)));
+    }
+}
+
+QPen gridPen() {
+    QPen pen(kGray, 1);
+    pen.setStyle(Qt::DotLine);
+    return pen;
+}
+
+void paintLeftAxis(QPainter& p, const ChartLayout& layout, const TChartSettings& s) {
+    const QRect& plot = layout.plot;
+    const int textHeight = QFontMetrics(s.textFont).height();
+    p.setFont(s.textFont);
+    p.setPen(s.textColor);
+    if (!layout.leftTitle.isEmpty()) {
+        const QRect& strip = layout.leftTitle;
+        p.save();
+        p.translate(strip.left() + strip.width() / 2.0, strip.top() + strip.height() / 2.0);
+        p.rotate(-90);  // reads from bottom to top
+        p.drawText(
+            QRectF(-strip.height() / 2.0, -strip.width() / 2.0, strip.height(), strip.width()),
+            kTextFlags | Qt::AlignCenter, QString::fromStdString(s.leftAxisTitle));
+        p.restore();
+    }
+    const QFontMetrics metrics(s.textFont);
+    for (const AxisLabel& label : layout.leftLabels) {
+        const int width = metrics.horizontalAdvance(label.text);
+        p.drawText(QRect(layout.leftLabelsRight + 1 - width, label.position - textHeight / 2, width,
+                         textHeight),
+                   kTextFlags | Qt::AlignRight | Qt::AlignVCenter, label.text);
+    }
+
+    const int line = s.axisLineWidth;
+    p.fillRect(QRect(plot.left() - (line - 1), plot.top(), line, plot.height() + line - 1),
+               Qt::black);
+    const int tickEnd = plot.left() - line;  // the first pixel outside the axis line
+    for (const AxisLabel& label : layout.leftLabels)
+        p.fillRect(QRect(tickEnd - s.tickLength + 1, label.position, s.tickLength, 1), kGray);
+    forEachMinorTick(layout.leftLabels, layout.LeftMap(), s.minorTickCount, [&](int y) {
+        p.fillRect(QRect(tickEnd - s.minorTickLength + 1, y, s.minorTickLength, 1), kGray);
+    });
+
+    // The grid runs across the plot area inside the frame.
+    p.setPen(gridPen());
+    for (const AxisLabel& label : layout.leftLabels) {
+        if (label.position > plot.top() && label.position < plot.bottom())
+            p.drawLine(plot.left() + 1, label.position, plot.right() - 1, label.position);
+    }
+}
+
+void paintBottomAxis(QPainter& p, const ChartLayout& layout, const TChartSettings& s) {
+    const QRect& plot = layout.plot;
+    const QFontMetrics metrics(s.textFont);
+    p.setFont(s.textFont);
+    p.setPen(s.textColor);
+    if (!layout.bottomTitle.isEmpty())
+        p.drawText(layout.bottomTitle, kTextFlags | Qt::AlignHCenter | Qt::AlignTop,
+                   QString::fromStdString(s.bottomAxisTitle));
+    for (const AxisLabel& label : layout.bottomLabels) {
+        const int width = metrics.horizontalAdvance(label.text);
+        p.drawText(
+            QRect(label.position - width / 2, layout.bottomLabelsTop, width, metrics.height()),
+            kTextFlags | Qt::AlignHCenter | Qt::AlignTop, label.text);
+    }
+
+    const int line = s.axisLineWidth;
+    p.fillRect(QRect(plot.left() - (line - 1), plot.bottom(), plot.width() + line - 1, line),
+               Qt::black);
+    const int tickStart = plot.bottom() + line;
+    for (const AxisLabel& label : layout.bottomLabels)
+        p.fillRect(QRect(label.position, tickStart, 1, s.tickLength), kGray);
+    forEachMinorTick(layout.bottomLabels, layout.BottomMap(), s.minorTickCount,
+                     [&](int x) { p.fillRect(QRect(x, tickStart, 1, s.minorTickLength), kGray); });
+
+    p.setPen(gridPen());
+    for (const AxisLabel& label : layout.bottomLabels) {
+        if (label.position > plot.left() && label.position < plot.right())
+            p.drawLine(label.position, plot.top() + 1, label.position, plot.bottom() - 1);
+    }
+}
+
+void paintLine(QPainter& p, const ChartLayout& layout, const TChartSeries& series,
+               PaintScratch& scratch) {
+    buildLinePath(series.XValues(), series.YValues(), layout.ranges, layout.BottomMap(),
+                  layout.LeftMap(), scratch.path);
+    p.setPen(QPen(toQColor(series.SeriesColor()), 1));
+    const LinePath& path = scratch.path;
+    for (std::size_t run = 0; run < path.RunCount(); ++run) {
+        scratch.polyline.clear();
+        for (std::size_t i = path.RunBegin(run); i < path.runEnds[run]; ++i)
+            scratch.polyline.emplace_back(path.points[i].x, path.points[i].y);
+        p.drawPolyline(scratch.polyline.data(), static_cast<int>(scratch.polyline.size()));
+    }
+}
+
+}  // namespace
+
+QColor toQColor(TColor color) {
+    return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+                  static_cast<int>((color >> 16) & 0xFF));
+}
+
+void paintChart(QPainter& painter, const ChartLayout& layout, const TChartSettings& settings,
+                const TChartSeries* series, const QPalette& palette, const QRect& bounds,
+                PaintScratch& scratch) {
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    paintPanel(painter, palette, bounds);
+    if (series && !layout.legend.isEmpty())
+        paintLegend(painter, layout, settings, *series);
+    paintTitles(painter, layout, settings);
+    paintFrame(painter, layout.plot);
+    paintLeftAxis(painter, layout, settings);
+    paintBottomAxis(painter, layout, settings);
+    if (series)
+        paintLine(painter, layout, *series, scratch);
+}
+
+}  // namespace junction

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QPainter>
+#include <QPalette>
+#include <QPoint>
+#include <vector>
+
+#include "platform/chart/chart_layout.h"
+#include "platform/chart/chart_series.h"
+#include "platform/chart/chart_settings.h"
+#include "platform/chart/line_path.h"
+
+namespace junction {
+
+QColor toQColor(TColor color);
+
+// Buffers reused from paint to paint, so that a repaint allocates nothing in the common case.
+struct PaintScratch {
+    LinePath path;
+    std::vector<QPoint> polyline;
+};
+
+// Paints what the layout computed, in this order: panel and bevel, legend, title and foot, plot
+// frame, each axis (title, labels, axis line, ticks, grid), the series' line.
+void paintChart(QPainter& painter, const ChartLayout& layout, const TChartSettings& settings,
+                const TChartSeries* series, const QPalette& palette, const QRect& bounds,
+                PaintScratch& scratch);
+
+}  // namespace junction
