@@ -17,11 +17,12 @@ constexpr int kLargestExponent = std::numeric_limits<double>::max_exponent10;
 // rounding of min / step.
 constexpr double kMultipleSlack = 1e-9;
 
-// The double nearest to 10^exponent, by the correctly rounded decimal conversion.
-double powerOfTen(int exponent) {
-    char text[8] = {'1', 'e'};
+// The double nearest to digit x 10^exponent, by the correctly rounded decimal conversion (so 5e-2
+// is the double 0.05, which 5 * 1e-2 need not be). Infinite beyond the double range.
+double stepCandidate(char digit, int exponent) {
+    char text[8] = {digit, 'e'};
     const auto end = std::to_chars(text + 2, text + sizeof text, exponent).ptr;
-    double value = 0;
+    double value = std::numeric_limits<double>::infinity();
     std::from_chars(text, end, value);
     return value;
 }
@@ -78,16 +79,17 @@ double labelStep(AxisRange range, double axisLength, double labelExtent) {
     // A step s fits when s / span * axisLength >= room.
     const double smallestFitting = half * (2 * room / axisLength);
     int exponent = half >= 0.5 ? 0 : kSmallestStepExponent;
-    if (smallestFitting > kSmallestStep) {
+    if (!std::isfinite(smallestFitting)) {
+        exponent = kLargestExponent;
+    } else if (smallestFitting > kSmallestStep) {
         // Start a decade below the estimate: log10 may land either side of a power of ten.
         exponent =
             std::max(exponent, static_cast<int>(std::floor(std::log10(smallestFitting))) - 1);
     }
     double largestTried = 0;
     for (; exponent <= kLargestExponent; ++exponent) {
-        const double decade = powerOfTen(exponent);
-        for (const double mantissa : {1.0, 2.0, 5.0}) {
-            const double step = mantissa * decade;
+        for (const char digit : {'1', '2', '5'}) {
+            const double step = stepCandidate(digit, exponent);
             if (std::isinf(step))
                 return largestTried;
             if ((step * 0.5) / half * axisLength >= room)

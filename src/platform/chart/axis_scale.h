@@ -30,6 +30,14 @@ public:
     double position(double value) const { return origin_ + (value * 0.5 - halfMin_) * scale_; }
     // The position rounded to whole pixels (half up), held within +-1e9 so it fits an int.
     int pixel(double value) const;
+    // pixel() for a value within the range, which lies on the axis and so needs no holding: the
+    // cheap rounding that the line of a million points takes.
+    int pixelOnAxis(double value) const {
+        // Truncation is floor for positive numbers; the shift makes every position on a widget
+        // positive.
+        constexpr int kShift = 1 << 24;
+        return static_cast<int>(position(value) + (0.5 + kShift)) - kShift;
+    }
     // The value at a pixel position; the range's min for a zero span.
     double value(double position) const;
 

@@ -12,36 +12,56 @@ struct ValuePoint {
     double y;
 };
 
-// Liang-Barsky clipping in value space, on halved values so that no difference overflows.
-// Returns false when no part of the segment lies in the ranges.
+// Liang-Barsky clipping in value space, on halved values so that no difference overflows. A
+// clipped end is put on the edge it crosses and its other coordinate taken from the slope, which
+// stays exact where the segment is far longer than the ranges. Returns false when no part of the
+// segment lies in the ranges.
 bool clipSegment(ValuePoint& a, ValuePoint& b, const PlotRanges& r) {
     const double ax = a.x * 0.5, ay = a.y * 0.5;
     const double dx = b.x * 0.5 - ax, dy = b.y * 0.5 - ay;
+    const double edges[4] = {r.bottom.min, r.bottom.max, r.left.min, r.left.max};
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {ax - edges[0] * 0.5, edges[1] * 0.5 - ax, ay - edges[2] * 0.5,
+                         edges[3] * 0.5 - ay};
     double enter = 0, leave = 1;
-    const auto edge = [&](double p, double q) {
-        if (p == 0)
-            return q >= 0;
-        const double t = q / p;
-        if (p < 0) {
+    int enterEdge = -1, leaveEdge = -1;
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0) {
             if (t > leave)
                 return false;
-            enter = std::max(enter, t);
+            if (t > enter) {
+                enter = t;
+                enterEdge = i;
+            }
         } else {
             if (t < enter)
                 return false;
-            leave = std::min(leave, t);
+            if (t < leave) {
+                leave = t;
+                leaveEdge = i;
+            }
         }
-        return true;
+    }
+    const auto onEdge = [&](int edge, ValuePoint end) {
+        ValuePoint clipped = end;
+        if (edge == 0 || edge == 1) {
+            clipped.x = edges[edge];
+            clipped.y = (ay + (clipped.x * 0.5 - ax) * (dy / dx)) * 2;
+        } else if (edge == 2 || edge == 3) {
+            clipped.y = edges[edge];
+            clipped.x = (ax + (clipped.y * 0.5 - ay) * (dx / dy)) * 2;
+        }
+        return ValuePoint{std::clamp(clipped.x, r.bottom.min, r.bottom.max),
+                          std::clamp(clipped.y, r.left.min, r.left.max)};
     };
-    if (!edge(-dx, ax - r.bottom.min * 0.5) || !edge(dx, r.bottom.max * 0.5 - ax) ||
-        !edge(-dy, ay - r.left.min * 0.5) || !edge(dy, r.left.max * 0.5 - ay))
-        return false;
-    const auto at = [&](double t) {
-        return ValuePoint{std::clamp((ax + t * dx) * 2, r.bottom.min, r.bottom.max),
-                          std::clamp((ay + t * dy) * 2, r.left.min, r.left.max)};
-    };
-    const ValuePoint clippedA = at(enter);
-    b = at(leave);
+    const ValuePoint clippedA = onEdge(enterEdge, a);
+    b = onEdge(leaveEdge, b);
     a = clippedA;
     return true;
 }
@@ -52,14 +72,16 @@ public:
     PathWriter(LinePath& path, const AxisMap& bottom, const AxisMap& left)
         : path_(path), bottom_(bottom), left_(left) {}
 
+    // p lies within the ranges.
     void StartRun(ValuePoint p) {
         EndRun();
         runBegin_ = path_.points.size();
-        path_.points.push_back(toPixel(p));
+        path_.points.push_back({bottom_.pixelOnAxis(p.x), left_.pixelOnAxis(p.y)});
         open_ = true;
     }
+    // p lies within the ranges.
     void Extend(ValuePoint p) {
-        const PixelPoint pixel = toPixel(p);
+        const PixelPoint pixel{bottom_.pixelOnAxis(p.x), left_.pixelOnAxis(p.y)};
         if (!(pixel == path_.points.back()))
             path_.points.push_back(pixel);
     }
@@ -75,8 +97,6 @@ public:
     bool Open() const { return open_; }
 
 private:
-    PixelPoint toPixel(ValuePoint p) const { return {bottom_.pixel(p.x), left_.pixel(p.y)}; }
-
     LinePath& path_;
     const AxisMap& bottom_;
     const AxisMap& left_;

@@ -73,7 +73,8 @@ void TChart::paintEvent(QPaintEvent*) {
         pen.setStyle(Qt::DashLine);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRect(zoomDrag_->from, zoomDrag_->to).normalized());
+        // Corners on the pixels where the drag started and where the mouse is.
+        painter.drawRect(QRect(zoomDrag_->from, zoomDrag_->to).normalized().adjusted(0, 0, -1, -1));
     }
 }
 
