@@ -48,7 +48,8 @@ TEST(NumberParsing, KeepsTheSignOfZeroAndTheExtendedRange) {
     EXPECT_EQ(negativeZero, 0.0L);
     EXPECT_TRUE(std::signbit(negativeZero));
 
-    for (const char* text : {"1e499", "1e500", "-1e4000"}) {
+    // 1.79769313486232E308 is the number text of the largest double, and lies above it.
+    for (const char* text : {"1e499", "1e500", "-1e4000", "1.79769313486232E308"}) {
         SCOPED_TRACE(text);
         const long double value = parseNumber(text, ".");
         EXPECT_TRUE(std::isfinite(value));
