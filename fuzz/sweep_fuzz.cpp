@@ -200,7 +200,10 @@ void checkSweep(SweepKind kind, const Run& run, const std::vector<double>& volta
                        run.ending == Ending::Overflow,
                    "only an arithmetic error ends a running sweep");
         FUZZ_CHECK(run.message == messageOf(run.ending), "the error carries its own message");
-        FUZZ_CHECK(points < voltages.size(), "an error leaves a voltage without its point");
+        // K or S may overflow before the first voltage, even when there is none.
+        const bool beforeTheLoop = events.size() == 1 && run.ending == Ending::Overflow;
+        FUZZ_CHECK(beforeTheLoop || points < voltages.size(),
+                   "an error leaves a voltage without its point");
     }
 }
 

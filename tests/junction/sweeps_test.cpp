@@ -140,6 +140,10 @@ TEST(CapacitanceSweep, FailureTable) {
          withField(kDonorDensity, "1e300", withField(kPermittivity, "1e300")),
          {"clear", kOverflow}},
         {"start above end", withField(kStart, "1"), {"clear"}},
+        {"K overflows before the loop, though there is no voltage",
+         withField(kStart, "1",
+                   withField(kDonorDensity, "2e57", withField(kPermittivity, "5e276"))),
+         {"clear", kOverflow}},
         {"start equal to end",
          withField(kStart, "0"),
          {"clear", "point", "0 => 3.24798865838537E-13"}},
@@ -187,6 +191,10 @@ TEST(InverseSquareSweep, FailureTable) {
          {"clear", kDomainBox, "point", "1 => NAN", kDomainBox, "point", "2 => NAN"}},
         {"y overflows from a tiny area", withField(kContactArea, "1e-150"), {"clear", kOverflow}},
         {"start above end", withField(kStart, "1"), {"clear"}},
+        {"K overflows before the loop, though there is no voltage",
+         withField(kStart, "1",
+                   withField(kDonorDensity, "2e57", withField(kPermittivity, "5e276"))),
+         {"clear", kOverflow}},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
