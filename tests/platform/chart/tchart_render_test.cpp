@@ -2,7 +2,9 @@
 
 #include <QImage>
 #include <QTest>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "chart_test_support.h"
@@ -326,6 +328,46 @@ TEST_F(ChartsTest, HeldZoomSurvivesANewSweepUntilUndone) {
     chart1.UndoZoom();
     EXPECT_FALSE(chart1.IsZoomed());
     EXPECT_EQ(chart1.AxisRanges().bottom, (AxisRange{-20, 0}));
+}
+
+TEST(ChartPaint, DegenerateSizesAndValuesPaintAndEnd) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double largest = std::numeric_limits<double>::max();
+    struct Points {
+        const char* name;
+        std::vector<std::pair<double, double>> points;
+    } const seriesCases[] = {
+        {"empty", {}},
+        {"one point", {{-6, 0.25}}},
+        {"equal values", {{-6, 5}, {-5, 5}, {-4, 5}}},
+        {"only NaN", {{1, nan}, {2, nan}}},
+        {"the whole double range", {{-largest, -largest}, {largest, largest}}},
+        {"huge offset, tiny span", {{1e20, 1e20}, {1e20 + 32768, 1e20 + 32768}}},
+        {"tiny values", {{0, 1e-300}, {1e-300, 2e-300}}},
+    };
+    for (const QSize size : {QSize(0, 0), QSize(1, 1), QSize(30, 20), QSize(393, 177)}) {
+        for (const Points& c : seriesCases) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(size.width()));
+            TChart chart;
+            setUpCapacitanceChart(chart);
+            chart.resize(size);
+            for (const auto& [x, y] : c.points)
+                chart.Series(0)->AddPoint(x, y);
+            const ChartLayout layout = chart.Layout();
+            const QImage image = chart.grab().toImage();
+            EXPECT_EQ(image.size(), size);
+            // Labels stay few, on the axis, and have text.
+            for (const auto* labels : {&layout.leftLabels, &layout.bottomLabels}) {
+                EXPECT_LE(labels->size(), 40u);
+                for (const AxisLabel& label : *labels) {
+                    EXPECT_FALSE(label.text.isEmpty());
+                    EXPECT_GE(label.position, std::min(layout.plot.left(), layout.plot.top()));
+                    EXPECT_LE(label.position, std::max(layout.plot.right(), layout.plot.bottom()));
+                }
+            }
+            EXPECT_LE(layout.legendRows.size(), c.points.size());
+        }
+    }
 }
 
 }  // namespace
