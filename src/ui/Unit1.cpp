@@ -58,11 +58,27 @@ int screenPixelsPerInch() {
                   : kDesignPixelsPerInch;
 }
 
+// The charts' texts are 9 points: 12 pixels at the design resolution, more on a finer screen.
+void scaleChartFonts(TChart& chart, int pixelsPerInch) {
+    TChartSettings settings = chart.Settings();
+    const int pixels = scaledFontHeight(settings.textFont.pixelSize(), pixelsPerInch);
+    settings.textFont.setPixelSize(pixels);
+    settings.titleFont.setPixelSize(
+        scaledFontHeight(settings.titleFont.pixelSize(), pixelsPerInch));
+    chart.SetSettings(std::move(settings));
+}
+
+void applyNumberSeparators(TChart& chart) {
+    const NumberSeparators& separators = Application->Separators();
+    chart.SetNumberSeparators(separators.decimal, separators.thousands);
+}
+
 }  // namespace
 
 TForm1::TForm1(QWidget* owner) : TForm(owner) {
     setWindowTitle(QStringLiteral("Form1"));
-    setFont(windowFont(screenPixelsPerInch()));
+    const int pixelsPerInch = screenPixelsPerInch();
+    setFont(windowFont(pixelsPerInch));
     const int textHeight = QFontMetrics(font()).height();
     auto place = [&](QWidget* control, const Bounds& design) {
         const Bounds b = scaleBounds(design, textHeight);
@@ -130,6 +146,16 @@ TForm1::TForm1(QWidget* owner) : TForm(owner) {
 
     place(Chart1, kChart1);
     place(Chart2, kChart2);
+    for (TChart* chart : {Chart1, Chart2}) {
+        if (pixelsPerInch != kDesignPixelsPerInch)
+            scaleChartFonts(*chart, pixelsPerInch);
+        // The value labels group thousands and mark decimals as the user's locale does.
+        if (Application) {
+            applyNumberSeparators(*chart);
+            connect(Application, &TApplication::LocaleSettingsChanged, chart,
+                    [chart] { applyNumberSeparators(*chart); });
+        }
+    }
 
     // Tab order: the buttons, the fields, the log; the charts take no focus.
     QWidget* const tabOrder[] = {Button1, Button2, Button3, Edit1, Edit2,

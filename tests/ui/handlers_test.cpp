@@ -204,10 +204,16 @@ TEST_F(WindowTest, TheLocaleDecimalSeparatorIsReadAgainOnALocaleChange) {
     click(form->Button1);
     EXPECT_TRUE(log().startsWith("Memo1\n-5,5 => 1,")) << log().toStdString();
     EXPECT_TRUE(boxes->boxes.empty());
+    // The charts' value labels follow the same locale.
+    const ChartLayout layout = form->Chart1->Layout();
+    ASSERT_EQ(layout.legendRows.size(), 2u);
+    EXPECT_TRUE(layout.legendRows[0].startsWith("0,")) << layout.legendRows[0].toStdString();
 
     QLocale::setDefault(original);
     QApplication::sendEvent(qApp, &change);
     EXPECT_EQ(Application->Separators().decimal, ".");
+    const QString row = form->Chart1->Layout().legendRows[0];
+    EXPECT_TRUE(row.startsWith("0.") && !row.contains(",")) << row.toStdString();
 }
 
 TEST_F(WindowTest, TooManyVoltagesAreRefusedBeforeAnythingChanges) {

@@ -3,9 +3,25 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "platform/application.h"
 #include "platform/exceptions.h"
 
 namespace junction {
+
+namespace {
+
+// Paint and mouse handling run inside the application's guard, like every other piece of event
+// handling: nothing may escape into Qt's event machinery.
+template <class Action>
+void guarded(Action&& action) {
+    if (Application) {
+        Application->Guard(action);
+    } else {
+        action();
+    }
+}
+
+}  // namespace
 
 TChart::TChart(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
@@ -64,7 +80,7 @@ ChartLayout TChart::Layout() const {
         {size(), settings_, drawnSeries(), AxisRanges(), decimalSeparator_, thousandsSeparator_});
 }
 
-void TChart::paintEvent(QPaintEvent*) {
+void TChart::handlePaint() {
     QPainter painter(this);
     const ChartLayout layout = Layout();
     paintChart(painter, layout, settings_, drawnSeries(), palette(), rect(), scratch_);
@@ -78,7 +94,7 @@ void TChart::paintEvent(QPaintEvent*) {
     }
 }
 
-void TChart::mousePressEvent(QMouseEvent* event) {
+void TChart::handleMousePress(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     const bool overPlot = Layout().plot.contains(at);
     if (event->button() == Qt::LeftButton && settings_.allowZoom && overPlot) {
@@ -89,7 +105,7 @@ void TChart::mousePressEvent(QMouseEvent* event) {
     }
 }
 
-void TChart::mouseMoveEvent(QMouseEvent* event) {
+void TChart::handleMouseMove(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     if (zoomDrag_ && (event->buttons() & Qt::LeftButton)) {
         zoomDrag_->to = at;
@@ -108,7 +124,7 @@ void TChart::mouseMoveEvent(QMouseEvent* event) {
     }
 }
 
-void TChart::mouseReleaseEvent(QMouseEvent* event) {
+void TChart::handleMouseRelease(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     if (event->button() == Qt::LeftButton && zoomDrag_) {
         const QPoint from = zoomDrag_->from;
@@ -130,6 +146,22 @@ void TChart::mouseReleaseEvent(QMouseEvent* event) {
     } else if (event->button() == Qt::RightButton) {
         scrollFrom_.reset();
     }
+}
+
+void TChart::paintEvent(QPaintEvent*) {
+    guarded([this] { handlePaint(); });
+}
+
+void TChart::mousePressEvent(QMouseEvent* event) {
+    guarded([this, event] { handleMousePress(event); });
+}
+
+void TChart::mouseMoveEvent(QMouseEvent* event) {
+    guarded([this, event] { handleMouseMove(event); });
+}
+
+void TChart::mouseReleaseEvent(QMouseEvent* event) {
+    guarded([this, event] { handleMouseRelease(event); });
 }
 
 }  // namespace junction

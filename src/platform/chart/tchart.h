@@ -53,6 +53,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void handlePaint();
+    void handleMousePress(QMouseEvent* event);
+    void handleMouseMove(QMouseEvent* event);
+    void handleMouseRelease(QMouseEvent* event);
+
     const TChartSeries* drawnSeries() const;
     PlotRanges automaticRanges() const;
 
