@@ -28,13 +28,14 @@ void setBoundSweep(TForm1& form) {
     form.Edit6->setText("0");
 }
 
-void CapacitanceClick100k(benchmark::State& state) {
+// One click of the given button; the log is reset between runs so that each adds the same.
+void Click100k(benchmark::State& state, junction::TButton* TForm1::*button) {
     TForm1 form(nullptr);
     form.show();
     setBoundSweep(form);
     QApplication::processEvents();
     for (auto _ : state) {
-        form.Button1->click();
+        (form.*button)->click();
         form.repaint();
         state.PauseTiming();
         form.Memo1->setPlainText("Memo1");
@@ -43,24 +44,12 @@ void CapacitanceClick100k(benchmark::State& state) {
     }
     state.counters["peak_rss_MB"] = peakResidentMegabytes();
 }
-BENCHMARK(CapacitanceClick100k)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-void InverseSquareClick100k(benchmark::State& state) {
-    TForm1 form(nullptr);
-    form.show();
-    setBoundSweep(form);
-    QApplication::processEvents();
-    for (auto _ : state) {
-        form.Button2->click();
-        form.repaint();
-        state.PauseTiming();
-        form.Memo1->setPlainText("Memo1");
-        QApplication::processEvents();
-        state.ResumeTiming();
-    }
-    state.counters["peak_rss_MB"] = peakResidentMegabytes();
-}
-BENCHMARK(InverseSquareClick100k)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(Click100k, CapacitanceVoltage, &TForm1::Button1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK_CAPTURE(Click100k, InverseSquare, &TForm1::Button2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 // The same 100,000 lines (and "Memo1" before them) set at once into an empty box of the log's
 // size inside a window of the same size, then painted.
