@@ -91,12 +91,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const DecimalMagnitude dm = decimalMagnitude(grammar);
     if (dm.significantDigits == 0) {
         FUZZ_CHECK(value == 0, "a text of zeros is zero");
-    } else if (dm.magnitude - 1 >= -4900 && grammar.fractionDigits - grammar.exponent < 5120) {
+    } else if (dm.magnitude - 1 >= -4900) {
         // Each digit costs at most two roundings of the accumulator and the scaling six more,
-        // 2^-64 each; the library's value is correctly rounded. A division by 10^5120 or more is
-        // left out: its third factor lies beyond the extended range itself.
-        const long double tolerance =
-            static_cast<long double>(dm.significantDigits + 8) * 0x1p-63L * std::fabs(reference);
+        // 2^-64 each, and a division by 10^5120 or more one more per 10^4608 step; the library's
+        // value is correctly rounded.
+        const long double steps =
+            static_cast<long double>((grammar.fractionDigits - grammar.exponent) / 4608 + 1);
+        const long double tolerance = static_cast<long double>(dm.significantDigits + 8 + steps) *
+                                      0x1p-63L * std::fabs(reference);
         FUZZ_CHECK(std::fabs(value - reference) <= tolerance,
                    "the value agrees with the C library's within the rounding of the steps");
     }

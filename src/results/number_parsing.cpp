@@ -26,12 +26,6 @@ constexpr long double kPowersOfTenBy32[16] = {1e0L,   1e32L,  1e64L,  1e96L,  1e
 constexpr long double kPowersOfTenBy512[10] = {1e0L,    1e512L,  1e1024L, 1e1536L, 1e2048L,
                                                1e2560L, 1e3072L, 1e3584L, 1e4096L, 1e4608L};
 
-// 10^(512 m); from m = 10 on the power lies beyond the extended range, so the nearest extended
-// value is infinity.
-long double powerOfTenBy512(std::uint64_t m) {
-    return m < 10 ? kPowersOfTenBy512[m] : std::numeric_limits<long double>::infinity();
-}
-
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -41,13 +35,22 @@ long double scale(long double value, std::int64_t k) {
         return value;
     const std::uint64_t m =
         k < 0 ? static_cast<std::uint64_t>(-(k + 1)) + 1u : static_cast<std::uint64_t>(k);
-    const long double factors[3] = {kPowersOfTenByOne[m % 32], kPowersOfTenBy32[(m / 32) % 16],
-                                    powerOfTenBy512(m / 512)};
-    for (const long double factor : factors) {
-        if (factor == 1.0L)
-            continue;
-        value = k > 0 ? value * factor : value / factor;
+    const auto apply = [&](long double factor) {
+        if (factor != 1.0L)
+            value = k > 0 ? value * factor : value / factor;
+    };
+    apply(kPowersOfTenByOne[m % 32]);
+    apply(kPowersOfTenBy32[(m / 32) % 16]);
+    // From 10^5120 on the third factor lies beyond the extended range; dividing by infinity would
+    // give 0 for values well inside the range, so such a factor is applied as 10^4608 steps.
+    // (Only a division can get here: the exponent stops below 5000.)
+    std::uint64_t big = m / 512;
+    while (big >= std::size(kPowersOfTenBy512) && value != 0) {
+        apply(kPowersOfTenBy512[std::size(kPowersOfTenBy512) - 1]);
+        big -= std::size(kPowersOfTenBy512) - 1;
     }
+    if (big < std::size(kPowersOfTenBy512))
+        apply(kPowersOfTenBy512[big]);
     return value;
 }
 

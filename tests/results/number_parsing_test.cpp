@@ -104,6 +104,14 @@ TEST(NumberParsing, RejectsAnAccumulatorBeyondTheExtendedRange) {
     EXPECT_EQ(parseNumber("0." + std::string(6000, '0') + "1", "."), 0.0L);
 }
 
+// A text of thousands of digits can need a division by 10^5120 or more, a power beyond the
+// extended range: the value must still come out, not 0.
+TEST(NumberParsing, DivisionByAPowerBeyondTheExtendedRange) {
+    const std::string ones(4932, '1');
+    const long double value = parseNumber("0." + std::string(188, '0') + ones, ".");
+    EXPECT_NEAR(static_cast<double>(value) / 1.1111111111111111e-189, 1.0, 1e-15);
+}
+
 TEST(NumberParsing, UsesTheGivenSeparator) {
     EXPECT_EQ(parseNumber("1,5", ","), 1.5L);
     EXPECT_EQ(parseNumber(",5", ","), 0.5L);
