@@ -34,12 +34,9 @@ double domainErrorResult() {
     return std::bit_cast<double>(std::uint64_t{0x7FF8002000000000});
 }
 
-long double squareRoot(double w, MathErrorReport& report) {
-    if (std::signbit(w) && w != 0 && !std::isnan(w)) {
-        report.reportMathError(mathErrorText("sqrt", MathErrorKind::Domain));
-        return domainErrorResult();
-    }
-    return std::sqrt(static_cast<long double>(w));
+long double reportDomainError(MathErrorReport& report) {
+    report.reportMathError(mathErrorText("sqrt", MathErrorKind::Domain));
+    return domainErrorResult();
 }
 
 void clearFloatingPointStatus() {

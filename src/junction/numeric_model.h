@@ -70,9 +70,16 @@ std::string mathErrorText(const char* function, MathErrorKind kind);
 // The quiet NaN that the square root of a negative number yields.
 double domainErrorResult();
 
+// Shows the math-error box for a negative argument and gives the result that follows it.
+long double reportDomainError(MathErrorReport& report);
+
 // The exact square root of w rounded to extended precision; +0 and -0 give themselves. A negative
 // w reports "sqrt: DOMAIN error" first and then yields domainErrorResult().
-long double squareRoot(double w, MathErrorReport& report);
+inline long double squareRoot(double w, MathErrorReport& report) {
+    if (std::signbit(w) && w != 0 && !std::isnan(w))
+        return reportDomainError(report);
+    return std::sqrt(static_cast<long double>(w));
+}
 
 // Clears the floating-point status flags (x87 and SSE) without touching the control settings;
 // much cheaper than feclearexcept, which reloads the whole environment.
