@@ -58,8 +58,7 @@ bench: build
 	$(BUILD_DIR)/bench/junction-bench-core
 
 run: build
-	@if [ -x $(BUILD_DIR)/junction ]; then $(BUILD_DIR)/junction; \
-	else echo "The window program is not built yet; try $(BUILD_DIR)/junction-sweep --help"; fi
+	$(BUILD_DIR)/junction
 
 # The first corpus folder collects what the run finds (fuzz-out/, not kept); the seeds in
 # fuzz/corpus/ are only read. A broken property leaves its input in fuzz-out/<target>/.
