@@ -55,7 +55,9 @@ test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
-	$(BUILD_DIR)/bench/junction-bench-core
+	$(BUILD_DIR)/bench/core/junction-bench-core
+	$(BUILD_DIR)/bench/chart/junction-bench-chart
+	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/ui/junction-bench-ui
 
 run: build
 	$(BUILD_DIR)/junction
