@@ -37,6 +37,14 @@ TEST(ApplicationTitle, FromTheExecutablesPath) {
     EXPECT_EQ(Application->Title(), applicationTitleFromPath(QApplication::applicationFilePath()));
 }
 
+TEST(Application, CarriesItsOwnIconForEveryWindow) {
+    const QIcon icon = QApplication::windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.availableSizes().value(0), QSize(32, 32));
+    QWidget window;
+    EXPECT_EQ(window.windowIcon().cacheKey(), icon.cacheKey());
+}
+
 class GuardTest : public ::testing::Test {
 protected:
     void SetUp() override {
