@@ -76,21 +76,21 @@ void TApplication::HandleException(std::exception_ptr error) {
     ensureFloatingPointModel();
     if (QWidget* grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
-    std::unique_ptr<Exception> report;
+    // The box is shown after the handlers below have finished with the exception.
+    std::string message;
     try {
         std::rethrow_exception(error);
     } catch (const EAbort&) {
         return;
     } catch (const Exception& e) {
-        report = std::make_unique<Exception>(e.message());
+        message = e.message();
     } catch (const std::bad_alloc&) {
-        report = std::make_unique<Exception>(kOutOfMemoryMessage);
+        message = kOutOfMemoryMessage;
     } catch (const std::exception& e) {
-        report = std::make_unique<Exception>(e.what());
+        message = e.what();
     } catch (...) {
-        report = std::make_unique<Exception>("");
     }
-    ShowException(*report);
+    ShowException(Exception(std::move(message)));
 }
 
 void TApplication::ShowException(const Exception& error) {
@@ -116,6 +116,14 @@ bool TApplication::event(QEvent* event) {
     if (event->type() == QEvent::LocaleChange)
         ReadLocaleSettings();
     return QApplication::event(event);
+}
+
+void RunGuarded(const std::function<void()>& action) {
+    if (Application) {
+        Application->Guard(action);
+    } else {
+        action();
+    }
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {

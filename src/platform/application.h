@@ -83,6 +83,10 @@ private:
 
 extern TApplication* Application;
 
+// Runs one piece of a widget's event handling inside the application's guard; without an
+// application object (a widget used on its own) it simply runs.
+void RunGuarded(const std::function<void()>& action);
+
 template <class T>
 void TApplication::CreateForm(T*& reference) {
     void* memory = ::operator new(sizeof(T));

@@ -18,14 +18,7 @@ void TButton::clicked() {
     if (!onClick_)
         return;
     // No exception may cross Qt's signal machinery: the guard reports it here.
-    if (Application) {
-        Application->Guard([this] { onClick_(this); });
-    } else {
-        try {
-            onClick_(this);
-        } catch (...) {
-        }
-    }
+    RunGuarded([this] { onClick_(this); });
 }
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {

@@ -1,6 +1,5 @@
 #include "results/result_log.h"
 
-#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -10,9 +9,10 @@
 namespace junction {
 
 void ResultLog::AppendResultLine(double voltage, double value, std::string_view separator) {
-    // Each line is kept with a break before it; where the break goes is settled at the flush,
-    // when the log's current end is known.
-    pending_ += '\n';
+    // The collected lines go in as one: every line after the first keeps the first one's
+    // placement of its break, which is settled at the flush, when the log's end is known.
+    if (!pending_.empty())
+        pending_ += '\n';
     appendResultLine(pending_, voltage, value, separator);
 }
 
@@ -22,12 +22,8 @@ void ResultLog::Flush() {
     QTextDocument* document = memo_.document();
     // The text is empty or ends with a line break exactly when its last block is empty.
     const bool endsWithBreak = document->lastBlock().text().isEmpty();
-    QString insertion = QString::fromUtf8(pending_.data(), static_cast<qsizetype>(pending_.size()));
-    if (lineBreakPlacement(endsWithBreak) == LineBreakPlacement::AfterLine) {
-        // "\nA\nB" becomes "A\nB\n".
-        insertion.remove(0, 1);
-        insertion += QLatin1Char('\n');
-    }
+    const QString insertion =
+        QString::fromStdString(logInsertion(pending_, lineBreakPlacement(endsWithBreak), "\n"));
     pending_.clear();
 
     // The program's insertions are not the user's edits: keeping them out of the undo history

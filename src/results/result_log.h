@@ -22,8 +22,6 @@ public:
     // Empties the whole text, the initial "Memo1" and whatever the user typed included.
     void Clear();
 
-    bool HasPendingLines() const { return !pending_.empty(); }
-
 private:
     TMemo& memo_;
     std::string pending_;

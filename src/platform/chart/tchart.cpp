@@ -8,21 +8,6 @@
 
 namespace junction {
 
-namespace {
-
-// Paint and mouse handling run inside the application's guard, like every other piece of event
-// handling: nothing may escape into Qt's event machinery.
-template <class Action>
-void guarded(Action&& action) {
-    if (Application) {
-        Application->Guard(action);
-    } else {
-        action();
-    }
-}
-
-}  // namespace
-
 TChart::TChart(QWidget* parent) : QWidget(parent) {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -149,19 +134,20 @@ void TChart::handleMouseRelease(QMouseEvent* event) {
 }
 
 void TChart::paintEvent(QPaintEvent*) {
-    guarded([this] { handlePaint(); });
+    // Nothing may escape into Qt's event machinery.
+    RunGuarded([this] { handlePaint(); });
 }
 
 void TChart::mousePressEvent(QMouseEvent* event) {
-    guarded([this, event] { handleMousePress(event); });
+    RunGuarded([this, event] { handleMousePress(event); });
 }
 
 void TChart::mouseMoveEvent(QMouseEvent* event) {
-    guarded([this, event] { handleMouseMove(event); });
+    RunGuarded([this, event] { handleMouseMove(event); });
 }
 
 void TChart::mouseReleaseEvent(QMouseEvent* event) {
-    guarded([this, event] { handleMouseRelease(event); });
+    RunGuarded([this, event] { handleMouseRelease(event); });
 }
 
 }  // namespace junction
