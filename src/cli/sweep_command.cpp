@@ -1,13 +1,12 @@
 #include "cli/sweep_command.h"
 
-#include <charconv>
-#include <cmath>
 #include <optional>
 
 #include "junction/sweeps.h"
 #include "platform/exceptions.h"
 #include "platform/report_text.h"
 #include "results/result_line.h"
+#include "results/round_trip_text.h"
 
 namespace junction {
 
@@ -70,16 +69,6 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
     return line;
 }
 
-void appendShortest(std::string& out, double x) {
-    if (std::isnan(x)) {
-        out += "nan";
-        return;
-    }
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, x);
-    out.append(buffer, result.ptr);
-}
-
 // Writes the sweep's output as the command line shows it; stdout is flushed before every
 // message on stderr so that a terminal shows both in the sweep's order.
 class CommandOutput final : public SweepOutput {
@@ -98,11 +87,11 @@ public:
 
     void appendResultLine(double voltage, double value) override {
         if (csv_) {
-            appendShortest(buffer_, voltage);
+            appendRoundTripText(buffer_, voltage);
             buffer_ += ',';
-            appendShortest(buffer_, value);
+            appendRoundTripText(buffer_, value);
             buffer_ += ',';
-            appendShortest(buffer_, plotted_);
+            appendRoundTripText(buffer_, plotted_);
         } else {
             junction::appendResultLine(buffer_, voltage, value, separator_);
         }
