@@ -24,12 +24,14 @@ const char* const kSweepCommandUsage =
     "  --csv     print voltage,value,plotted per point instead (value: C or 1/C^2;\n"
     "            plotted: the chart's Y), numbers in shortest round-trip form with \".\"\n"
     "  --help    show this text\n"
+    "  --version print the program's name and version\n"
     "Exit status: 0 done, 1 the sweep ended with an error, 2 wrong command line.\n";
 
 namespace {
 
 struct CommandLine {
     bool help = false;
+    bool version = false;
     bool csv = false;
     SweepKind kind = SweepKind::Capacitance;
     FieldTexts fields;
@@ -42,6 +44,10 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
             line.help = true;
+            return line;
+        }
+        if (arg == "--version") {
+            line.version = true;
             return line;
         }
         if (arg == "--csv") {
@@ -136,6 +142,10 @@ int runSweepCommand(const std::vector<std::string>& args, std::string_view separ
     }
     if (line->help) {
         out << kSweepCommandUsage;
+        return kExitOk;
+    }
+    if (line->version) {
+        out << "junction-sweep " << kJunctionVersion << '\n';
         return kExitOk;
     }
     CommandOutput output(line->csv, separator, out, err);

@@ -128,6 +128,10 @@ TEST(SweepCommandExecutable, WrongCommandLineAndHelp) {
     EXPECT_EQ(help.status, kExitOk);
     EXPECT_TRUE(help.out.starts_with("Usage: junction-sweep")) << help.out;
     EXPECT_EQ(help.err, "");
+    const ProcessRun version = runExecutable({"--version"});
+    EXPECT_EQ(version.status, kExitOk);
+    EXPECT_EQ(version.out, std::string("junction-sweep ") + JUNCTION_VERSION + "\n");
+    EXPECT_EQ(version.err, "");
 }
 
 // Every CSV number reads back to the very double the sweep produced.
