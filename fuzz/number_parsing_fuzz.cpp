@@ -10,9 +10,9 @@
 
 #include "float_state.h"
 #include "fuzz_check.h"
-#include "junction/numeric_model.h"
 #include "number_grammar.h"
 #include "platform/exceptions.h"
+#include "platform/floating_point.h"
 #include "results/number_parsing.h"
 
 namespace {

@@ -13,8 +13,8 @@
 
 #include "float_state.h"
 #include "fuzz_check.h"
-#include "junction/numeric_model.h"
 #include "platform/exceptions.h"
+#include "platform/floating_point.h"
 #include "results/number_parsing.h"
 #include "results/number_text.h"
 

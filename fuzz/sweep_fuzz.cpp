@@ -14,13 +14,14 @@
 
 #include "fuzz_check.h"
 #include "junction/junction_parameters.h"
-#include "junction/numeric_model.h"
 #include "junction/sweep_bound.h"
 #include "junction/sweep_output.h"
 #include "junction/sweeps.h"
 #include "platform/exceptions.h"
+#include "platform/floating_point.h"
 #include "results/number_parsing.h"
 #include "results/result_line.h"
+#include "support/sweep_recorder.h"
 
 namespace {
 
@@ -29,29 +30,12 @@ using junction::SweepKind;
 // Sweeps of more voltages than this are not run, for speed; refused ones still are.
 constexpr std::size_t kFuzzedVoltages = 1000;
 
-struct Event {
-    enum Kind { Clear, Point, Line, Box } kind;
-    double a = 0;  // X of a point, voltage of a line
-    double b = 0;  // Y of a point, value of a line
-    std::string text;
-};
-
-struct Recorder final : junction::SweepOutput {
-    std::vector<Event> events;
-    void clearPoints() override { events.push_back({Event::Clear, 0, 0, {}}); }
-    void addPoint(double x, double y) override { events.push_back({Event::Point, x, y, {}}); }
-    void appendResultLine(double voltage, double value) override {
-        events.push_back({Event::Line, voltage, value, {}});
-    }
-    void reportMathError(const std::string& text) override {
-        events.push_back({Event::Box, 0, 0, text});
-    }
-};
+using Event = junction::testing::SweepEvent;
 
 enum class Ending { Returned, ConvertError, InvalidOp, ZeroDivide, Overflow, Refused };
 
 struct Run {
-    Recorder out;
+    junction::testing::SweepRecorder out;
     Ending ending = Ending::Returned;
     std::string message;
 };
@@ -150,14 +134,14 @@ void checkSweep(SweepKind kind, const Run& run, const std::vector<double>& volta
         const Event& e = events[i];
         FUZZ_CHECK(e.kind != Event::Clear, "the chart is cleared once");
         FUZZ_CHECK(e.kind != Event::Line, "a line comes right after its point");
-        if (e.kind == Event::Box) {
+        if (e.kind == Event::MathError) {
             FUZZ_CHECK(e.text == "sqrt: DOMAIN error", "the math-error box is the square root's");
             if (kind == SweepKind::Capacitance) {
                 FUZZ_CHECK(i + 1 == events.size() && run.ending == Ending::InvalidOp,
                            "a capacitance sweep ends with EInvalidOp after the box");
             } else {
                 FUZZ_CHECK(i + 1 < events.size() && events[i + 1].kind == Event::Point &&
-                               std::isnan(events[i + 1].b),
+                               std::isnan(events[i + 1].y),
                            "an inverse-square sweep goes on after the box with a NaN point");
             }
             continue;
@@ -166,28 +150,28 @@ void checkSweep(SweepKind kind, const Run& run, const std::vector<double>& volta
         FUZZ_CHECK(i + 1 < events.size() && events[i + 1].kind == Event::Line,
                    "every point is followed by its result line");
         const Event& line = events[i + 1];
-        FUZZ_CHECK(sameBits(line.a, e.a), "the line is of the point's voltage");
-        while (nextVoltage < voltages.size() && !sameBits(voltages[nextVoltage], e.a)) {
+        FUZZ_CHECK(sameBits(line.x, e.x), "the line is of the point's voltage");
+        while (nextVoltage < voltages.size() && !sameBits(voltages[nextVoltage], e.x)) {
             ++nextVoltage;
         }
         FUZZ_CHECK(nextVoltage < voltages.size(),
                    "points are at sweep voltages, in ascending order of X, one per voltage");
         ++nextVoltage;
         ++points;
-        FUZZ_CHECK(!std::isinf(e.a) && !std::isinf(e.b) && !std::isinf(line.b),
+        FUZZ_CHECK(!std::isinf(e.x) && !std::isinf(e.y) && !std::isinf(line.y),
                    "an overflow ends the sweep before an infinity reaches the chart or the log");
-        const bool afterBox = events[i - 1].kind == Event::Box;
+        const bool afterBox = events[i - 1].kind == Event::MathError;
         if (kind == SweepKind::Capacitance) {
-            FUZZ_CHECK(!std::isnan(line.b), "a capacitance sweep logs no NaN");
-            FUZZ_CHECK(sameBits(e.b, static_cast<double>(1e12L * line.b)),
+            FUZZ_CHECK(!std::isnan(line.y), "a capacitance sweep logs no NaN");
+            FUZZ_CHECK(sameBits(e.y, static_cast<double>(1e12L * line.y)),
                        "the capacitance point is C in picofarads");
         } else {
-            FUZZ_CHECK(std::isnan(line.b) == afterBox, "a NaN value comes only after the box");
-            FUZZ_CHECK(std::isnan(e.b) ? std::isnan(line.b)
-                                       : sameBits(e.b, static_cast<double>(0.1L * line.b)),
+            FUZZ_CHECK(std::isnan(line.y) == afterBox, "a NaN value comes only after the box");
+            FUZZ_CHECK(std::isnan(e.y) ? std::isnan(line.y)
+                                       : sameBits(e.y, static_cast<double>(0.1L * line.y)),
                        "the inverse-square point is a tenth of the logged value");
         }
-        FUZZ_CHECK(junction::resultLine(line.a, line.b, separator).size() <= 48,
+        FUZZ_CHECK(junction::resultLine(line.x, line.y, separator).size() <= 48,
                    "a result line has at most 48 characters");
         ++i;
     }

@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include "platform/application.h"
+#include "support/worked_example.h"
 #include "ui/Unit1.h"
 
 namespace {
@@ -20,12 +21,11 @@ double peakResidentMegabytes() {
 }
 
 void setBoundSweep(TForm1& form) {
-    form.Edit1->setText("1e16");
-    form.Edit2->setText("11.9");
-    form.Edit3->setText("0.8");
-    form.Edit4->setText("1");
-    form.Edit5->setText("-99999");
-    form.Edit6->setText("0");
+    const junction::FieldTexts texts = junction::testing::sweepAtTheBound();
+    junction::TEdit* const edits[] = {form.Edit1, form.Edit2, form.Edit3,
+                                      form.Edit4, form.Edit5, form.Edit6};
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        edits[i]->setText(QString::fromStdString(texts[i]));
 }
 
 // One click of the given button; the log is reset between runs so that each adds the same.

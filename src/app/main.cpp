@@ -1,5 +1,5 @@
-#include "junction/numeric_model.h"
 #include "platform/application.h"
+#include "platform/floating_point.h"
 #include "ui/Unit1.h"
 
 int main(int argc, char** argv) {

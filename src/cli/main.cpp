@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "cli/sweep_command.h"
-#include "junction/numeric_model.h"
+#include "platform/floating_point.h"
 #include "results/decimal_separator.h"
 
 int main(int argc, char** argv) {

@@ -82,6 +82,7 @@ public:
     CommandOutput(bool csv, std::string_view separator, std::ostream& out, std::ostream& err)
         : csv_(csv), separator_(separator), out_(out), err_(err) {}
 
+    // What was computed stays in the output, also when an error ends the sweep.
     ~CommandOutput() { flush(); }
 
     void clearPoints() override {}
@@ -152,14 +153,11 @@ int runSweepCommand(const std::vector<std::string>& args, std::string_view separ
     try {
         runSweep(line->kind, line->fields, separator, output);
     } catch (const EAbort&) {
-        output.flush();
         return kExitSweepError;
     } catch (const Exception& e) {
         output.message(reportText(e.message()));
         return kExitSweepError;
     }
-    output.flush();
-    out.flush();
     return kExitOk;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "junction/numeric_model.h"
+#include "platform/floating_point.h"
 
 namespace junction {
 

@@ -3,8 +3,8 @@
 #include <QEvent>
 #include <QLocale>
 
-#include "junction/numeric_model.h"
 #include "platform/application_title.h"
+#include "platform/floating_point.h"
 #include "platform/report_text.h"
 
 // Resources of a static library are registered by name, outside any namespace.

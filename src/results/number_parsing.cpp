@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "junction/numeric_model.h"
 #include "platform/exceptions.h"
+#include "platform/floating_point.h"
 
 namespace junction {
 

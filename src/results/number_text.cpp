@@ -1,6 +1,6 @@
 #include "results/number_text.h"
 
-#include "junction/numeric_model.h"
+#include "platform/floating_point.h"
 
 #include <charconv>
 #include <cmath>

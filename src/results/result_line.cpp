@@ -1,6 +1,6 @@
 #include "results/result_line.h"
 
-#include "junction/numeric_model.h"
+#include "platform/floating_point.h"
 #include "results/number_text.h"
 
 namespace junction {

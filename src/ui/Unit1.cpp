@@ -3,8 +3,10 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
-#include <array>
 #include <cmath>
+#include <map>
+#include <type_traits>
+#include <variant>
 
 #include "junction/junction_parameters.h"
 #include "platform/application.h"
@@ -18,30 +20,65 @@ TForm1* Form1 = nullptr;
 
 namespace {
 
-// The stored layout: positions and sizes in the client area at 96 pixels per inch.
 constexpr QPoint kWindowPosition{203, 170};
 // The client area holds the controls' extent (809 x 377) with the 8-pixel margin that the
 // controls keep at the left and top.
 constexpr QSize kClientSize{817, 385};
 
-constexpr Bounds kLabel1{8, 32, 125, 12};
-constexpr Bounds kLabel2{16, 64, 63, 12};
-constexpr Bounds kLabel3{8, 104, 90, 12};
-constexpr Bounds kLabel4{8, 136, 85, 12};
-constexpr Bounds kLabel5{8, 160, 88, 12};
-constexpr Bounds kLabel6{8, 192, 86, 12};
-constexpr Bounds kButton1{280, 24, 73, 41};
-constexpr Bounds kButton2{280, 80, 73, 49};
-constexpr Bounds kButton3{264, 160, 121, 41};
-constexpr Bounds kEdit1{144, 32, 97, 20};
-constexpr Bounds kEdit2{144, 64, 97, 20};
-constexpr Bounds kEdit3{144, 96, 97, 20};
-constexpr Bounds kEdit4{144, 128, 97, 20};
-constexpr Bounds kEdit5{144, 160, 97, 20};
-constexpr Bounds kEdit6{144, 192, 97, 20};
-constexpr Bounds kMemo1{32, 232, 289, 137};
-constexpr Bounds kChart1{416, 8, 393, 177};
-constexpr Bounds kChart2{416, 208, 393, 169};
+// A control of the form, reached through its field; the field's type is the control's class.
+using ControlField = std::variant<TButton * TForm1::*, TEdit * TForm1::*, TMemo * TForm1::*,
+                                  TLabel * TForm1::*, TChart * TForm1::*>;
+
+constexpr int kNoTabStop = -1;
+
+struct StoredControl {
+    const char* name;
+    ControlField field;
+    Bounds bounds;  // in the client area, at 96 pixels per inch
+    const char* text;
+    int tabOrder;
+};
+
+// The stored layout, in the order of the form's fields.
+// clang-format off
+const StoredControl kStoredLayout[] = {
+    // name     field              left  top  width height  text                         tab order
+    {"Button1", &TForm1::Button1, {280,  24,  73,  41},   "C-V",                       0},
+    {"Button2", &TForm1::Button2, {280,  80,  73,  49},   "1/c^2-V",                   1},
+    {"Button3", &TForm1::Button3, {264, 160, 121,  41},   "Clear",                     2},
+    {"Edit1",   &TForm1::Edit1,   {144,  32,  97,  20},   "",                          3},
+    {"Edit2",   &TForm1::Edit2,   {144,  64,  97,  20},   "",                          4},
+    {"Edit3",   &TForm1::Edit3,   {144,  96,  97,  20},   "",                          5},
+    {"Edit4",   &TForm1::Edit4,   {144, 128,  97,  20},   "",                          6},
+    {"Edit5",   &TForm1::Edit5,   {144, 160,  97,  20},   "-6",                        7},
+    {"Edit6",   &TForm1::Edit6,   {144, 192,  97,  20},   "0",                         8},
+    {"Memo1",   &TForm1::Memo1,   { 32, 232, 289, 137},   "Memo1",                     9},
+    // The wide gaps are ideographic spaces; Label4's unit is the square-millimetre sign.
+    {"Label1",  &TForm1::Label1,  {  8,  32, 125,  12},   "ドナー密度　Nd　(cm^-3)",   kNoTabStop},
+    {"Label2",  &TForm1::Label2,  { 16,  64,  63,  12},   "比誘電率  E",               kNoTabStop},
+    {"Label3",  &TForm1::Label3,  {  8, 104,  90,  12},   "拡散電位　Vd (V)",          kNoTabStop},
+    {"Label4",  &TForm1::Label4,  {  8, 136,  85,  12},   "接触面積　(m㎡)",           kNoTabStop},
+    {"Label5",  &TForm1::Label5,  {  8, 160,  88,  12},   "測定開始電圧(V)",           kNoTabStop},
+    {"Label6",  &TForm1::Label6,  {  8, 192,  86,  12},   "測定終了電圧(v)",           kNoTabStop},
+    {"Chart1",  &TForm1::Chart1,  {416,   8, 393, 177},   "",                          kNoTabStop},
+    {"Chart2",  &TForm1::Chart2,  {416, 208, 393, 169},   "",                          kNoTabStop},
+};
+// clang-format on
+
+// The stored text of each class of control; labels size themselves to it from their place.
+void setStoredText(TButton& button, const QString& text) {
+    button.setText(text);
+}
+void setStoredText(TEdit& edit, const QString& text) {
+    edit.SetText(text);
+}
+void setStoredText(TMemo& memo, const QString& text) {
+    memo.setPlainText(text);
+}
+void setStoredText(TLabel& label, const QString& text) {
+    label.SetCaption(text);
+}
+void setStoredText(TChart&, const QString&) {}
 
 QFont windowFont(int pixelsPerInch) {
     QFont font;
@@ -79,73 +116,52 @@ TForm1::TForm1(QWidget* owner) : TForm(owner) {
     setWindowTitle(QStringLiteral("Form1"));
     const int pixelsPerInch = screenPixelsPerInch();
     setFont(windowFont(pixelsPerInch));
-    const int textHeight = QFontMetrics(font()).height();
-    auto place = [&](QWidget* control, const Bounds& design) {
-        const Bounds b = scaleBounds(design, textHeight);
-        control->setGeometry(b.left, b.top, b.width, b.height);
-    };
-    QWidget* client = ClientArea();
+    createStoredControls(QFontMetrics(font()).height());
+    setUpCharts(pixelsPerInch);
+    Button1->SetOnClick([this](TObject* sender) { Button1Click(sender); });
+    Button2->SetOnClick([this](TObject* sender) { Button2Click(sender); });
+    Button3->SetOnClick([this](TObject* sender) { Button3Click(sender); });
+    Button1->setFocus(Qt::OtherFocusReason);
+}
 
-    Button1 = new TButton(client);
-    Button2 = new TButton(client);
-    Button3 = new TButton(client);
-    Edit1 = new TEdit(client);
-    Edit2 = new TEdit(client);
-    Edit3 = new TEdit(client);
-    Edit4 = new TEdit(client);
-    Edit5 = new TEdit(client);
-    Edit6 = new TEdit(client);
-    Memo1 = new TMemo(client);
-    Label1 = new TLabel(client);
-    Label2 = new TLabel(client);
-    Label3 = new TLabel(client);
-    Label4 = new TLabel(client);
-    Label5 = new TLabel(client);
-    Label6 = new TLabel(client);
-    Chart1 = new TChart(client);
-    Series2 = setUpCapacitanceChart(*Chart1);
-    Chart2 = new TChart(client);
-    Series1 = setUpInverseSquareChart(*Chart2);
-
-    const std::array<std::pair<TLabel*, std::pair<Bounds, const char*>>, 6> labels = {{
-        {Label1, {kLabel1, "ドナー密度　Nd　(cm^-3)"}},
-        {Label2, {kLabel2, "比誘電率  E"}},
-        {Label3, {kLabel3, "拡散電位　Vd (V)"}},
-        {Label4, {kLabel4, "接触面積　(m㎡)"}},
-        {Label5, {kLabel5, "測定開始電圧(V)"}},
-        {Label6, {kLabel6, "測定終了電圧(v)"}},
-    }};
-    for (const auto& [label, layout] : labels) {
-        place(label, layout.first);
-        // Labels size themselves to their caption from their stored position.
-        label->SetCaption(QString::fromUtf8(layout.second));
+void TForm1::createStoredControls(int textHeight) {
+    std::map<int, QWidget*> tabOrder;
+    for (const StoredControl& stored : kStoredLayout) {
+        QWidget* control = std::visit(
+            [&](auto field) -> QWidget* {
+                using Control =
+                    std::remove_pointer_t<std::remove_reference_t<decltype(this->*field)>>;
+                auto* created = new Control(ClientArea());
+                this->*field = created;
+                const Bounds b = scaleBounds(stored.bounds, textHeight);
+                created->setGeometry(b.left, b.top, b.width, b.height);
+                setStoredText(*created, QString::fromUtf8(stored.text));
+                return created;
+            },
+            stored.field);
+        control->setObjectName(QString::fromLatin1(stored.name));
+        if (stored.tabOrder != kNoTabStop)
+            tabOrder[stored.tabOrder] = control;
     }
+    // The Tab key visits the controls in their stored order; the charts take no focus.
+    QWidget* previous = nullptr;
+    for (const auto& [order, control] : tabOrder) {
+        if (previous)
+            QWidget::setTabOrder(previous, control);
+        previous = control;
+    }
+    // The window opens at its stored place with the client area the controls need, scaled as
+    // they are.
+    const Bounds client =
+        scaleBounds({0, 0, kClientSize.width(), kClientSize.height()}, textHeight);
+    SetControlExtent(QSize(client.width, client.height));
+    resize(client.width, client.height);
+    move(kWindowPosition);
+}
 
-    place(Button1, kButton1);
-    Button1->setText(QStringLiteral("C-V"));
-    place(Button2, kButton2);
-    Button2->setText(QStringLiteral("1/c^2-V"));
-    place(Button3, kButton3);
-    Button3->setText(QStringLiteral("Clear"));
-
-    const std::array<std::pair<TEdit*, Bounds>, 6> edits = {{
-        {Edit1, kEdit1},
-        {Edit2, kEdit2},
-        {Edit3, kEdit3},
-        {Edit4, kEdit4},
-        {Edit5, kEdit5},
-        {Edit6, kEdit6},
-    }};
-    for (const auto& [edit, bounds] : edits)
-        place(edit, bounds);
-    Edit5->SetText(QStringLiteral("-6"));
-    Edit6->SetText(QStringLiteral("0"));
-
-    place(Memo1, kMemo1);
-    Memo1->setPlainText(QStringLiteral("Memo1"));
-
-    place(Chart1, kChart1);
-    place(Chart2, kChart2);
+void TForm1::setUpCharts(int pixelsPerInch) {
+    Series2 = setUpCapacitanceChart(*Chart1);
+    Series1 = setUpInverseSquareChart(*Chart2);
     for (TChart* chart : {Chart1, Chart2}) {
         if (pixelsPerInch != kDesignPixelsPerInch)
             scaleChartFonts(*chart, pixelsPerInch);
@@ -156,24 +172,6 @@ TForm1::TForm1(QWidget* owner) : TForm(owner) {
                     [chart] { applyNumberSeparators(*chart); });
         }
     }
-
-    // Tab order: the buttons, the fields, the log; the charts take no focus.
-    QWidget* const tabOrder[] = {Button1, Button2, Button3, Edit1, Edit2,
-                                 Edit3,   Edit4,   Edit5,   Edit6, Memo1};
-    for (std::size_t i = 0; i + 1 < std::size(tabOrder); ++i) {
-        QWidget::setTabOrder(tabOrder[i], tabOrder[i + 1]);
-    }
-
-    Button1->SetOnClick([this](TObject* sender) { Button1Click(sender); });
-    Button2->SetOnClick([this](TObject* sender) { Button2Click(sender); });
-    Button3->SetOnClick([this](TObject* sender) { Button3Click(sender); });
-
-    const Bounds client0{0, 0, kClientSize.width(), kClientSize.height()};
-    const Bounds clientScaled = scaleBounds(client0, textHeight);
-    SetControlExtent(QSize(clientScaled.width, clientScaled.height));
-    resize(clientScaled.width, clientScaled.height);
-    move(kWindowPosition);
-    Button1->setFocus(Qt::OtherFocusReason);
 }
 
 namespace {

@@ -40,6 +40,10 @@ public:
     void Button2Click(TObject* Sender);
     // "Clear": empties the log, Chart1 and the six fields; Chart2 stays.
     void Button3Click(TObject* Sender);
+
+private:
+    void createStoredControls(int textHeight);
+    void setUpCharts(int pixelsPerInch);
 };
 
 extern TForm1* Form1;

@@ -11,6 +11,8 @@ class WindowSweepOutput final : public SweepOutput {
 public:
     WindowSweepOutput(TChart& chart, TMemo& memo, std::string separator)
         : chart_(chart), log_(memo), separator_(std::move(separator)) {}
+    // What was computed stays in the log, also when an error ends the sweep.
+    ~WindowSweepOutput() { log_.Flush(); }
 
     void clearPoints() override { chart_.Series(0)->ClearPoints(); }
 
@@ -27,8 +29,6 @@ public:
         Application->ShowMathError(text);
     }
 
-    void flush() { log_.Flush(); }
-
 private:
     TChart& chart_;
     ResultLog log_;
@@ -40,14 +40,7 @@ private:
 void runWindowSweep(SweepKind kind, const FieldTexts& texts, TChart& chart, TMemo& memo) {
     const std::string separator = Application->Separators().decimal;
     WindowSweepOutput output(chart, memo, separator);
-    try {
-        runSweep(kind, texts, separator, output);
-    } catch (...) {
-        // What was computed before the error stays in the log.
-        output.flush();
-        throw;
-    }
-    output.flush();
+    runSweep(kind, texts, separator, output);
 }
 
 void clearResultLog(TMemo& memo) {

@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "junction/sweep_recorder.h"
+#include "support/sweep_recorder.h"
+#include "support/worked_example.h"
 
 namespace junction {
 namespace {
@@ -58,15 +59,17 @@ ProcessRun runExecutable(const std::vector<std::string>& args) {
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(outPath), readFile(errPath)};
 }
 
+// The command line of a sweep: options, the sweep's name, then the six field texts.
+std::vector<std::string> sweepArgs(std::vector<std::string> head, const FieldTexts& texts) {
+    head.insert(head.end(), texts.begin(), texts.end());
+    return head;
+}
+
 TEST(SweepCommandExecutable, PrintsTheResultLinesOfTheWorkedExample) {
-    const ProcessRun run = runExecutable({"cv", "1e16", "11.9", "0.8", "1", "-6", "0"});
+    const ProcessRun run = runExecutable(sweepArgs({"cv"}, testing::workedExample()));
     EXPECT_EQ(run.status, kExitOk);
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out,
-              "-6 => 1.11405091894401E-13\n-5 => 1.2062727046282E-13\n"
-              "-4 => 1.32598581723184E-13\n-3 => 1.49027940333348E-13\n"
-              "-2 => 1.73612296511509E-13\n-1 => 2.16532577225691E-13\n"
-              "0 => 3.24798865838537E-13\n");
+    EXPECT_EQ(run.out, std::string(testing::kWorkedCapacitanceLines) + "\n");
 }
 
 TEST(SweepCommandExecutable, ReportsMathErrorsAndTheEndingError) {
@@ -77,30 +80,18 @@ TEST(SweepCommandExecutable, ReportsMathErrorsAndTheEndingError) {
         std::string lastOut;
         std::string err;
     } const cases[] = {
-        {"math errors go on",
-         {"inverse", "1e16", "11.9", "0.5", "1", "-6", "2"},
-         kExitOk,
-         "2 => NAN\n",
-         "sqrt: DOMAIN error\nsqrt: DOMAIN error\n"},
+        {"math errors go on", sweepArgs({"inverse"}, testing::beyondDiffusionPotential()), kExitOk,
+         "2 => NAN\n", "sqrt: DOMAIN error\nsqrt: DOMAIN error\n"},
         {"math error then invalid operation",
-         {"cv", "1e16", "11.9", "0.5", "1", "-6", "2"},
-         kExitSweepError,
-         "0 => 4.10841678995693E-13\n",
-         "sqrt: DOMAIN error\n不正な浮動小数点数演算命令.\n"},
+         sweepArgs({"cv"}, testing::beyondDiffusionPotential()), kExitSweepError,
+         "0 => 4.10841678995693E-13\n", "sqrt: DOMAIN error\n不正な浮動小数点数演算命令.\n"},
         {"empty field, quoted with its blanks",
-         {"cv", "", "11.9", "0.8", "1", "-6", "0"},
-         kExitSweepError,
-         "",
+         sweepArgs({"cv"}, testing::withField(kDonorDensity, "")), kExitSweepError, "",
          "'' は浮動小数点数ではありません.\n"},
         {"blanks kept in the quote",
-         {"inverse", "1e16", " x ", "0.8", "1", "-6", "0"},
-         kExitSweepError,
-         "",
+         sweepArgs({"inverse"}, testing::withField(kPermittivity, " x ")), kExitSweepError, "",
          "' x ' は浮動小数点数ではありません.\n"},
-        {"bound",
-         {"cv", "1e16", "11.9", "0.8", "1", "-1e9", "0"},
-         kExitSweepError,
-         "",
+        {"bound", sweepArgs({"cv"}, testing::withField(kStart, "-1e9")), kExitSweepError, "",
          "測定点が多すぎます（最大 100000 点）.\n"},
     };
     for (const Case& c : cases) {
@@ -136,35 +127,36 @@ TEST(SweepCommandExecutable, WrongCommandLineAndHelp) {
 
 // Every CSV number reads back to the very double the sweep produced.
 TEST(SweepCommandExecutable, CsvRoundTrips) {
-    const FieldTexts texts = {"1e16", "11.9", "0.5", "1", "-6.5", "2"};
+    const FieldTexts texts =
+        testing::withField(kStart, "-6.5", testing::beyondDiffusionPotential());
     for (SweepKind kind : {SweepKind::Capacitance, SweepKind::InverseSquare}) {
-        const auto expected = testing::recordSweep(kind, texts);
-        std::vector<std::string> args = {"--csv",
-                                         kind == SweepKind::Capacitance ? "cv" : "inverse"};
-        args.insert(args.end(), texts.begin(), texts.end());
-        const ProcessRun run = runExecutable(args);
+        const auto recorded = testing::recordSweep(kind, texts);
+        const std::vector<double> pointX = recorded.PointX(), pointY = recorded.PointY(),
+                                  values = recorded.LineValues();
+        const ProcessRun run = runExecutable(
+            sweepArgs({"--csv", kind == SweepKind::Capacitance ? "cv" : "inverse"}, texts));
         std::istringstream rows(run.out);
         std::string row;
         std::size_t i = 0;
         while (std::getline(rows, row)) {
             SCOPED_TRACE(row);
-            ASSERT_LT(i, expected.pointX.size());
+            ASSERT_LT(i, pointX.size());
             std::istringstream fields(row);
             std::string x, value, plotted;
             std::getline(fields, x, ',');
             std::getline(fields, value, ',');
             std::getline(fields, plotted);
-            EXPECT_EQ(std::strtod(x.c_str(), nullptr), expected.pointX[i]);
+            EXPECT_EQ(std::strtod(x.c_str(), nullptr), pointX[i]);
             const auto same = [](const std::string& text, double want) {
                 return std::bit_cast<std::uint64_t>(std::strtod(text.c_str(), nullptr)) ==
                            std::bit_cast<std::uint64_t>(want) ||
                        (text == "nan" && std::isnan(want));
             };
-            EXPECT_TRUE(same(value, expected.lineValue[i]));
-            EXPECT_TRUE(same(plotted, expected.pointY[i]));
+            EXPECT_TRUE(same(value, values[i]));
+            EXPECT_TRUE(same(plotted, pointY[i]));
             ++i;
         }
-        EXPECT_EQ(i, expected.pointX.size());
+        EXPECT_EQ(i, pointX.size());
     }
 }
 

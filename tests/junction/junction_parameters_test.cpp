@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "junction/sweep_recorder.h"
 #include "platform/exceptions.h"
+#include "support/sweep_recorder.h"
+#include "support/worked_example.h"
 
 namespace junction {
 namespace {
@@ -32,8 +33,9 @@ TEST(JunctionParameters, FirstFailureEndsTheReadBeforeTheChartIsCleared) {
         for (int later = field; later < 6; ++later)
             texts[later] = "bad" + std::to_string(later);
         const auto recorder = recordSweep(SweepKind::Capacitance, texts);
-        EXPECT_EQ(recorder.events, std::vector<std::string>{"error 'bad" + std::to_string(field) +
-                                                            "' は浮動小数点数ではありません"});
+        EXPECT_EQ(recorder.Transcript(),
+                  std::vector<std::string>{"error 'bad" + std::to_string(field) +
+                                           "' は浮動小数点数ではありません"});
     }
 }
 
@@ -52,14 +54,15 @@ TEST(JunctionParameters, OverflowOfEachFieldInTurn) {
             const std::vector<std::string> expected =
                 field < 5 ? std::vector<std::string>{overflow}
                           : std::vector<std::string>{"clear", overflow};
-            EXPECT_EQ(recorder.events, expected);
+            EXPECT_EQ(recorder.Transcript(), expected);
         }
     }
 }
 
 TEST(JunctionParameters, EmptyFieldsFailOnTheFirst) {
     const auto recorder = recordSweep(SweepKind::InverseSquare, FieldTexts{});
-    EXPECT_EQ(recorder.events, std::vector<std::string>{"error '' は浮動小数点数ではありません"});
+    EXPECT_EQ(recorder.Transcript(),
+              std::vector<std::string>{"error '' は浮動小数点数ではありません"});
 }
 
 }  // namespace

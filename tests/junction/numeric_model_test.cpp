@@ -5,16 +5,12 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
-#include <string>
-#include <vector>
 
-#include "junction/sweep_recorder.h"
 #include "platform/exceptions.h"
 
 namespace junction {
 namespace {
 
-using testing::bits;
 constexpr long double kNaN = std::numeric_limits<long double>::quiet_NaN();
 
 TEST(NumericModel, DivisionFaults) {
@@ -44,31 +40,6 @@ TEST(NumericModel, OrderedComparisonWithNaNIsAnInvalidOperation) {
     EXPECT_THROW(greaterThan(0.0L, kNaN), EInvalidOp);
     EXPECT_TRUE(lessOrEqual(-0.0L, 0.0L));
     EXPECT_FALSE(greaterThan(-0.0L, 0.0L));
-}
-
-struct BoxRecorder final : MathErrorReport {
-    std::vector<std::string> boxes;
-    void reportMathError(const std::string& text) override { boxes.push_back(text); }
-};
-
-TEST(NumericModel, SquareRoot) {
-    BoxRecorder report;
-    const long double root = squareRoot(2.0, report);
-    EXPECT_EQ(root, std::sqrt(2.0L));
-    EXPECT_NE(root, static_cast<long double>(static_cast<double>(root)));  // not rounded to double
-    EXPECT_TRUE(std::signbit(squareRoot(-0.0, report)));
-    EXPECT_EQ(squareRoot(-0.0, report), 0.0L);
-    EXPECT_TRUE(report.boxes.empty());
-
-    const long double negative = squareRoot(-4.0, report);
-    EXPECT_EQ(report.boxes, std::vector<std::string>{"sqrt: DOMAIN error"});
-    EXPECT_EQ(bits(static_cast<double>(negative)), 0x7FF8002000000000u);
-}
-
-TEST(NumericModel, MathErrorTextNamesTheKind) {
-    EXPECT_EQ(mathErrorText("sqrt", MathErrorKind::Domain), "sqrt: DOMAIN error");
-    EXPECT_EQ(mathErrorText("log", MathErrorKind::Singularity), "log: SING error");
-    EXPECT_EQ(mathErrorText("exp", MathErrorKind::PartialLoss), "exp: PLOSS error");
 }
 
 }  // namespace

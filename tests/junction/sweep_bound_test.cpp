@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "junction/sweep_recorder.h"
+#include "support/sweep_recorder.h"
+#include "support/worked_example.h"
 
 namespace junction {
 namespace {
@@ -55,11 +56,11 @@ TEST(SweepBound, RefusesTooManyVoltagesOrAnEndlessSweep) {
         texts[kDiffusionPotential] = "1e301";
         const auto r = recordSweep(SweepKind::Capacitance, texts);
         if (c.refusedExpected) {
-            EXPECT_EQ(r.events, std::vector<std::string>{refused});
+            EXPECT_EQ(r.Transcript(), std::vector<std::string>{refused});
         } else {
-            ASSERT_FALSE(r.events.empty());
-            EXPECT_EQ(r.events.front(), "clear");
-            EXPECT_NE(r.events.back(), refused);
+            ASSERT_FALSE(r.Transcript().empty());
+            EXPECT_EQ(r.Transcript().front(), "clear");
+            EXPECT_NE(r.Transcript().back(), refused);
         }
     }
 }
@@ -68,7 +69,7 @@ TEST(SweepBound, EndVoltageOverflowStillClearsFirst) {
     FieldTexts texts = workedExample();
     texts[kStart] = "-1e9";
     texts[kEnd] = "1e400";
-    EXPECT_EQ(recordSweep(SweepKind::InverseSquare, texts).events,
+    EXPECT_EQ(recordSweep(SweepKind::InverseSquare, texts).Transcript(),
               (std::vector<std::string>{"clear", "error 浮動小数点数のオーバーフロー"}));
 }
 

@@ -8,7 +8,7 @@
 #include <stdexcept>
 
 #include "platform/application_title.h"
-#include "ui/recording_presenter.h"
+#include "support/recording_presenter.h"
 
 namespace junction {
 namespace {

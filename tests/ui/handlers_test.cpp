@@ -10,9 +10,12 @@
 namespace junction {
 namespace {
 
+using testing::beyondDiffusionPotential;
 using testing::kCapacitanceLines;
 using testing::kInverseSquareLines;
 using testing::WindowTest;
+using testing::withField;
+using testing::workedExample;
 
 void click(QAbstractButton* button) {
     QTest::mouseClick(button, Qt::LeftButton);
@@ -46,7 +49,7 @@ TEST_F(WindowTest, WorkedExampleThroughTheButtons) {
 
 struct BoxCase {
     const char* name;
-    QStringList fields;
+    FieldTexts fields;
     SweepKind sweep;
     std::vector<std::pair<BoxKind, QString>> boxes;
     int chartPoints;
@@ -58,32 +61,32 @@ TEST_F(WindowTest, ErrorBoxesShowWhatTheUserNeeds) {
     const QString exeFile = executableFileName(Application->ExeName());
     const BoxCase cases[] = {
         {"field that is not a number, shown literally",
-         {"<b>x</b>", "11.9", "0.8", "1", "-6", "0"},
+         withField(kDonorDensity, "<b>x</b>"),
          SweepKind::Capacitance,
          {{BoxKind::ErrorReport, "'<b>x</b>' は浮動小数点数ではありません."}},
          0,
          0},
         {"square root of a negative, then the invalid comparison",
-         {"1e16", "11.9", "0.5", "1", "-6", "2"},
+         beyondDiffusionPotential(),
          SweepKind::Capacitance,
          {{BoxKind::MathError, "sqrt: DOMAIN error"},
           {BoxKind::ErrorReport, "不正な浮動小数点数演算命令."}},
          7,
          7},
         {"inverse square goes on past each math error",
-         {"1e16", "11.9", "0.5", "1", "-6", "2"},
+         beyondDiffusionPotential(),
          SweepKind::InverseSquare,
          {{BoxKind::MathError, "sqrt: DOMAIN error"}, {BoxKind::MathError, "sqrt: DOMAIN error"}},
          9,
          9},
         {"division by zero at the diffusion potential",
-         {"1e16", "11.9", "0", "1", "-6", "0"},
+         withField(kDiffusionPotential, "0"),
          SweepKind::Capacitance,
          {{BoxKind::ErrorReport, "0 による浮動小数点数除算."}},
          6,
          6},
         {"end voltage beyond the double range",
-         {"1e16", "11.9", "0.8", "1", "-6", "1e400"},
+         withField(kEnd, "1e400"),
          SweepKind::InverseSquare,
          {{BoxKind::ErrorReport, "浮動小数点数のオーバーフロー."}},
          0,
@@ -116,7 +119,7 @@ TEST_F(WindowTest, LinesSoFarAreInTheLogWhileTheMathErrorBoxIsUp) {
         linesWhileBoxUp.push_back(static_cast<int>(log().count('\n')));
         pointsWhileBoxUp.push_back(form->Series1->Count());
     };
-    setFields({"1e16", "11.9", "0.5", "1", "-6", "2"});
+    setFields(beyondDiffusionPotential());
     click(form->Button2);
     EXPECT_EQ(linesWhileBoxUp, (std::vector<int>{7, 8}));
     EXPECT_EQ(pointsWhileBoxUp, (std::vector<int>{7, 8}));
@@ -125,7 +128,7 @@ TEST_F(WindowTest, LinesSoFarAreInTheLogWhileTheMathErrorBoxIsUp) {
 }
 
 TEST_F(WindowTest, ANormalRunFollowsAFault) {
-    setFields({"1e16", "11.9", "0.5", "1", "-6", "2"});
+    setFields(beyondDiffusionPotential());
     click(form->Button1);
     ASSERT_EQ(boxes->boxes.size(), 2u);
     form->Memo1->clear();
@@ -200,7 +203,7 @@ TEST_F(WindowTest, TheLocaleDecimalSeparatorIsReadAgainOnALocaleChange) {
     QApplication::sendEvent(qApp, &change);
     EXPECT_EQ(Application->Separators().decimal, ",");
     EXPECT_EQ(Application->Separators().thousands, ".");
-    setFields({"1e16", "11,9", "0,8", "1", "-5,5", "-4,5"});
+    setFields(testing::commaSeparatedExample());
     click(form->Button1);
     EXPECT_TRUE(log().startsWith("Memo1\n-5,5 => 1,")) << log().toStdString();
     EXPECT_TRUE(boxes->boxes.empty());

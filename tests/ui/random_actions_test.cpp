@@ -5,12 +5,14 @@
 #include <QtTest/QTest>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <random>
 
 #include "junction/sweeps.h"
 #include "platform/report_text.h"
 #include "results/number_parsing.h"
 #include "results/result_line.h"
+#include "support/sweep_recorder.h"
 #include "ui/window_fixture.h"
 
 namespace junction {
@@ -18,31 +20,6 @@ namespace {
 
 using testing::kCapacitanceLines;
 using testing::WindowTest;
-
-// What a sweep should do, worked out by the core alone.
-struct ExpectedSweep final : SweepOutput {
-    bool cleared = false;
-    std::vector<double> x, y;
-    std::vector<std::string> lines;
-    std::vector<QString> boxes;
-    std::string separator;
-
-    void clearPoints() override {
-        cleared = true;
-        x.clear();
-        y.clear();
-    }
-    void addPoint(double px, double py) override {
-        x.push_back(px);
-        y.push_back(py);
-    }
-    void appendResultLine(double voltage, double value) override {
-        lines.push_back(resultLine(voltage, value, separator));
-    }
-    void reportMathError(const std::string& text) override {
-        boxes.push_back(QString::fromStdString(text));
-    }
-};
 
 bool sameValue(double a, double b) {
     return a == b || (std::isnan(a) && std::isnan(b));
@@ -145,17 +122,23 @@ protected:
 
     void sweep(SweepKind kind) {
         keepSweepsShort();
-        ExpectedSweep expected;
-        expected.separator = Application->Separators().decimal;
+        // What the sweep should do, worked out by the core alone.
+        const std::string separator = Application->Separators().decimal;
         FieldTexts texts;
         for (int i = 0; i < 6; ++i)
             texts[i] = edits()[i]->Text();
-        std::vector<QString> expectedBoxes;
+        testing::SweepRecorder expected;
+        std::optional<QString> endingBox;
         try {
-            runSweep(kind, texts, expected.separator, expected);
+            runSweep(kind, texts, separator, expected);
         } catch (const Exception& e) {
-            expectedBoxes.push_back(QString::fromStdString(reportText(e.message())));
+            endingBox = QString::fromStdString(reportText(e.message()));
         }
+        std::vector<QString> want;
+        for (const std::string& text : expected.MathErrors())
+            want.push_back(QString::fromStdString(text));
+        if (endingBox)
+            want.push_back(*endingBox);
         TChartSeries* series =
             (kind == SweepKind::Capacitance ? form->Chart1 : form->Chart2)->Series(0);
         const std::vector<double> xBefore = series->XValues();
@@ -170,13 +153,11 @@ protected:
         std::vector<QString> seen;
         for (const auto& box : boxes->boxes)
             seen.push_back(box.text);
-        std::vector<QString> want = expected.boxes;
-        want.insert(want.end(), expectedBoxes.begin(), expectedBoxes.end());
         ASSERT_EQ(seen, want);
 
         // The chart: the sweep's points when it cleared the chart, else untouched.
-        const std::vector<double>& wantX = expected.cleared ? expected.x : xBefore;
-        const std::vector<double>& wantY = expected.cleared ? expected.y : yBefore;
+        const std::vector<double> wantX = expected.Cleared() ? expected.PointX() : xBefore;
+        const std::vector<double> wantY = expected.Cleared() ? expected.PointY() : yBefore;
         ASSERT_EQ(series->XValues(), wantX);
         ASSERT_EQ(series->Count(), static_cast<int>(wantY.size()));
         for (std::size_t i = 0; i < wantY.size(); ++i) {
@@ -186,7 +167,7 @@ protected:
         // The log: grown by exactly the sweep's whole lines.
         QString wantLog = logBefore;
         const bool endsWithBreak = wantLog.isEmpty() || wantLog.endsWith('\n');
-        for (const std::string& line : expected.lines) {
+        for (const std::string& line : expected.Lines(separator)) {
             wantLog +=
                 QString::fromStdString(logInsertion(line, lineBreakPlacement(endsWithBreak), "\n"));
         }
@@ -293,7 +274,7 @@ TEST_F(RandomActionsTest, TheWindowKeepsWhatItShowedWhateverTheUserDoes) {
 }
 
 TEST_F(WindowTest, ASweepAtTheBoundLeavesTheWindowResponsive) {
-    setFields({"1e16", "11.9", "0.8", "1", "-99999", "0"});
+    setFields(testing::sweepAtTheBound());
     QTest::mouseClick(form->Button1, Qt::LeftButton);
     EXPECT_EQ(form->Series2->Count(), 100000);
     EXPECT_EQ(form->Memo1->document()->blockCount(), 100001);

@@ -6,24 +6,23 @@
 
 namespace junction::testing {
 
-void ChartSweepOutput::reportMathError(const std::string& text) {
-    mathErrors.push_back(text);
-    if (onMathError)
-        onMathError(text);
+void feedChart(SweepRecorder& recorder, TChart& chart,
+               std::function<void(const std::string&)> onMathError) {
+    recorder.onEvent = [&chart, onMathError](const SweepEvent& e) {
+        if (e.kind == SweepEvent::Clear)
+            chart.Series(0)->ClearPoints();
+        if (e.kind == SweepEvent::Point)
+            chart.Series(0)->AddPoint(e.x, e.y, "", clSeriesColor);
+        if (e.kind == SweepEvent::MathError && onMathError)
+            onMathError(e.text);
+    };
 }
 
 std::vector<std::string> sweepInto(TChart& chart, SweepKind kind, const FieldTexts& texts) {
-    ChartSweepOutput output(chart);
-    runSweep(kind, texts, ".", output);
-    return output.mathErrors;
-}
-
-FieldTexts workedExample() {
-    return {"1e16", "11.9", "0.8", "1", "-6", "0"};
-}
-
-FieldTexts beyondDiffusionPotential() {
-    return {"1e16", "11.9", "0.5", "1", "-6", "2"};
+    SweepRecorder recorder;
+    feedChart(recorder, chart);
+    runSweep(kind, texts, ".", recorder);
+    return recorder.MathErrors();
 }
 
 void ChartsTest::SetUp() {

@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "chart_test_support.h"
+#include "support/worked_example.h"
 
 namespace junction {
 namespace {

@@ -11,6 +11,7 @@
 #include "platform/chart/chart_paint.h"
 #include "platform/exceptions.h"
 #include "results/characteristic_charts.h"
+#include "support/worked_example.h"
 
 namespace junction {
 namespace {

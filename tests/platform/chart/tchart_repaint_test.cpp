@@ -7,13 +7,15 @@
 #include <vector>
 
 #include "chart_test_support.h"
+#include "support/worked_example.h"
 
 namespace junction {
 namespace {
 
 using testing::beyondDiffusionPotential;
 using testing::ChartsTest;
-using testing::ChartSweepOutput;
+using testing::feedChart;
+using testing::SweepRecorder;
 
 // Records, for every paint of a chart, how many points its series held.
 class PaintRecorder : public QObject {
@@ -56,9 +58,9 @@ TEST_F(ChartsTest, ClearAndAddNeverPaintTheyMarkForRepaint) {
 TEST_F(ChartsTest, AModalBoxDuringASweepRepaintsThePointsSoFar) {
     settle();
     PaintRecorder recorder(chart2);
-    ChartSweepOutput output(chart2);
+    SweepRecorder output;
     std::vector<std::vector<int>> paintsWhileBoxUp;
-    output.onMathError = [&](const std::string& text) {
+    feedChart(output, chart2, [&](const std::string& text) {
         // The window shows a modal box here; its own event loop serves paint requests.
         const auto paintsBefore = recorder.pointsAtPaint.size();
         QMessageBox box(QMessageBox::Critical, "", QString::fromStdString(text));
@@ -72,7 +74,7 @@ TEST_F(ChartsTest, AModalBoxDuringASweepRepaintsThePointsSoFar) {
         box.exec();
         paintsWhileBoxUp.emplace_back(recorder.pointsAtPaint.begin() + paintsBefore,
                                       recorder.pointsAtPaint.end());
-    };
+    });
     runSweep(SweepKind::InverseSquare, beyondDiffusionPotential(), ".", output);
 
     // The first box comes at 1 V, after the points -6 .. 0.

@@ -1,0 +1,2 @@
+#include "results/number_text.h"
+#include "junction/sweeps.h"

@@ -1,0 +1,24 @@
+#!/bin/sh
+# Fails when an include under the given source folder (default: src) runs against the layers:
+#   platform/, results/  never include from junction/, analysis/ or ui/;
+#   platform/            takes from results/ only the number rules (number text, separator);
+#   junction/            never includes from ui/, and from results/ only number parsing;
+#   analysis/            never includes from ui/;
+#   app/, cli/           are included by nothing outside themselves.
+set -u
+src=${1:-src}
+cd "$src" || exit 2
+grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' --include='*.h' --include='*.cpp' . |
+awk -F: '
+{
+    file = $1; sub(/^\.\//, "", file); split(file, f, "/"); from = f[1]
+    match($0, /"[^"]+"/); inc = substr($0, RSTART + 1, RLENGTH - 2); split(inc, t, "/"); to = t[1]
+    bad = 0
+    if ((from == "platform" || from == "results") && (to == "junction" || to == "analysis" || to == "ui")) bad = 1
+    if (from == "platform" && to == "results" && inc != "results/number_text.h" && inc != "results/decimal_separator.h") bad = 1
+    if (from == "junction" && (to == "ui" || (to == "results" && inc != "results/number_parsing.h"))) bad = 1
+    if (from == "analysis" && to == "ui") bad = 1
+    if ((to == "app" || to == "cli") && from != to) bad = 1
+    if (bad) { print file ":" $2 ": includes " inc " against the layers"; found = 1 }
+}
+END { exit found }'
