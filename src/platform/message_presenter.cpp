@@ -1,7 +1,9 @@
 #include "platform/message_presenter.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
+#include <algorithm>
 
 namespace junction {
 
@@ -19,6 +21,16 @@ void QtMessagePresenter::show(const MessageBoxRequest& request) {
         box.activateWindow();
     }
     box.exec();
+}
+
+SaveFileAnswer QtMessagePresenter::askSaveFileName(const SaveFileRequest& request) {
+    QString selected = request.filters.value(0);
+    SaveFileAnswer answer;
+    answer.path = QFileDialog::getSaveFileName(
+        QApplication::activeWindow(), request.caption, request.suggestedName,
+        request.filters.join(QStringLiteral(";;")), &selected);
+    answer.filter = std::max<int>(0, static_cast<int>(request.filters.indexOf(selected)));
+    return answer;
 }
 
 }  // namespace junction

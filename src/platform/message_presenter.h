@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace junction {
 
@@ -20,19 +21,35 @@ struct MessageBoxRequest {
     BoxIcon icon;
 };
 
-// Shows the program's message boxes. Every box goes through one presenter, so that tests can
-// see what a box would show without running a modal loop.
+// Asks for the name of a file to save: the platform's file dialog.
+struct SaveFileRequest {
+    QString caption;
+    QString suggestedName;
+    // "PNG 画像 (*.png)" and the like; the first is chosen at the start.
+    QStringList filters;
+};
+
+struct SaveFileAnswer {
+    QString path;  // empty when the user cancelled
+    int filter = 0;
+};
+
+// Shows the program's message boxes and file dialogs. Every box goes through one presenter, so
+// that tests can see what a box would show without running a modal loop.
 class MessagePresenter {
 public:
     virtual ~MessagePresenter() = default;
     // Returns when the user has dismissed the box.
     virtual void show(const MessageBoxRequest& request) = 0;
+    // Returns when the user has chosen a file name or cancelled.
+    virtual SaveFileAnswer askSaveFileName(const SaveFileRequest& request) = 0;
 };
 
 // The real boxes: modal to the application, plain text only, one OK button.
 class QtMessagePresenter final : public MessagePresenter {
 public:
     void show(const MessageBoxRequest& request) override;
+    SaveFileAnswer askSaveFileName(const SaveFileRequest& request) override;
 };
 
 }  // namespace junction

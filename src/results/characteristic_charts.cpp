@@ -8,6 +8,9 @@ struct CharacteristicTexts {
     const char* title;
     const char* leftAxisTitle;
     TColor seriesColor;
+    // The plotted value's column title in data files, with the unit the chart shows.
+    const char* dataYTitle;
+    const char* exportName;
 };
 
 TFastLineSeries* setUpCharacteristicChart(TChart& chart, const CharacteristicTexts& texts) {
@@ -18,6 +21,9 @@ TFastLineSeries* setUpCharacteristicChart(TChart& chart, const CharacteristicTex
     settings.bottomAxisTitle.clear();
     settings.textFont = chartFont();
     settings.textColor = Qt::black;
+    settings.dataXTitle = "voltage (V)";
+    settings.dataYTitle = texts.dataYTitle;
+    settings.exportName = texts.exportName;
     chart.SetSettings(std::move(settings));
     auto* series = chart.AddSeries(std::make_unique<TFastLineSeries>(texts.seriesColor));
     return static_cast<TFastLineSeries*>(series);
@@ -26,13 +32,15 @@ TFastLineSeries* setUpCharacteristicChart(TChart& chart, const CharacteristicTex
 }  // namespace
 
 TFastLineSeries* setUpCapacitanceChart(TChart& chart) {
-    // The leading blank of the axis title is part of it.
-    return setUpCharacteristicChart(chart, {"容量-電圧特性", " 容量C", clGreen});
+    // The leading blank of the axis title is part of it. The chart plots C in picofarads.
+    return setUpCharacteristicChart(
+        chart, {"容量-電圧特性", " 容量C", clGreen, "C (pF)", "capacitance-voltage"});
 }
 
 TFastLineSeries* setUpInverseSquareChart(TChart& chart) {
-    // The title's hyphen is the full-width U+FF0D.
-    return setUpCharacteristicChart(chart, {"1/C^2－電圧特性", "1/C^2", clRed});
+    // The title's hyphen is the full-width U+FF0D. The chart plots a tenth of 1/C^2.
+    return setUpCharacteristicChart(
+        chart, {"1/C^2－電圧特性", "1/C^2", clRed, "0.1/C^2 (1/F^2)", "inverse-square-voltage"});
 }
 
 }  // namespace junction

@@ -11,6 +11,7 @@
 #include "junction/junction_parameters.h"
 #include "platform/application.h"
 #include "results/characteristic_charts.h"
+#include "results/chart_menu.h"
 #include "ui/form_scaling.h"
 #include "ui/window_sweep.h"
 
@@ -165,6 +166,7 @@ void TForm1::setUpCharts(int pixelsPerInch) {
     for (TChart* chart : {Chart1, Chart2}) {
         if (pixelsPerInch != kDesignPixelsPerInch)
             scaleChartFonts(*chart, pixelsPerInch);
+        installChartMenu(*chart);
         // The value labels group thousands and mark decimals as the user's locale does.
         if (Application) {
             applyNumberSeparators(*chart);

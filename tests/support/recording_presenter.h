@@ -19,6 +19,20 @@ public:
         if (onShow)
             onShow(request);
     }
+
+    // File dialogs: what each asked, answered in turn from saveAnswers (cancelled when none is
+    // left).
+    std::vector<SaveFileRequest> saveRequests;
+    std::vector<SaveFileAnswer> saveAnswers;
+
+    SaveFileAnswer askSaveFileName(const SaveFileRequest& request) override {
+        saveRequests.push_back(request);
+        if (saveAnswers.empty())
+            return {};
+        SaveFileAnswer answer = saveAnswers.front();
+        saveAnswers.erase(saveAnswers.begin());
+        return answer;
+    }
 };
 
 }  // namespace junction::testing

@@ -47,6 +47,12 @@ struct TChartSettings {
 
     bool allowZoom = true;
     bool allowPanning = true;
+
+    // Where the chart's points go out as data and images: the column titles of X and Y, with
+    // the units the chart shows, and the file name offered when saving (without extension).
+    std::string dataXTitle = "X";
+    std::string dataYTitle = "Y";
+    std::string exportName = "chart";
 };
 
 }  // namespace junction

@@ -65,10 +65,21 @@ ChartLayout TChart::Layout() const {
         {size(), settings_, drawnSeries(), AxisRanges(), decimalSeparator_, thousandsSeparator_});
 }
 
+void TChart::Render(QPainter& painter) const {
+    paintChart(painter, Layout(), settings_, drawnSeries(), palette(), rect(), scratch_);
+}
+
+QImage TChart::RenderImage(qreal scale) const {
+    QImage image((QSizeF(size()) * scale).toSize(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    QPainter painter(&image);
+    Render(painter);
+    return image;
+}
+
 void TChart::handlePaint() {
     QPainter painter(this);
-    const ChartLayout layout = Layout();
-    paintChart(painter, layout, settings_, drawnSeries(), palette(), rect(), scratch_);
+    Render(painter);
     if (zoomDrag_) {
         QPen pen(Qt::black, 1);
         pen.setStyle(Qt::DashLine);
@@ -85,13 +96,17 @@ void TChart::handleMousePress(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && settings_.allowZoom && overPlot) {
         zoomDrag_ = ZoomDrag{at, at};
         update();
-    } else if (event->button() == Qt::RightButton && settings_.allowPanning && overPlot) {
-        scrollFrom_ = at;
+    } else if (event->button() == Qt::RightButton) {
+        stillRightPress_ = at;
+        if (settings_.allowPanning && overPlot)
+            scrollFrom_ = at;
     }
 }
 
 void TChart::handleMouseMove(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
+    if (stillRightPress_ && at != *stillRightPress_)
+        stillRightPress_.reset();
     if (zoomDrag_ && (event->buttons() & Qt::LeftButton)) {
         zoomDrag_->to = at;
         update();
@@ -130,6 +145,10 @@ void TChart::handleMouseRelease(QMouseEvent* event) {
         update();
     } else if (event->button() == Qt::RightButton) {
         scrollFrom_.reset();
+        const bool still = stillRightPress_ && at == *stillRightPress_;
+        stillRightPress_.reset();
+        if (still && onContextMenu_)
+            onContextMenu_(event->globalPosition().toPoint());
     }
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QImage>
+#include <QPainter>
 #include <QPoint>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,6 +49,18 @@ public:
     // Where the next paint puts everything, for the current size, points and ranges.
     ChartLayout Layout() const;
 
+    // Paints the chart as it shows now (zoom and scroll included) on any paint device: the
+    // screen, an image or an SVG file use this same drawing.
+    void Render(QPainter& painter) const;
+    // The chart drawn into an image at the given scale of its size.
+    QImage RenderImage(qreal scale) const;
+
+    // Runs on a right click that does not move the mouse (press and release at one pixel), with
+    // the click's position on the screen. A right drag is a scroll and runs nothing.
+    void SetOnContextMenu(std::function<void(const QPoint& globalPosition)> handler) {
+        onContextMenu_ = std::move(handler);
+    }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -66,7 +81,8 @@ private:
     std::string thousandsSeparator_ = ",";
     TChartSettings settings_;
     ZoomState zoom_;
-    PaintScratch scratch_;
+    mutable PaintScratch scratch_;
+    std::function<void(const QPoint&)> onContextMenu_;
 
     // A left-button drag in progress: where it started and where the mouse is.
     struct ZoomDrag {
@@ -76,6 +92,8 @@ private:
     std::optional<ZoomDrag> zoomDrag_;
     // A right-button scroll in progress: where the mouse was at the last step.
     std::optional<QPoint> scrollFrom_;
+    // A right-button press that has not moved yet: where it happened.
+    std::optional<QPoint> stillRightPress_;
 };
 
 }  // namespace junction

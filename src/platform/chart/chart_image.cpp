@@ -1,0 +1,66 @@
+#include "platform/chart/chart_image.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSvgGenerator>
+
+#include "platform/exceptions.h"
+
+namespace junction {
+
+namespace {
+
+[[noreturn]] void throwCannotWrite(const QString& path, const QString& reason) {
+    throw Exception("'" + path.toStdString() + "' に書き込めません: " + reason.toStdString());
+}
+
+}  // namespace
+
+std::optional<ChartImageFormat> chartImageFormatOf(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("png"))
+        return ChartImageFormat::Png;
+    if (suffix == QLatin1String("svg"))
+        return ChartImageFormat::Svg;
+    return std::nullopt;
+}
+
+QByteArray chartSvg(const TChart& chart) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setSize(chart.size());
+    generator.setViewBox(QRect(QPoint(0, 0), chart.size()));
+    generator.setTitle(QString::fromStdString(chart.Settings().title));
+    {
+        QPainter painter(&generator);
+        chart.Render(painter);
+    }
+    return buffer.data();
+}
+
+void saveFileContents(const QString& path, const QByteArray& contents) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throwCannotWrite(path, file.errorString());
+    if (file.write(contents) != contents.size() || !file.commit())
+        throwCannotWrite(path, file.errorString());
+}
+
+void saveChartImage(const TChart& chart, const QString& path, ChartImageFormat format,
+                    qreal pngScale) {
+    if (format == ChartImageFormat::Svg) {
+        saveFileContents(path, chartSvg(chart));
+        return;
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!chart.RenderImage(pngScale).save(&buffer, "PNG"))
+        throwCannotWrite(path, QStringLiteral("PNG"));
+    saveFileContents(path, png);
+}
+
+}  // namespace junction

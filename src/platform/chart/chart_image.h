@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+#include "platform/chart/tchart.h"
+
+namespace junction {
+
+enum class ChartImageFormat { Png, Svg };
+
+// The format a file name asks for by its extension (any case), if it names one.
+std::optional<ChartImageFormat> chartImageFormatOf(const QString& path);
+
+// The chart as an SVG document: vector drawing, the texts as text, each run of the line as one
+// path.
+QByteArray chartSvg(const TChart& chart);
+
+// Writes the chart to the file in one piece: a PNG drawn at pngScale times its size, or an SVG.
+// Throws Exception with the reason when the file cannot be written; an existing file is then
+// left as it was.
+void saveChartImage(const TChart& chart, const QString& path, ChartImageFormat format,
+                    qreal pngScale);
+
+// Writes bytes to the file in one piece, with the same failure rule.
+void saveFileContents(const QString& path, const QByteArray& contents);
+
+}  // namespace junction

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace junction {
+
+// A chart's points as a table: a header row of the two column titles, then one row per point,
+// fields separated by `separator` (',' for CSV, '\t' for pasting), each number in the shortest
+// form that reads back to the same double with "." as the decimal point.
+std::string chartDataTable(const std::vector<double>& x, const std::vector<double>& y,
+                           std::string_view xTitle, std::string_view yTitle, char separator);
+
+}  // namespace junction
