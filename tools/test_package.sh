@@ -20,11 +20,12 @@ fail() {
 
 package=$(dpkg-deb --field "$deb" Package)
 version=$(dpkg-deb --field "$deb" Version)
-has() { dpkg-deb --contents "$deb" | grep -q " \./${1#/}\$"; }
+contents=$(dpkg-deb --contents "$deb")
+has() { echo "$contents" | grep -q " \./${1#/}\$"; }
 
 step "$package $version: $(stat -c %s "$deb") bytes, installed size $(dpkg-deb --field "$deb" Installed-Size) KiB"
 dpkg-deb --field "$deb" Depends Section Maintainer
-dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ { print $3, $6 }'
+echo "$contents" | awk '$1 !~ /^d/ { print $3, $6 }'
 
 step "changelog"
 changelog_version=$(dpkg-parsechangelog -l packaging/changelog -S Version)
