@@ -27,11 +27,14 @@ step "$package $version: $(stat -c %s "$deb") bytes, installed size $(dpkg-deb -
 dpkg-deb --field "$deb" Depends Section Maintainer
 echo "$contents" | awk '$1 !~ /^d/ { print $3, $6 }'
 
-step "changelog"
+step "changelog and releases"
 changelog_version=$(dpkg-parsechangelog -l packaging/changelog -S Version)
 [ "$changelog_version" = "$version" ] ||
     fail "packaging/changelog is at $changelog_version, the package at $version"
 echo "packaging/changelog is at $version"
+release=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' data/junction.metainfo.xml.in | head -n 1)
+[ "$release" = "$version" ] || fail "the metainfo's newest release is $release, the package $version"
+echo "the metainfo's newest release is $version"
 
 step "lintian"
 # Errors and warnings fail; information tags are shown.
