@@ -9,7 +9,7 @@ JOBS ?= $(shell nproc)
 PACKAGES := g++ cmake ninja-build make libgtest-dev libbenchmark-dev \
             qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev \
             fonts-ipafont-gothic fonts-ipafont-mincho fontconfig \
-            xvfb xauth libx11-dev
+            xvfb xauth libx11-dev help2man librsvg2-bin
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -28,6 +28,15 @@ SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:chec
 
 .PHONY: all deps configure build test bench run clean format
 .PHONY: fuzz fuzz-build fuzz-deps test-sanitize sanitize-deps
+.PHONY: package test-package screenshot
+
+# The Debian package, built with Debian's build flags in a folder of its own; CPack computes
+# its dependencies with dpkg-shlibdeps (dpkg-dev) on what `file` finds to be binaries.
+PACKAGE_DIR ?= build-package
+PACKAGE_PACKAGES := dpkg-dev file
+# Checking the package as installed, and making the README's screenshot.
+TEST_PACKAGE_PACKAGES := lintian desktop-file-utils appstream man-db bash-completion xvfb xauth
+SCREENSHOT_PACKAGES := xvfb xauth xdotool imagemagick
 
 all: build
 
@@ -99,8 +108,23 @@ test-sanitize: sanitize-deps $(SANITIZE_DIR)/build.ninja
 	env $(SANITIZE_ENV) cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && env $(SANITIZE_ENV) ctest --output-on-failure -j $(JOBS)
 
+package: deps
+	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGE_PACKAGES)"
+	tools/make_package.sh $(PACKAGE_DIR) $(JOBS)
+
+# Installs the package on this machine and removes it again (root, or sudo).
+test-package: package configure
+	@$(MAKE) --no-print-directory deps PACKAGES="$(TEST_PACKAGE_PACKAGES)"
+	cmake --build $(BUILD_DIR) --target close_window
+	tools/test_package.sh $(PACKAGE_DIR)/junction_*.deb $(BUILD_DIR)/tests/close_window
+
+# The window after the worked example, for the README and the AppStream metadata.
+screenshot: build
+	@$(MAKE) --no-print-directory deps PACKAGES="$(SCREENSHOT_PACKAGES)"
+	tools/make_screenshot.sh $(BUILD_DIR)/junction docs/screenshot.png
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(PACKAGE_DIR)

@@ -1,0 +1,18 @@
+# Runs in CPack's staging folder before the package is made: strips every ELF file as Debian's
+# dh_strip does, without the .comment and .note sections that plain strip leaves.
+set(staging ${CPACK_TEMPORARY_INSTALL_DIRECTORY})
+file(GLOB_RECURSE files LIST_DIRECTORIES false "${staging}/*")
+foreach(path IN LISTS files)
+    if(IS_SYMLINK ${path})
+        continue()
+    endif()
+    file(READ ${path} magic LIMIT 4 HEX)
+    if(NOT magic STREQUAL "7f454c46")
+        continue()
+    endif()
+    set(options --remove-section=.comment --remove-section=.note)
+    if(path MATCHES "\\.so(\\.[0-9]+)*$")
+        list(APPEND options --strip-unneeded)
+    endif()
+    execute_process(COMMAND ${CPACK_STRIP} ${options} ${path} COMMAND_ERROR_IS_FATAL ANY)
+endforeach()

@@ -1,0 +1,177 @@
+#!/bin/sh
+# Checks the Debian package as a user gets it: lintian; then installed on this machine with
+# apt-get, its programs run from PATH, its man pages, desktop entry, metainfo, icons and bash
+# completion checked where they were installed, the window started on a virtual X server;
+# then removed, leaving nothing under the prefix. Installing needs root (sudo otherwise).
+# Usage: test_package.sh PACKAGE.deb CLOSE_WINDOW
+set -eu
+deb=$(realpath "$1")
+close_window=$(realpath "$2")
+cd "$(dirname "$0")/.."
+sudo=""
+[ "$(id -u)" = 0 ] || sudo=sudo
+prefix=/usr
+
+step() { printf '\n== %s\n' "$*"; }
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+package=$(dpkg-deb --field "$deb" Package)
+version=$(dpkg-deb --field "$deb" Version)
+contents=$(dpkg-deb --contents "$deb")
+has() { echo "$contents" | grep -q " \./${1#/}\$"; }
+
+step "$package $version: $(stat -c %s "$deb") bytes, installed size $(dpkg-deb --field "$deb" Installed-Size) KiB"
+dpkg-deb --field "$deb" Depends Section Maintainer
+echo "$contents" | awk '$1 !~ /^d/ { print $3, $6 }'
+
+step "changelog and releases"
+changelog_version=$(dpkg-parsechangelog -l packaging/changelog -S Version)
+[ "$changelog_version" = "$version" ] ||
+    fail "packaging/changelog is at $changelog_version, the package at $version"
+echo "packaging/changelog is at $version"
+release=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' data/junction.metainfo.xml.in | head -n 1)
+[ "$release" = "$version" ] || fail "the metainfo's newest release is $release, the package $version"
+echo "the metainfo's newest release is $version"
+
+step "lintian"
+# Errors and warnings fail; information tags are shown.
+lintian --info --display-info --pedantic --fail-on error,warning "$deb"
+echo "lintian: no errors, no warnings"
+
+if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed'; then
+    fail "$package is installed already; remove it first (apt-get remove --purge $package)"
+fi
+# What of ours exists under the prefix before: afterwards there must be no more than this.
+ours() { find "$prefix" \( -name 'junction*' -o -name '*junction_cv*' \) | sort; }
+before=$(mktemp)
+ours >"$before"
+cleanup() {
+    if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed'; then
+        $sudo env DEBIAN_FRONTEND=noninteractive apt-get remove --purge -y "$package" >/dev/null
+    fi
+    rm -f "$before"
+}
+trap cleanup EXIT
+
+step "apt-get install"
+# Without recommended packages: the Depends alone must make every program work.
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$deb"
+$sudo dpkg --verify "$package" || fail "installed files differ from the package's md5sums"
+installed=$(dpkg -L "$package")
+
+step "programs from PATH"
+programs="junction-sweep"
+has "$prefix/bin/junction-analyze" && programs="$programs junction-analyze"
+for program in $programs; do
+    [ "$(command -v "$program")" = "$prefix/bin/$program" ] ||
+        fail "$program does not run from $prefix/bin (PATH=$PATH)"
+    out=$("$program" --version)
+    echo "$ $program --version: $out"
+    [ "$out" = "$program $version" ] || fail "$program --version printed '$out'"
+done
+last=$(LC_ALL=C junction-sweep cv 1e16 11.9 0.8 1 -6 0 | tail -n 1)
+[ "$last" = "0 => 3.24798865838537E-13" ] || fail "junction-sweep's worked example ends with '$last'"
+echo "junction-sweep's worked example ends with $last"
+
+step "man pages"
+for program in junction $programs; do
+    page=$(man -w "$program") || fail "man -w $program finds no page"
+    echo "$program: $page"
+    [ "$page" = "$prefix/share/man/man1/$program.1.gz" ] || fail "$program's page is $page"
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "$page renders with warnings: $warnings"
+done
+
+step "desktop entry and metainfo"
+desktop=$(echo "$installed" | grep "^$prefix/share/applications/.*\.desktop\$") ||
+    fail "no desktop entry"
+metainfo=$(echo "$installed" | grep "^$prefix/share/metainfo/.*\.metainfo\.xml\$") ||
+    fail "no metainfo"
+desktop-file-validate "$desktop"
+report=$(appstreamcli validate --no-net "$metainfo") || fail "appstreamcli: $report"
+echo "$report"
+if echo "$report" | grep -q '^W:'; then fail "appstreamcli warns about $metainfo"; fi
+id=$(basename "$desktop" .desktop)
+entry() { sed -n "s/^$1=//p" "$desktop"; }
+echo "Name=$(entry Name) Icon=$(entry Icon) Categories=$(entry Categories) Exec=$(entry Exec)"
+[ "$(entry Name)" = Junction ] || fail "Name is $(entry Name)"
+[ "$(entry Exec)" = junction ] || fail "Exec is $(entry Exec)"
+[ "$(entry Icon)" = "$id" ] || fail "Icon is $(entry Icon), not the desktop id $id"
+[ "$(entry Categories)" = "Science;Physics;Education;" ] || fail "Categories are $(entry Categories)"
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
+    fail "the metainfo does not launch $id.desktop"
+
+step "icons"
+icons=$prefix/share/icons/hicolor
+[ -f "$icons/scalable/apps/$id.svg" ] || fail "no scalable icon"
+for size in 16 32 48 64 128 256; do
+    png=$icons/${size}x$size/apps/$id.png
+    file "$png" | grep -q "PNG image data, $size x $size," || fail "$png: $(file -b "$png")"
+done
+echo "$icons: 16, 32, 48, 64, 128 and 256 px $id.png, scalable $id.svg"
+
+step "bash completion"
+# Loaded the way bash-completion loads it: on demand, by the program's name.
+complete_line() {
+    bash -c '
+        . /usr/share/bash-completion/bash_completion
+        COMP_LINE=$1 COMP_POINT=${#1}
+        # Split as bash does for completion: "=" is a word of its own.
+        line=${1//=/ = }
+        read -ra COMP_WORDS <<<"$line"
+        case $line in *" ") COMP_WORDS+=("") ;; esac
+        COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+        __load_completion "${COMP_WORDS[0]}" || exit 1
+        function=$(complete -p "${COMP_WORDS[0]}" | sed -n "s/.*-F \([^ ]*\) .*/\1/p")
+        "$function" "${COMP_WORDS[0]}" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD-1]}"
+        ((${#COMPREPLY[@]} == 0)) || printf "%s\n" "${COMPREPLY[@]}" | sort | tr "\n" " "
+    ' complete_line "$1"
+}
+expect_completion() {
+    got=$(complete_line "$1")
+    echo "'$1' -> $got"
+    [ "$got" = "$2" ] || fail "completing '$1' gave '$got', not '$2'"
+}
+scratch=$(mktemp -d)
+(
+    cd "$scratch"
+    mkdir plots
+    touch curve.png curve.svg data.csv
+    expect_completion "junction-sweep " "cv inverse "
+    expect_completion "junction-sweep --c" "--csv "
+    expect_completion "junction-sweep --csv inv" "inverse "
+    expect_completion "junction-sweep --plot " "curve.png curve.svg plots "
+    expect_completion "junction-sweep cv 1e16 " ""
+    if has "$prefix/bin/junction-analyze"; then
+        expect_completion "junction-analyze --format " "csv json text "
+        expect_completion "junction-analyze --format=j" "json "
+        expect_completion "junction-analyze --capacitance-unit p" "pF "
+        expect_completion "junction-analyze --plot c" "curve.png curve.svg "
+        expect_completion "junction-analyze --skip" "--skip-bad-lines "
+        expect_completion "junction-analyze --area 1mm2 d" "data.csv "
+    fi
+) || {
+    rm -rf "$scratch"
+    exit 1
+}
+rm -rf "$scratch"
+
+step "the window"
+[ "$(command -v junction)" = "$prefix/bin/junction" ] || fail "junction does not run from $prefix/bin"
+sh tests/app/smoke_test.sh junction "$close_window"
+
+step "apt-get remove --purge"
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get remove --purge -y "$package"
+if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'installed'; then
+    fail "$package is still installed"
+fi
+left=$(echo "$installed" | while read -r path; do
+    [ -e "$path" ] && [ ! -d "$path" ] && echo "$path"
+done || true)
+[ -z "$left" ] || fail "left after removal: $left"
+extra=$(ours | comm -13 "$before" -)
+[ -z "$extra" ] || fail "left under $prefix after removal: $extra"
+echo "nothing of $package is left under $prefix"
