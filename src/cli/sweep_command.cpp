@@ -1,7 +1,12 @@
 #include "cli/sweep_command.h"
 
+#include <cctype>
+#include <charconv>
 #include <optional>
+#include <tuple>
+#include <utility>
 
+#include "cli/plot_loader.h"
 #include "junction/sweeps.h"
 #include "platform/exceptions.h"
 #include "platform/report_text.h"
@@ -11,7 +16,7 @@
 namespace junction {
 
 const char* const kSweepCommandUsage =
-    "Usage: junction-sweep [--csv] cv|inverse ND E VD AREA START END\n"
+    "Usage: junction-sweep [--csv] [--plot FILE [--size WxH]] cv|inverse ND E VD AREA START END\n"
     "\n"
     "Sweeps the voltage from START up to END in steps of 1 V and prints one result line per\n"
     "point, as the Junction window logs it.\n"
@@ -30,12 +35,19 @@ const char* const kSweepCommandUsage =
     "Options:\n"
     "  --csv      print voltage,value,plotted per point instead (value: C or 1/C^2;\n"
     "             plotted: the chart's Y), numbers in shortest round-trip form with \".\"\n"
+    "  --plot FILE\n"
+    "             also draw the chart the window shows after the same click (cv: the\n"
+    "             capacitance chart in pF, inverse: the 1/C^2 chart) into FILE, a PNG or\n"
+    "             SVG file by its extension; after an error it holds the points so far\n"
+    "  --size WxH\n"
+    "             the chart's size in the window's pixels (default: the window's chart,\n"
+    "             393x177 or 393x169); a PNG has twice as many pixels each way\n"
     "  --help     show this text and exit\n"
     "  --version  print the program's name and version and exit\n"
     "\n"
     "Exit status:\n"
     "  0  done\n"
-    "  1  the sweep ended with an error\n"
+    "  1  the sweep ended with an error, or the plot could not be written\n"
     "  2  wrong command line\n";
 
 namespace {
@@ -44,11 +56,62 @@ struct CommandLine {
     bool help = false;
     bool version = false;
     bool csv = false;
+    std::optional<std::string> plot;
+    std::optional<std::pair<int, int>> size;
     SweepKind kind = SweepKind::Capacitance;
     FieldTexts fields;
 };
 
-std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args) {
+// A wrong command line: what is wrong, shown before the usage.
+struct UsageError {
+    std::string problem;
+};
+
+constexpr int kSmallestPlotSide = 50;
+constexpr int kLargestPlotSide = 4000;
+
+// "WxH" with both sides whole numbers within the limits.
+std::optional<std::pair<int, int>> parsePlotSize(std::string_view text) {
+    const std::size_t x = text.find('x');
+    if (x == std::string_view::npos)
+        return std::nullopt;
+    int width = 0, height = 0;
+    const auto side = [](std::string_view digits, int& value) {
+        const auto [end, error] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        return error == std::errc() && end == digits.data() + digits.size() &&
+               value >= kSmallestPlotSide && value <= kLargestPlotSide;
+    };
+    if (!side(text.substr(0, x), width) || !side(text.substr(x + 1), height))
+        return std::nullopt;
+    return std::pair{width, height};
+}
+
+bool isPlotFileName(std::string_view path) {
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string_view::npos || path.find('/', dot) != std::string_view::npos)
+        return false;
+    std::string extension(path.substr(dot + 1));
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == "png" || extension == "svg";
+}
+
+// The value of an option given as "--name VALUE" or "--name=VALUE", if arg is that option.
+std::optional<std::string> optionValue(const std::vector<std::string>& args, std::size_t& i,
+                                       std::string_view name) {
+    const std::string& arg = args[i];
+    if (arg == name) {
+        if (i + 1 >= args.size())
+            throw UsageError{std::string(name) + " needs a value"};
+        return args[++i];
+    }
+    if (arg.size() > name.size() && arg.starts_with(name) && arg[name.size()] == '=')
+        return arg.substr(name.size() + 1);
+    return std::nullopt;
+}
+
+CommandLine parseCommandLine(const std::vector<std::string>& args) {
     CommandLine line;
     std::size_t i = 0;
     for (; i < args.size(); ++i) {
@@ -63,23 +126,35 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         }
         if (arg == "--csv") {
             line.csv = true;
+        } else if (auto plot = optionValue(args, i, "--plot")) {
+            if (!isPlotFileName(*plot))
+                throw UsageError{"--plot: '" + *plot + "' is not a .png or .svg file"};
+            line.plot = std::move(plot);
+        } else if (auto size = optionValue(args, i, "--size")) {
+            line.size = parsePlotSize(*size);
+            if (!line.size)
+                throw UsageError{"--size: '" + *size + "' is not WxH with sides from " +
+                                 std::to_string(kSmallestPlotSide) + " to " +
+                                 std::to_string(kLargestPlotSide)};
         } else if (arg == "--") {
             ++i;
             break;
         } else if (arg.starts_with("-")) {
-            return std::nullopt;
+            throw UsageError{"unknown option '" + arg + "'"};
         } else {
             break;
         }
     }
+    if (line.size && !line.plot)
+        throw UsageError{"--size is for --plot"};
     if (args.size() - i != 7)
-        return std::nullopt;
+        throw UsageError{};
     if (args[i] == "cv") {
         line.kind = SweepKind::Capacitance;
     } else if (args[i] == "inverse") {
         line.kind = SweepKind::InverseSquare;
     } else {
-        return std::nullopt;
+        throw UsageError{};
     }
     for (std::size_t f = 0; f < line.fields.size(); ++f)
         line.fields[f] = args[i + 1 + f];
@@ -90,17 +165,27 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
 // message on stderr so that a terminal shows both in the sweep's order.
 class CommandOutput final : public SweepOutput {
 public:
-    CommandOutput(bool csv, std::string_view separator, std::ostream& out, std::ostream& err)
-        : csv_(csv), separator_(separator), out_(out), err_(err) {}
+    CommandOutput(bool csv, std::string_view separator, std::ostream& out, std::ostream& err,
+                  PlotRequest* plot)
+        : csv_(csv), separator_(separator), out_(out), err_(err), plot_(plot) {}
 
     // What was computed stays in the output, also when an error ends the sweep.
     ~CommandOutput() { flush(); }
 
-    void clearPoints() override {}
+    // The chart's points, kept only for a plot.
+    void clearPoints() override {
+        if (plot_) {
+            plot_->x.clear();
+            plot_->y.clear();
+        }
+    }
 
     void addPoint(double x, double y) override {
-        (void)x;
         plotted_ = y;
+        if (plot_) {
+            plot_->x.push_back(x);
+            plot_->y.push_back(y);
+        }
     }
 
     void appendResultLine(double voltage, double value) override {
@@ -141,28 +226,14 @@ private:
     std::ostream& err_;
     std::string buffer_;
     double plotted_ = 0;
+    PlotRequest* plot_;
 };
 
-}  // namespace
-
-int runSweepCommand(const std::vector<std::string>& args, std::string_view separator,
-                    std::ostream& out, std::ostream& err) {
-    const std::optional<CommandLine> line = parseCommandLine(args);
-    if (!line) {
-        err << kSweepCommandUsage;
-        return kExitUsage;
-    }
-    if (line->help) {
-        out << kSweepCommandUsage;
-        return kExitOk;
-    }
-    if (line->version) {
-        out << "junction-sweep " << kJunctionVersion << '\n';
-        return kExitOk;
-    }
-    CommandOutput output(line->csv, separator, out, err);
+int sweep(const CommandLine& line, std::string_view separator, std::ostream& out, std::ostream& err,
+          PlotRequest* plot) {
+    CommandOutput output(line.csv, separator, out, err, plot);
     try {
-        runSweep(line->kind, line->fields, separator, output);
+        runSweep(line.kind, line.fields, separator, output);
     } catch (const EAbort&) {
         return kExitSweepError;
     } catch (const Exception& e) {
@@ -170,6 +241,46 @@ int runSweepCommand(const std::vector<std::string>& args, std::string_view separ
         return kExitSweepError;
     }
     return kExitOk;
+}
+
+}  // namespace
+
+int runSweepCommand(const std::vector<std::string>& args, std::string_view separator,
+                    std::ostream& out, std::ostream& err) {
+    CommandLine line;
+    try {
+        line = parseCommandLine(args);
+    } catch (const UsageError& e) {
+        if (!e.problem.empty())
+            err << "junction-sweep: " << e.problem << '\n';
+        err << kSweepCommandUsage;
+        return kExitUsage;
+    }
+    if (line.help) {
+        out << kSweepCommandUsage;
+        return kExitOk;
+    }
+    if (line.version) {
+        out << "junction-sweep " << kJunctionVersion << '\n';
+        return kExitOk;
+    }
+    if (!line.plot)
+        return sweep(line, separator, out, err, nullptr);
+
+    // The chart holds what the window's chart would: the points so far after an error.
+    PlotRequest plot;
+    plot.chart =
+        line.kind == SweepKind::Capacitance ? PlotChart::Capacitance : PlotChart::InverseSquare;
+    plot.path = *line.plot;
+    if (line.size)
+        std::tie(plot.width, plot.height) = *line.size;
+    const int status = sweep(line, separator, out, err, &plot);
+    out.flush();
+    if (const std::optional<std::string> failure = writePlot(plot)) {
+        err << "junction-sweep: " << *failure << '\n';
+        return kExitSweepError;
+    }
+    return status;
 }
 
 }  // namespace junction

@@ -11,4 +11,9 @@ TFastLineSeries* setUpCapacitanceChart(TChart& chart);
 // The same for the inverse-square chart (Chart2) and its series Series1.
 TFastLineSeries* setUpInverseSquareChart(TChart& chart);
 
+// The Mott-Schottky plot of measured data: 1/C^2 against the voltage, the measured points as
+// marks (series 0, which it returns) and the fitted line (series 1), in the characteristic
+// charts' look.
+TChartSeries* setUpMottSchottkyChart(TChart& chart);
+
 }  // namespace junction

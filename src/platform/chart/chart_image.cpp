@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QSaveFile>
 #include <QSvgGenerator>
 
@@ -13,6 +14,14 @@ namespace {
 
 [[noreturn]] void throwCannotWrite(const QString& path, const QString& reason) {
     throw Exception("'" + path.toStdString() + "' に書き込めません: " + reason.toStdString());
+}
+
+// The face a font actually draws with. An SVG names one face per text, so it names the one the
+// layout was measured with, not the first of the wished-for faces.
+QFont drawnFont(const QFont& font) {
+    QFont drawn(font);
+    drawn.setFamilies({QFontInfo(font).family()});
+    return drawn;
 }
 
 }  // namespace
@@ -34,9 +43,12 @@ QByteArray chartSvg(const TChart& chart) {
     generator.setSize(chart.size());
     generator.setViewBox(QRect(QPoint(0, 0), chart.size()));
     generator.setTitle(QString::fromStdString(chart.Settings().title));
+    TChartSettings settings = chart.Settings();
+    settings.titleFont = drawnFont(settings.titleFont);
+    settings.textFont = drawnFont(settings.textFont);
     {
         QPainter painter(&generator);
-        chart.Render(painter);
+        chart.Render(painter, settings);
     }
     return buffer.data();
 }

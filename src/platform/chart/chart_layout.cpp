@@ -32,10 +32,35 @@ std::vector<AxisLabel> axisLabels(AxisRange range, const AxisMap& map, int lengt
     return labels;
 }
 
+// The legend's rows: the values of the points of a chart of one series, else the series' titles.
+int legendRowCount(const LayoutInput& in) {
+    if (in.series.size() == 1)
+        return in.series.front()->Count();
+    int nonEmpty = 0;
+    for (const TChartSeries* series : in.series)
+        nonEmpty += series->Count() > 0 ? 1 : 0;
+    return nonEmpty > 0 ? static_cast<int>(in.series.size()) : 0;
+}
+
+void addLegendRow(int i, const LayoutInput& in, ChartLayout& out) {
+    if (in.series.size() == 1) {
+        const TChartSeries& series = *in.series.front();
+        QString row = labelText(series.YValue(i), in);
+        row += QLatin1Char(' ');
+        row += QString::fromStdString(series.Label(i));
+        out.legendRows.push_back(std::move(row));
+        out.legendMarkers.push_back(&series);
+    } else {
+        const TChartSeries* series = in.series[static_cast<std::size_t>(i)];
+        out.legendRows.push_back(QString::fromStdString(series->Title()));
+        out.legendMarkers.push_back(series);
+    }
+}
+
 // Lays out the legend box at the right of the chart area and returns the region left of it.
 int layOutLegend(const LayoutInput& in, const QFontMetrics& text, ChartLayout& out) {
     const TChartSettings& s = in.settings;
-    const int count = in.series ? in.series->Count() : 0;
+    const int count = legendRowCount(in);
     if (!s.legendVisible || count == 0)
         return out.chartArea.right();
 
@@ -51,11 +76,8 @@ int layOutLegend(const LayoutInput& in, const QFontMetrics& text, ChartLayout& o
     int widest = 0;
     out.legendRows.reserve(static_cast<std::size_t>(rows));
     for (int i = 0; i < rows; ++i) {
-        QString row = labelText(in.series->YValue(i), in);
-        row += QLatin1Char(' ');
-        row += QString::fromStdString(in.series->Label(i));
-        widest = std::max(widest, text.horizontalAdvance(row));
-        out.legendRows.push_back(std::move(row));
+        addLegendRow(i, in, out);
+        widest = std::max(widest, text.horizontalAdvance(out.legendRows.back()));
     }
     const int width = 2 * M::frame + 2 * M::paddingX + M::marker + M::markerGap + widest;
     const int height = 2 * M::frame + 2 * M::paddingY + rows * out.legendRowHeight;

@@ -26,6 +26,9 @@ struct ChartLayout {
     QRect legend;     // the box without its shadow
     int legendRowHeight = 0;
     std::vector<QString> legendRows;
+    // Whose marker each legend row shows: the only series' for a legend of its values, else
+    // each series' own.
+    std::vector<const TChartSeries*> legendMarkers;
     QRect title;
     QRect foot;
     QRect leftTitle;  // the strip in which the turned left-axis title is centred
@@ -46,7 +49,8 @@ struct ChartLayout {
 struct LayoutInput {
     QSize size;
     const TChartSettings& settings;
-    const TChartSeries* series;  // may be null: a chart without series
+    // Every series of the chart, the first one first; may be empty.
+    std::vector<const TChartSeries*> series;
     PlotRanges ranges;
     std::string_view decimalSeparator;
     std::string_view thousandsSeparator;

@@ -20,8 +20,12 @@ void paintPanel(QPainter& p, const QPalette& palette, const QRect& bounds) {
     p.fillRect(QRect(bounds.right(), bounds.top(), 1, bounds.height()), dark);
 }
 
-void paintLegend(QPainter& p, const ChartLayout& layout, const TChartSettings& s,
-                 const TChartSeries& series) {
+void paintMark(QPainter& p, const TChartSeries& series, int x, int y) {
+    const int size = series.MarkSize();
+    p.fillRect(QRect(x - size / 2, y - size / 2, size, size), toQColor(series.SeriesColor()));
+}
+
+void paintLegend(QPainter& p, const ChartLayout& layout, const TChartSettings& s) {
     using M = LegendMetrics;
     const QRect& box = layout.legend;
     p.fillRect(box.translated(s.legendShadowSize, s.legendShadowSize), Qt::black);
@@ -32,14 +36,18 @@ void paintLegend(QPainter& p, const ChartLayout& layout, const TChartSettings& s
     const int markerLeft = box.left() + M::frame + M::paddingX;
     const int textLeft = markerLeft + M::marker + M::markerGap;
     const int textWidth = box.right() - M::frame - M::paddingX - textLeft + 1;
-    const QPen markerPen(toQColor(series.SeriesColor()), 1);
     p.setFont(s.textFont);
     for (std::size_t i = 0; i < layout.legendRows.size(); ++i) {
         const int rowTop =
             box.top() + M::frame + M::paddingY + static_cast<int>(i) * layout.legendRowHeight;
         const int middle = rowTop + layout.legendRowHeight / 2;
-        p.setPen(markerPen);
-        p.drawLine(markerLeft, middle, markerLeft + M::marker - 1, middle);
+        const TChartSeries& series = *layout.legendMarkers[i];
+        if (series.DrawsLine()) {
+            p.setPen(QPen(toQColor(series.SeriesColor()), 1));
+            p.drawLine(markerLeft, middle, markerLeft + M::marker - 1, middle);
+        }
+        if (series.MarkSize() > 0)
+            paintMark(p, series, markerLeft + M::marker / 2, middle);
         p.setPen(s.textColor);
         p.drawText(QRect(textLeft, rowTop, textWidth, layout.legendRowHeight),
                    kTextFlags | Qt::AlignLeft | Qt::AlignVCenter, layout.legendRows[i]);
@@ -153,6 +161,21 @@ void paintBottomAxis(QPainter& p, const ChartLayout& layout, const TChartSetting
     }
 }
 
+// A mark on every point inside the plot frame; NaN values have none.
+void paintMarks(QPainter& p, const ChartLayout& layout, const TChartSeries& series) {
+    const AxisMap bottom = layout.BottomMap(), left = layout.LeftMap();
+    p.save();
+    p.setClipRect(layout.plot);
+    for (int i = 0; i < series.Count(); ++i) {
+        const double x = series.XValue(i), y = series.YValue(i);
+        const AxisRange& xs = layout.ranges.bottom;
+        const AxisRange& ys = layout.ranges.left;
+        if (x >= xs.min && x <= xs.max && y >= ys.min && y <= ys.max)
+            paintMark(p, series, bottom.pixel(x), left.pixel(y));
+    }
+    p.restore();
+}
+
 void paintLine(QPainter& p, const ChartLayout& layout, const TChartSeries& series,
                PaintScratch& scratch) {
     buildLinePath(series.XValues(), series.YValues(), layout.ranges, layout.BottomMap(),
@@ -175,18 +198,22 @@ QColor toQColor(TColor color) {
 }
 
 void paintChart(QPainter& painter, const ChartLayout& layout, const TChartSettings& settings,
-                const TChartSeries* series, const QPalette& palette, const QRect& bounds,
-                PaintScratch& scratch) {
+                const std::vector<const TChartSeries*>& series, const QPalette& palette,
+                const QRect& bounds, PaintScratch& scratch) {
     painter.setRenderHint(QPainter::Antialiasing, false);
     paintPanel(painter, palette, bounds);
-    if (series && !layout.legend.isEmpty())
-        paintLegend(painter, layout, settings, *series);
+    if (!layout.legend.isEmpty())
+        paintLegend(painter, layout, settings);
     paintTitles(painter, layout, settings);
     paintFrame(painter, layout.plot);
     paintLeftAxis(painter, layout, settings);
     paintBottomAxis(painter, layout, settings);
-    if (series)
-        paintLine(painter, layout, *series, scratch);
+    for (const TChartSeries* one : series) {
+        if (one->DrawsLine())
+            paintLine(painter, layout, *one, scratch);
+        if (one->MarkSize() > 0)
+            paintMarks(painter, layout, *one);
+    }
 }
 
 }  // namespace junction

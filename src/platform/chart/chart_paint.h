@@ -21,9 +21,9 @@ struct PaintScratch {
 };
 
 // Paints what the layout computed, in this order: panel and bevel, legend, title and foot, plot
-// frame, each axis (title, labels, axis line, ticks, grid), the series' line.
+// frame, each axis (title, labels, axis line, ticks, grid), each series' line and marks.
 void paintChart(QPainter& painter, const ChartLayout& layout, const TChartSettings& settings,
-                const TChartSeries* series, const QPalette& palette, const QRect& bounds,
-                PaintScratch& scratch);
+                const std::vector<const TChartSeries*>& series, const QPalette& palette,
+                const QRect& bounds, PaintScratch& scratch);
 
 }  // namespace junction

@@ -67,6 +67,14 @@ public:
     TColor SeriesColor() const { return seriesColor_; }
     void SetSeriesColor(TColor color);
 
+    // How the points are drawn: joined by a line, and with a square mark of MarkSize() pixels
+    // on each point when that is not 0.
+    bool DrawsLine() const { return drawsLine_; }
+    int MarkSize() const { return markSize_; }
+    // The series' name in a legend that lists series (a chart of two or more).
+    const std::string& Title() const { return title_; }
+    void SetTitle(std::string title) { title_ = std::move(title); }
+
     // Called after every change so that the owner can mark itself for repainting.
     void SetChangeListener(std::function<void()> listener) { onChange_ = std::move(listener); }
 
@@ -85,12 +93,26 @@ private:
     ValueRange yRange_;
     TColor seriesColor_;
     std::function<void()> onChange_;
+    std::string title_;
+
+protected:
+    bool drawsLine_ = true;
+    int markSize_ = 0;
 };
 
 // The fast line series: a line through the points in series order, no marks.
 class TFastLineSeries : public TChartSeries {
 public:
     using TChartSeries::TChartSeries;
+};
+
+// A point series: a mark on every point and no line, for measured data.
+class TPointSeries : public TChartSeries {
+public:
+    explicit TPointSeries(TColor seriesColor, int markSize = 5) : TChartSeries(seriesColor) {
+        drawsLine_ = false;
+        markSize_ = markSize;
+    }
 };
 
 }  // namespace junction

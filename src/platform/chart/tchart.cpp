@@ -40,15 +40,30 @@ void TChart::SetSettings(TChartSettings settings) {
     update();
 }
 
-const TChartSeries* TChart::drawnSeries() const {
-    return series_.empty() ? nullptr : series_.front().get();
+std::vector<const TChartSeries*> TChart::drawnSeries() const {
+    std::vector<const TChartSeries*> all;
+    all.reserve(series_.size());
+    for (const auto& series : series_)
+        all.push_back(series.get());
+    return all;
 }
 
+// The axes take in the points of every series.
 PlotRanges TChart::automaticRanges() const {
-    const TChartSeries* series = drawnSeries();
-    if (!series)
+    if (series_.empty())
         return {};
-    return {automaticRange(series->XRange()), automaticRange(series->YRange())};
+    ValueRange x, y;
+    for (const auto& series : series_) {
+        if (!series->XRange().empty()) {
+            x.include(series->XRange().min);
+            x.include(series->XRange().max);
+        }
+        if (!series->YRange().empty()) {
+            y.include(series->YRange().min);
+            y.include(series->YRange().max);
+        }
+    }
+    return {automaticRange(x), automaticRange(y)};
 }
 
 PlotRanges TChart::AxisRanges() const {
@@ -65,8 +80,10 @@ ChartLayout TChart::Layout() const {
         {size(), settings_, drawnSeries(), AxisRanges(), decimalSeparator_, thousandsSeparator_});
 }
 
-void TChart::Render(QPainter& painter) const {
-    paintChart(painter, Layout(), settings_, drawnSeries(), palette(), rect(), scratch_);
+void TChart::Render(QPainter& painter, const TChartSettings& settings) const {
+    const ChartLayout layout = layOutChart({size(), settings, drawnSeries(), AxisRanges(),
+                                            decimalSeparator_, thousandsSeparator_});
+    paintChart(painter, layout, settings, drawnSeries(), palette(), rect(), scratch_);
 }
 
 QImage TChart::RenderImage(qreal scale) const {

@@ -51,7 +51,9 @@ public:
 
     // Paints the chart as it shows now (zoom and scroll included) on any paint device: the
     // screen, an image or an SVG file use this same drawing.
-    void Render(QPainter& painter) const;
+    void Render(QPainter& painter) const { Render(painter, settings_); }
+    // The same with other settings of the same layout rules (other fonts, say).
+    void Render(QPainter& painter, const TChartSettings& settings) const;
     // The chart drawn into an image at the given scale of its size.
     QImage RenderImage(qreal scale) const;
 
@@ -73,7 +75,7 @@ private:
     void handleMouseMove(QMouseEvent* event);
     void handleMouseRelease(QMouseEvent* event);
 
-    const TChartSeries* drawnSeries() const;
+    std::vector<const TChartSeries*> drawnSeries() const;
     PlotRanges automaticRanges() const;
 
     std::vector<std::unique_ptr<TChartSeries>> series_;

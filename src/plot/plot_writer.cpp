@@ -1,0 +1,89 @@
+// The chart module of the command-line programs: draws a chart into a PNG or SVG file with the
+// window's own chart code. Loaded on demand, so that a run without a plot never loads Qt.
+#include <QApplication>
+#include <QByteArray>
+#include <QLocale>
+#include <QtGlobal>
+
+#include "platform/chart/chart_image.h"
+#include "platform/exceptions.h"
+#include "platform/locale_settings.h"
+#include "plot/plot_request.h"
+#include "results/characteristic_charts.h"
+
+namespace junction {
+
+namespace {
+
+// The window's chart sizes.
+constexpr QSize kCapacitanceChartSize{393, 177};
+constexpr QSize kInverseSquareChartSize{393, 169};
+
+// Qt's own notes on stderr would mix with the program's output; failures come back as errors.
+void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtFatalMsg)
+        qt_message_output(type, {}, message);
+}
+
+TChartSeries* setUpChart(TChart& chart, PlotChart kind) {
+    switch (kind) {
+        case PlotChart::InverseSquare:
+            return setUpInverseSquareChart(chart);
+        case PlotChart::MottSchottky:
+            return setUpMottSchottkyChart(chart);
+        case PlotChart::Capacitance:
+            break;
+    }
+    return setUpCapacitanceChart(chart);
+}
+
+QSize chartSize(const PlotRequest& request) {
+    if (request.width > 0 && request.height > 0)
+        return {request.width, request.height};
+    return request.chart == PlotChart::Capacitance ? kCapacitanceChartSize
+                                                   : kInverseSquareChartSize;
+}
+
+void drawPlot(const PlotRequest& request) {
+    const QString path = QString::fromStdString(request.path);
+    const std::optional<ChartImageFormat> format = chartImageFormatOf(path);
+    if (!format)
+        throw Exception("'" + request.path + "': a plot is a .png or .svg file");
+
+    TChart chart;
+    chart.resize(chartSize(request));
+    TChartSeries* points = setUpChart(chart, request.chart);
+    const NumberSeparators separators = numberSeparatorsOf(QLocale());
+    chart.SetNumberSeparators(separators.decimal, separators.thousands);
+    for (std::size_t i = 0; i < request.x.size() && i < request.y.size(); ++i)
+        points->AddPoint(request.x[i], request.y[i]);
+    if (chart.SeriesCount() > 1) {
+        TChartSeries* line = chart.Series(1);
+        for (std::size_t i = 0; i < request.lineX.size() && i < request.lineY.size(); ++i)
+            line->AddPoint(request.lineX[i], request.lineY[i]);
+    }
+    saveChartImage(chart, path, *format, 2.0);
+}
+
+}  // namespace
+
+}  // namespace junction
+
+extern "C" Q_DECL_EXPORT bool junctionWritePlot(const junction::PlotRequest* request,
+                                                std::string* error) {
+    try {
+        qInstallMessageHandler(junction::quietMessages);
+        // Files need no display: drawing runs on Qt's offscreen platform whatever the
+        // environment names.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        int argc = 1;
+        char name[] = "junction-plot";
+        char* argv[] = {name, nullptr};
+        QApplication application(argc, argv);
+        junction::drawPlot(*request);
+        return true;
+    } catch (const std::exception& e) {
+        *error = e.what();
+    }
+    return false;
+}
