@@ -10,7 +10,7 @@ namespace junction::analysis {
 inline constexpr std::string_view kCapacitanceUnitNames = "F, mF, uF, nF, pF or fF";
 
 // How many of the named unit make one farad (1e12 for "pF"); nothing for an unknown unit.
-// Dividing by this exact power of ten rounds a value in that unit to farads correctly.
+// A value divided by this exact power of ten is off the nearest double by one rounding at most.
 std::optional<double> unitsPerFarad(std::string_view unit);
 
 // The area units, for messages: an area given without one is refused, since an area off by a

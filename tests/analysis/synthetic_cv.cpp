@@ -29,9 +29,10 @@ double syntheticDepth_um(const SyntheticJunction& junction, double voltage_V) {
     if (bending <= bendingAtStep) {
         depth = std::sqrt(2 * eps * bending / (q * shallow));
     } else {
-        // (q deep / 2eps) u^2 + (q shallow step / eps) u = bending - bendingAtStep, u = W - step
+        // The bending is (q/eps) times the integral of x N(x) over the layer:
+        // (q deep / 2eps) u^2 + (q deep step / eps) u = bending - bendingAtStep, u = W - step.
         const long double a = q * deep / (2 * eps);
-        const long double b = q * shallow * step / eps;
+        const long double b = q * deep * step / eps;
         const long double c = bending - bendingAtStep;
         depth = step + 2 * c / (b + std::sqrt(b * b + 4 * a * c));
     }
@@ -44,16 +45,23 @@ double syntheticCapacitance_F(const SyntheticJunction& junction, double voltage_
 }
 
 MeasuredTable syntheticTable(const SyntheticJunction& junction, double first_V, double last_V,
-                             std::size_t count, double relativeNoise, std::uint32_t seed) {
-    std::mt19937 generator(seed);
+                             std::size_t count, const Noise& noise) {
+    std::mt19937 generator(noise.seed);
     std::normal_distribution<double> normal;
+    const double firstCapacitance = syntheticCapacitance_F(junction, first_V);
+    const double inverseSquareSpread = noise.inverseSquare / (firstCapacitance * firstCapacitance);
     MeasuredTable table;
     for (std::size_t i = 0; i < count; ++i) {
         const double voltage =
             first_V + (last_V - first_V) * static_cast<double>(i) / static_cast<double>(count - 1);
         double capacitance = syntheticCapacitance_F(junction, voltage);
-        if (relativeNoise > 0)
-            capacitance *= 1 + relativeNoise * normal(generator);
+        if (noise.relative > 0)
+            capacitance *= 1 + noise.relative * normal(generator);
+        if (noise.inverseSquare > 0) {
+            const double inverseSquare =
+                1 / (capacitance * capacitance) + inverseSquareSpread * normal(generator);
+            capacitance = 1 / std::sqrt(inverseSquare);
+        }
         table.voltage_V.push_back(voltage);
         table.capacitance_F.push_back(capacitance);
     }

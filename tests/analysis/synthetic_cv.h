@@ -26,9 +26,18 @@ double syntheticCapacitance_F(const SyntheticJunction& junction, double voltage_
 // Depletion depth (um) at the voltage.
 double syntheticDepth_um(const SyntheticJunction& junction, double voltage_V);
 
-// The table at `count` evenly spaced voltages from first to last, each capacitance multiplied
-// by (1 + relativeNoise * a standard normal draw) from a generator seeded with seed.
+// Noise on the measured points, drawn from a normal distribution seeded with seed.
+struct Noise {
+    // Each capacitance times (1 + relative * draw), as a meter's relative accuracy gives.
+    double relative = 0;
+    // 1/C^2 plus inverseSquare * draw times 1/C^2 at the first voltage: the same spread at
+    // every point, as the least-squares line assumes.
+    double inverseSquare = 0;
+    std::uint32_t seed = 1;
+};
+
+// The table at `count` evenly spaced voltages from first to last.
 MeasuredTable syntheticTable(const SyntheticJunction& junction, double first_V, double last_V,
-                             std::size_t count, double relativeNoise = 0, std::uint32_t seed = 1);
+                             std::size_t count, const Noise& noise = {});
 
 }  // namespace junction::analysis::testing

@@ -92,8 +92,10 @@ TEST(TableReader, ConvertsTheCapacitanceUnit) {
     TableReadOptions options = byNumber();
     options.unitsPerFarad = 1e12;
     const MeasuredTable table = readMeasuredTable("-1,1.5\n0,0.3\n", options);
-    // Dividing by the exact power of ten rounds correctly: 0.3 pF is the double nearest 3e-13.
-    expectRows(table, {{-1, 0}, {1.5e-12, 3e-13}});
+    EXPECT_EQ(table.voltage_V, (std::vector<double>{-1, 0}));
+    ASSERT_EQ(table.capacitance_F.size(), 2u);
+    EXPECT_DOUBLE_EQ(table.capacitance_F[0], 1.5e-12);
+    EXPECT_DOUBLE_EQ(table.capacitance_F[1], 3e-13);
 }
 
 // An export shaped like a parameter analyser's: setup lines, some of them numeric in the
