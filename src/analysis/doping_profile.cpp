@@ -12,9 +12,9 @@ DopingProfile dopingProfile(const MeasuredCurve& curve, const Sample& sample, st
                             double fittedSlope) {
     DopingProfile profile;
     profile.window = std::min(window, curve.size());
-    profile.depth_um.resize(curve.size());
-    for (std::size_t i = 0; i < curve.size(); ++i)
-        profile.depth_um[i] = depletionDepth_um(curve.capacitance_F[i], sample);
+    profile.depth_um.reserve(curve.size());
+    for (const double capacitance : curve.capacitance_F)
+        profile.depth_um.push_back(depletionDepth_um(capacitance, sample));
 
     profile.density_cm3 = windowedSlopes(curve.voltage_V, curve.inverseSquare_per_F2, window);
     const bool falls = fittedSlope < 0;

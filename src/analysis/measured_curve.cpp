@@ -46,10 +46,10 @@ MeasuredCurve sortedCurve(MeasuredTable& table) {
     } else if (!ascending) {
         sortByVoltage<std::size_t>(v, curve.capacitance_F);
     }
-    curve.inverseSquare_per_F2.resize(curve.size());
-    for (std::size_t i = 0; i < curve.size(); ++i) {
-        const long double c = curve.capacitance_F[i];
-        curve.inverseSquare_per_F2[i] = static_cast<double>(1.0L / (c * c));
+    curve.inverseSquare_per_F2.reserve(curve.size());
+    for (const double capacitance : curve.capacitance_F) {
+        const long double c = capacitance;
+        curve.inverseSquare_per_F2.push_back(static_cast<double>(1.0L / (c * c)));
     }
     return curve;
 }

@@ -22,10 +22,11 @@ struct RunningLine {
 
     void add(long double x, long double y) {
         count += 1;
+        const long double share = 1 / count;
         const long double dx = x - meanX;
-        meanX += dx / count;
+        meanX += dx * share;
         const long double dy = y - meanY;
-        meanY += dy / count;
+        meanY += dy * share;
         sxx += dx * (x - meanX);
         sxy += dx * (y - meanY);
         syy += dy * (y - meanY);
@@ -56,11 +57,39 @@ struct NarrowerRun {
     }
 };
 
-RunningLine lineOver(const MeasuredCurve& curve, std::size_t first, std::size_t end) {
-    RunningLine line;
-    for (std::size_t i = first; i < end; ++i)
-        line.add(curve.voltage_V[i], curve.inverseSquare_per_F2[i]);
-    return line;
+// The line over [first, end) in two passes about the means: what the scan's running sums give
+// for a cut, computed afresh for the one cut that is kept.
+struct RunLine {
+    long double slope;
+    long double residualSquares;
+};
+
+RunLine lineOver(const MeasuredCurve& curve, std::size_t first, std::size_t end) {
+    const auto& v = curve.voltage_V;
+    const auto& y = curve.inverseSquare_per_F2;
+    const long double count = static_cast<long double>(end - first);
+    long double sumX = 0;
+    long double sumY = 0;
+    for (std::size_t i = first; i < end; ++i) {
+        sumX += v[i];
+        sumY += y[i];
+    }
+    const long double meanX = sumX / count;
+    const long double meanY = sumY / count;
+    long double sxx = 0;
+    long double sxy = 0;
+    for (std::size_t i = first; i < end; ++i) {
+        const long double dx = v[i] - meanX;
+        sxx += dx * dx;
+        sxy += dx * (y[i] - meanY);
+    }
+    const long double slope = sxy / sxx;
+    long double ssr = 0;
+    for (std::size_t i = first; i < end; ++i) {
+        const long double r = (y[i] - meanY) - slope * (v[i] - meanX);
+        ssr += r * r;
+    }
+    return {slope, ssr};
 }
 
 bool densitiesDiffer(long double slopeA, long double slopeB) {
@@ -102,14 +131,14 @@ std::size_t findCut(const MeasuredCurve& curve, const Run& run, std::vector<doub
     if (best == 0)
         return 0;
 
-    const RunningLine whole = lineOver(curve, run.first, run.end);
-    const RunningLine below = lineOver(curve, run.first, best);
-    const RunningLine above = lineOver(curve, best, run.end);
-    if (!densitiesDiffer(below.slope(), above.slope()))
+    const RunLine below = lineOver(curve, run.first, best);
+    const RunLine above = lineOver(curve, best, run.end);
+    if (!densitiesDiffer(below.slope, above.slope))
         return 0;
+    const RunLine whole = lineOver(curve, run.first, run.end);
     const long double freedom = static_cast<long double>(run.size()) - 4;
-    const long double split = below.residualSquares() + above.residualSquares();
-    const long double gain = whole.residualSquares() - split;
+    const long double split = below.residualSquares + above.residualSquares;
+    const long double gain = whole.residualSquares - split;
     return gain / 2 > kSignificantRatio * split / freedom ? best : 0;
 }
 

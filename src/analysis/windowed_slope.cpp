@@ -10,7 +10,8 @@ std::vector<double> windowedSlopes(std::span<const double> x, std::span<const do
     const std::size_t n = x.size();
     const std::size_t width = std::min(window, n);
     const std::size_t half = width / 2;
-    std::vector<double> slopes(n);
+    std::vector<double> slopes;
+    slopes.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t first = std::min(i - std::min(i, half), n - width);
         const std::span<const double> wx = x.subspan(first, width);
@@ -30,8 +31,8 @@ std::vector<double> windowedSlopes(std::span<const double> x, std::span<const do
             sxx += dx * dx;
             sxy += dx * (wy[j] - meanY);
         }
-        slopes[i] =
-            sxx > 0 ? static_cast<double>(sxy / sxx) : std::numeric_limits<double>::quiet_NaN();
+        slopes.push_back(sxx > 0 ? static_cast<double>(sxy / sxx)
+                                 : std::numeric_limits<double>::quiet_NaN());
     }
     return slopes;
 }

@@ -13,9 +13,9 @@ namespace {
 
 // Runs the analysis; DataError leaves it, naming the line.
 analysis::Analysis analyzeInput(const AnalyzeOptions& options, InputText& input) {
-    analysis::MeasuredTable table = analysis::readMeasuredTable(input.text, options.table);
+    analysis::MeasuredTable table = analysis::readMeasuredTable(input.text(), options.table);
     // The rows hold all that is needed now; the text can go before the analysis grows.
-    std::string().swap(input.text);
+    input.release();
     return analysis::analyzeTable(table, options.settings);
 }
 
@@ -53,9 +53,9 @@ int runAnalyzeCommand(const std::vector<std::string>& args, std::istream& in, st
     }
     const AnalyzeOptions& options = line.options;
     const std::string name = inputName(options.file);
-    InputText input = readInputText(options.file, in);
-    if (!input.problem.empty()) {
-        err << name << ": " << input.problem << '\n';
+    InputText input(options.file, in);
+    if (!input.problem().empty()) {
+        err << name << ": " << input.problem() << '\n';
         return kExitBadInput;
     }
     try {
