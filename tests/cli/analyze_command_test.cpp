@@ -222,7 +222,7 @@ TEST(AnalyzeCommand, HelpAndVersion) {
     EXPECT_EQ(help.status, kExitOk);
     EXPECT_TRUE(help.out.starts_with("Usage: junction-analyze ")) << help.out;
     EXPECT_NE(help.out.find("\nOptions:\n  --permittivity ER "), std::string::npos);
-    EXPECT_NE(help.out.find("\nExit status: "), std::string::npos);
+    EXPECT_NE(help.out.find("\nExit status:\n  0  done\n"), std::string::npos);
     EXPECT_EQ(help.err, "");
     // Help wins over what follows it.
     EXPECT_EQ(runInProcess({"--help", "--bogus"}).status, kExitOk);
