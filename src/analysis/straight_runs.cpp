@@ -33,7 +33,6 @@ struct RunningLine {
     }
 
     bool valid() const { return count >= 3 && sxx > 0; }
-    long double slope() const { return sxy / sxx; }
     long double residualSquares() const { return std::max(0.0L, syy - sxy * sxy / sxx); }
 };
 
@@ -57,8 +56,8 @@ struct NarrowerRun {
     }
 };
 
-// The line over [first, end) in two passes about the means: what the scan's running sums give
-// for a cut, computed afresh for the one cut that is kept.
+// The slope and scatter of the line over [first, end), from sums about the means as fitLine
+// takes them: the running sums only find the cut, these judge it.
 struct RunLine {
     long double slope;
     long double residualSquares;

@@ -400,11 +400,26 @@ TEST(AnalyzeCommandExecutable, ReadsAFileAndStandardInput) {
 }
 
 TEST(AnalyzeCommandExecutable, BadInputLeavesStandardOutputEmpty) {
-    const std::string path = writeTempFile("bad.csv", straightTable() + "1,-2e-12\n");
-    const CommandRun run = runExecutable("junction-analyze", withSample({"--format", "csv", path}));
-    EXPECT_EQ(run.status, kExitBadInput);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, path + ":13: column 2 (capacitance) is negative: \"-2e-12\"\n");
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string problem;
+    } const cases[] = {
+        {"bad row", straightTable() + "1,-2e-12\n",
+         ":13: column 2 (capacitance) is negative: \"-2e-12\"\n"},
+        {"empty file", "", ":1: the file is empty\n"},
+        {"no line end, no data", "V,C",
+         ":1: no data rows: no line has numbers in columns 1 and 2\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = writeTempFile("bad.csv", c.text);
+        const CommandRun run =
+            runExecutable("junction-analyze", withSample({"--format", "csv", path}));
+        EXPECT_EQ(run.status, kExitBadInput);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, path + c.problem);
+    }
 }
 
 // What junction-sweep --csv writes, junction-analyze reads back: V_i is the VD typed there and
