@@ -1,62 +1,25 @@
 #include "cli/sweep_command.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <bit>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/program_run.h"
 #include "support/sweep_recorder.h"
 #include "support/worked_example.h"
 
 namespace junction {
 namespace {
 
-struct ProcessRun {
-    int status;
-    std::string out;
-    std::string err;
-};
+using testing::ProgramRun;
 
-std::string shellQuote(const std::string& arg) {
-    std::string quoted = "'";
-    for (char c : arg) {
-        if (c == '\'') {
-            quoted += "'\\''";
-        } else {
-            quoted += c;
-        }
-    }
-    return quoted + "'";
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// Runs the real junction-sweep executable in the C locale.
-ProcessRun runExecutable(const std::vector<std::string>& args) {
-    const char* exe = std::getenv("JUNCTION_SWEEP");
-    EXPECT_NE(exe, nullptr) << "JUNCTION_SWEEP names the executable under test";
-    // CTest runs test cases in parallel processes: each gets files of its own.
-    const std::string stem = ::testing::TempDir() + "/junction-sweep-" + std::to_string(getpid());
-    const std::string outPath = stem + ".out";
-    const std::string errPath = stem + ".err";
-    std::string command = "LC_ALL=C " + shellQuote(exe ? exe : "false");
-    for (const std::string& arg : args)
-        command += " " + shellQuote(arg);
-    command += " >" + outPath + " 2>" + errPath;
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readFile(outPath), readFile(errPath)};
+ProgramRun runExecutable(const std::vector<std::string>& args) {
+    return testing::runProgram("junction-sweep", args);
 }
 
 // The command line of a sweep: options, the sweep's name, then the six field texts.
@@ -66,7 +29,7 @@ std::vector<std::string> sweepArgs(std::vector<std::string> head, const FieldTex
 }
 
 TEST(SweepCommandExecutable, PrintsTheResultLinesOfTheWorkedExample) {
-    const ProcessRun run = runExecutable(sweepArgs({"cv"}, testing::workedExample()));
+    const ProgramRun run = runExecutable(sweepArgs({"cv"}, testing::workedExample()));
     EXPECT_EQ(run.status, kExitOk);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out, std::string(testing::kWorkedCapacitanceLines) + "\n");
@@ -96,7 +59,7 @@ TEST(SweepCommandExecutable, ReportsMathErrorsAndTheEndingError) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const ProcessRun run = runExecutable(c.args);
+        const ProgramRun run = runExecutable(c.args);
         EXPECT_EQ(run.status, c.status);
         EXPECT_EQ(run.err, c.err);
         EXPECT_TRUE(run.out.ends_with(c.lastOut)) << run.out;
@@ -104,22 +67,39 @@ TEST(SweepCommandExecutable, ReportsMathErrorsAndTheEndingError) {
 }
 
 TEST(SweepCommandExecutable, WrongCommandLineAndHelp) {
-    for (const auto& args :
-         std::vector<std::vector<std::string>>{{},
-                                               {"cv"},
-                                               {"dc", "1", "1", "1", "1", "1", "1"},
-                                               {"cv", "1", "1", "1", "1", "1", "1", "1"},
-                                               {"--bogus", "cv", "1", "1", "1", "1", "1", "1"}}) {
-        const ProcessRun run = runExecutable(args);
+    const FieldTexts worked = testing::workedExample();
+    const struct {
+        std::vector<std::string> args;
+        std::string problem;  // the line before the usage, if any
+    } cases[] = {
+        {{}, ""},
+        {{"cv"}, ""},
+        {{"dc", "1", "1", "1", "1", "1", "1"}, ""},
+        {{"cv", "1", "1", "1", "1", "1", "1", "1"}, ""},
+        {{"--bogus", "cv", "1", "1", "1", "1", "1", "1"}, "unknown option '--bogus'"},
+        {sweepArgs({"--plot", "chart.txt", "cv"}, worked), "--plot: 'chart.txt' is not a .png"},
+        {sweepArgs({"--plot=chart", "cv"}, worked), "--plot: 'chart' is not a .png"},
+        {sweepArgs({"--plot", "a.png", "--size", "10x10", "cv"}, worked), "--size: '10x10'"},
+        {sweepArgs({"--plot", "a.png", "--size=400", "cv"}, worked), "--size: '400'"},
+        {sweepArgs({"--plot", "a.png", "--size", "400x300x2", "cv"}, worked), "--size: '400x3"},
+        {sweepArgs({"--size", "400x300", "cv"}, worked), "--size is for --plot"},
+        {{"--plot"}, "--plot needs a value"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.problem);
+        const ProgramRun run = runExecutable(c.args);
         EXPECT_EQ(run.status, kExitUsage);
         EXPECT_EQ(run.out, "");
-        EXPECT_TRUE(run.err.starts_with("Usage: junction-sweep")) << run.err;
+        EXPECT_NE(run.err.find("Usage: junction-sweep"), std::string::npos) << run.err;
+        EXPECT_TRUE(
+            run.err.starts_with(c.problem.empty() ? "Usage:" : "junction-sweep: " + c.problem))
+            << run.err;
     }
-    const ProcessRun help = runExecutable({"--help"});
+    const ProgramRun help = runExecutable({"--help"});
     EXPECT_EQ(help.status, kExitOk);
     EXPECT_TRUE(help.out.starts_with("Usage: junction-sweep")) << help.out;
     EXPECT_EQ(help.err, "");
-    const ProcessRun version = runExecutable({"--version"});
+    const ProgramRun version = runExecutable({"--version"});
     EXPECT_EQ(version.status, kExitOk);
     EXPECT_EQ(version.out, std::string("junction-sweep ") + JUNCTION_VERSION + "\n");
     EXPECT_EQ(version.err, "");
@@ -133,7 +113,7 @@ TEST(SweepCommandExecutable, CsvRoundTrips) {
         const auto recorded = testing::recordSweep(kind, texts);
         const std::vector<double> pointX = recorded.PointX(), pointY = recorded.PointY(),
                                   values = recorded.LineValues();
-        const ProcessRun run = runExecutable(
+        const ProgramRun run = runExecutable(
             sweepArgs({"--csv", kind == SweepKind::Capacitance ? "cv" : "inverse"}, texts));
         std::istringstream rows(run.out);
         std::string row;

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "analysis/measured_curve.h"
+#include "analysis/sample.h"
+
+namespace junction::analysis {
+
+// The doping profile N(W) at every point of a curve, in the curve's order.
+struct DopingProfile {
+    std::vector<double> depth_um;     // eps0 * er * A / C
+    std::vector<double> density_cm3;  // 2 / (q eps0 er A^2 d(1/C^2)/dV); NaN: no density
+    std::size_t withoutDensity = 0;
+    std::size_t window = 0;  // points in each derivative
+};
+
+// The derivative comes from windowedSlopes over `window` points. A point whose derivative is
+// zero, or has not the sign of the fitted line's slope, has no density (nor does one whose
+// density leaves the double range).
+DopingProfile dopingProfile(const MeasuredCurve& curve, const Sample& sample, std::size_t window,
+                            double fittedSlope);
+
+}  // namespace junction::analysis

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/analysis.h"
+#include "analysis/measured_table.h"
+#include "analysis/output_formats.h"
+
+namespace junction {
+
+extern const char* const kAnalyzeCommandUsage;
+
+// The options of junction-analyze, checked and in the units the analysis takes.
+struct AnalyzeOptions {
+    analysis::OutputFormat format = analysis::OutputFormat::Text;
+    analysis::TableReadOptions table;
+    analysis::AnalysisSettings settings;
+    std::string file;  // "-": standard input
+};
+
+struct AnalyzeCommandLine {
+    enum class Action { Analyze, Help, Version, Usage };
+    Action action = Action::Usage;
+    AnalyzeOptions options;
+    std::string problem;  // for Usage: what is wrong with the command line
+};
+
+// Every option takes its value as --name VALUE or --name=VALUE; a value may begin with "-".
+AnalyzeCommandLine parseAnalyzeCommandLine(const std::vector<std::string>& args);
+
+}  // namespace junction

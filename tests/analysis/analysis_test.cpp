@@ -1,0 +1,351 @@
+#include "analysis/analysis.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "analysis/data_error.h"
+#include "analysis/synthetic_cv.h"
+
+namespace junction::analysis {
+namespace {
+
+using testing::syntheticDepth_um;
+using testing::SyntheticJunction;
+using testing::syntheticTable;
+
+AnalysisSettings settingsFor(const SyntheticJunction& junction) {
+    AnalysisSettings settings;
+    settings.sample = junction.sample;
+    settings.temperature_K = junction.temperature_K;
+    return settings;
+}
+
+Analysis analyze(MeasuredTable table, const AnalysisSettings& settings) {
+    return analyzeTable(table, settings);
+}
+
+TEST(Analysis, RecoversAUniformJunctionExactly) {
+    struct Case {
+        const char* name;
+        SyntheticJunction junction;
+        double first_V;
+        double last_V;
+        std::size_t count;
+    } const cases[] = {
+        {"silicon diode", {}, -5, 0, 51},
+        {"heavy doping, small contact, cold",
+         {{11.9, 2500e-12}, 0.95, 77, 3e17, 3e17, 1e9},
+         -2,
+         0.5,
+         26},
+        {"GaAs, wide range, fine steps", {{12.9, 1e-7}, 0.7, 350, 2e15, 2e15, 1e9}, -20, 0.2, 1001},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Analysis analysis = analyze(syntheticTable(c.junction, c.first_V, c.last_V, c.count),
+                                          settingsFor(c.junction));
+        const MottSchottkyFit& fit = analysis.fit;
+        EXPECT_EQ(fit.range.choice, FitRangeChoice::AllPoints);
+        EXPECT_EQ(fit.line.points, c.count);
+        EXPECT_EQ(fit.voltageMin_V, analysis.curve.voltage_V.front());
+        EXPECT_EQ(fit.voltageMax_V, analysis.curve.voltage_V.back());
+        EXPECT_NEAR(fit.donorDensity_cm3 / c.junction.shallow_cm3, 1, 1e-11);
+        EXPECT_NEAR(fit.builtInPotential_V, c.junction.builtInPotential_V, 1e-11);
+        EXPECT_TRUE(fit.inverseSquareFalls);
+        EXPECT_NEAR(fit.builtInPotential_V - fit.line.xIntercept, fit.thermalVoltage_V, 1e-15);
+        EXPECT_NEAR(fit.line.rSquared, 1, 1e-14);
+        EXPECT_LT(fit.donorDensitySigma_cm3, 1e-11 * fit.donorDensity_cm3);
+
+        const DopingProfile& profile = analysis.profile;
+        EXPECT_EQ(profile.withoutDensity, 0u);
+        for (std::size_t i = 0; i < analysis.curve.size(); ++i) {
+            SCOPED_TRACE(i);
+            const double v = analysis.curve.voltage_V[i];
+            EXPECT_NEAR(profile.density_cm3[i] / c.junction.shallow_cm3, 1, 1e-9);
+            EXPECT_NEAR(profile.depth_um[i] / syntheticDepth_um(c.junction, v), 1, 1e-14);
+        }
+    }
+}
+
+TEST(Analysis, RecoversAUniformJunctionWithinThreeSigmaOfNoise) {
+    const SyntheticJunction junction;
+    for (std::uint32_t seed = 1; seed <= 5; ++seed) {
+        SCOPED_TRACE(seed);
+        const Analysis analysis =
+            analyze(syntheticTable(junction, -5, 0, 101, {.relative = 1e-3, .seed = seed}),
+                    settingsFor(junction));
+        const MottSchottkyFit& fit = analysis.fit;
+        // Noise alone does not make the automatic range drop points.
+        EXPECT_EQ(fit.range.choice, FitRangeChoice::AllPoints);
+        EXPECT_LE(std::fabs(fit.donorDensity_cm3 - junction.shallow_cm3),
+                  3 * fit.donorDensitySigma_cm3);
+        EXPECT_LE(std::fabs(fit.builtInPotential_V - junction.builtInPotential_V),
+                  3 * fit.line.xInterceptSigma);
+        // The error bars say something: 0.1 % noise on 101 points.
+        EXPECT_LT(fit.donorDensitySigma_cm3, 2e-3 * junction.shallow_cm3);
+        EXPECT_GT(fit.donorDensitySigma_cm3, 1e-5 * junction.shallow_cm3);
+        EXPECT_LT(fit.line.xInterceptSigma, 0.02);
+    }
+}
+
+// The reported sigmas are honest: with the even scatter that least squares assumes, about two
+// fits in three land within one sigma.
+TEST(Analysis, StandardErrorsMatchTheScatterOfRepeatedMeasurements) {
+    const SyntheticJunction junction;
+    AnalysisSettings settings = settingsFor(junction);
+    settings.fitRange = VoltageRange{-5, 0};
+    constexpr int kRuns = 400;
+    int densityWithin = 0;
+    int potentialWithin = 0;
+    for (std::uint32_t seed = 1; seed <= kRuns; ++seed) {
+        const Analysis analysis = analyze(
+            syntheticTable(junction, -5, 0, 41, {.inverseSquare = 2e-3, .seed = seed}), settings);
+        const MottSchottkyFit& fit = analysis.fit;
+        densityWithin +=
+            std::fabs(fit.donorDensity_cm3 - junction.shallow_cm3) <= fit.donorDensitySigma_cm3;
+        potentialWithin += std::fabs(fit.builtInPotential_V - junction.builtInPotential_V) <=
+                           fit.line.xInterceptSigma;
+    }
+    EXPECT_GT(densityWithin, 0.60 * kRuns);
+    EXPECT_LT(densityWithin, 0.77 * kRuns);
+    EXPECT_GT(potentialWithin, 0.60 * kRuns);
+    EXPECT_LT(potentialWithin, 0.77 * kRuns);
+}
+
+// N1 down to the step depth, N2 below it: away from the step the profile gives each density,
+// and the automatic fit takes the wider of the two straight runs of 1/C^2.
+TEST(Analysis, RecoversATwoStepProfileAwayFromTheStep) {
+    struct Case {
+        const char* name;
+        double shallow_cm3;
+        double deep_cm3;
+        double stepDepth_um;
+        double widerDensity_cm3;
+    } const cases[] = {
+        {"lighter below, step shallow", 1e16, 3e15, 0.5, 3e15},
+        {"heavier below, step shallow", 1e16, 4e16, 0.45, 4e16},
+        {"lighter below, step deep", 1e16, 2e15, 1.1, 1e16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SyntheticJunction junction;
+        junction.shallow_cm3 = c.shallow_cm3;
+        junction.deep_cm3 = c.deep_cm3;
+        junction.stepDepth_um = c.stepDepth_um;
+        const Analysis analysis =
+            analyze(syntheticTable(junction, -10, 0, 201), settingsFor(junction));
+
+        const MeasuredCurve& curve = analysis.curve;
+        // Points below `step` in voltage order lie deeper than the step.
+        std::size_t step = 0;
+        while (step < curve.size() &&
+               syntheticDepth_um(junction, curve.voltage_V[step]) > c.stepDepth_um)
+            ++step;
+        ASSERT_GT(step, 10u);
+        ASSERT_LT(step, curve.size() - 10);
+        const std::size_t reach = analysis.profile.window / 2;
+        for (std::size_t i = 0; i < curve.size(); ++i) {
+            if (i + reach >= step && i < step + reach)
+                continue;  // the window straddles the step
+            SCOPED_TRACE(i);
+            const double expected = i < step ? c.deep_cm3 : c.shallow_cm3;
+            EXPECT_NEAR(analysis.profile.density_cm3[i] / expected, 1, 1e-9);
+        }
+
+        const MottSchottkyFit& fit = analysis.fit;
+        EXPECT_EQ(fit.range.choice, FitRangeChoice::WidestStraightRun);
+        const bool deepIsWider = step > curve.size() - step;
+        EXPECT_EQ(fit.range.first, deepIsWider ? 0u : step);
+        EXPECT_EQ(fit.range.end, deepIsWider ? step : curve.size());
+        EXPECT_NEAR(fit.donorDensity_cm3 / c.widerDensity_cm3, 1, 1e-9);
+    }
+}
+
+// With noise the cut may land a few points off the step, never far, and the fit still finds
+// the wider layer's density within its error.
+TEST(Analysis, AutomaticRangeFindsTheStepThroughNoise) {
+    SyntheticJunction junction;
+    junction.deep_cm3 = 3e15;
+    junction.stepDepth_um = 0.5;
+    for (std::uint32_t seed = 1; seed <= 5; ++seed) {
+        SCOPED_TRACE(seed);
+        const Analysis analysis =
+            analyze(syntheticTable(junction, -10, 0, 201, {.relative = 1e-3, .seed = seed}),
+                    settingsFor(junction));
+        std::size_t step = 0;
+        while (syntheticDepth_um(junction, analysis.curve.voltage_V[step]) > 0.5)
+            ++step;
+        const MottSchottkyFit& fit = analysis.fit;
+        EXPECT_EQ(fit.range.choice, FitRangeChoice::WidestStraightRun);
+        EXPECT_LE(fit.range.first, 5u);
+        EXPECT_LE(fit.range.end, step + 2);
+        EXPECT_GE(fit.range.end + 5, step);
+        EXPECT_LE(std::fabs(fit.donorDensity_cm3 - 3e15), 3 * fit.donorDensitySigma_cm3);
+    }
+}
+
+TEST(Analysis, AGivenFitRangeTakesThePointsInsideIt) {
+    SyntheticJunction junction;
+    junction.deep_cm3 = 3e15;
+    junction.stepDepth_um = 0.6;
+    AnalysisSettings settings = settingsFor(junction);
+    // The shallow layer only: the step lies near -2 V.
+    settings.fitRange = VoltageRange{-1.5, 0};
+    const Analysis analysis = analyze(syntheticTable(junction, -10, 0, 201), settings);
+    EXPECT_EQ(analysis.fit.range.choice, FitRangeChoice::Given);
+    EXPECT_EQ(analysis.fit.voltageMin_V, -1.5);
+    EXPECT_EQ(analysis.fit.voltageMax_V, 0);
+    EXPECT_EQ(analysis.fit.line.points, 31u);
+    EXPECT_NEAR(analysis.fit.donorDensity_cm3 / 1e16, 1, 1e-9);
+    EXPECT_NEAR(analysis.fit.builtInPotential_V, 0.8, 1e-9);
+}
+
+// With the voltage taken the other way round (the contact measured from the other terminal)
+// 1/C^2 rises with V: the density is the same, V_bi = V_i - kT/q.
+TEST(Analysis, InverseSquareRisingWithVoltage) {
+    const SyntheticJunction junction;
+    MeasuredTable table = syntheticTable(junction, -5, 0, 51);
+    for (double& v : table.voltage_V)
+        v = -v;
+    const Analysis analysis = analyze(table, settingsFor(junction));
+    const MottSchottkyFit& fit = analysis.fit;
+    EXPECT_FALSE(fit.inverseSquareFalls);
+    EXPECT_GT(fit.line.slope, 0);
+    EXPECT_NEAR(fit.donorDensity_cm3 / 1e16, 1, 1e-11);
+    EXPECT_NEAR(fit.line.xIntercept, -0.8 + fit.thermalVoltage_V, 1e-11);
+    EXPECT_EQ(fit.builtInPotential_V, fit.line.xIntercept - fit.thermalVoltage_V);
+    EXPECT_EQ(analysis.profile.withoutDensity, 0u);
+    EXPECT_NEAR(analysis.profile.density_cm3[7] / 1e16, 1, 1e-9);
+}
+
+TEST(Analysis, PointsWithoutADensityAreCounted) {
+    // 1/C^2 falls by 1 per volt; one value disturbed so that the central difference at the
+    // point before it is zero or rises.
+    struct Case {
+        const char* name;
+        double disturbed;
+    } const cases[] = {
+        {"zero derivative", 96},
+        {"derivative of the wrong sign", 99},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MeasuredTable table;
+        for (int i = 0; i < 10; ++i) {
+            const double inverseSquare = i == 6 ? c.disturbed : 100.0 - i;
+            table.voltage_V.push_back(i);
+            table.capacitance_F.push_back(1 / std::sqrt(inverseSquare));
+        }
+        AnalysisSettings settings;
+        settings.sample = {11.9, 1e-6};
+        settings.profileWindow = 3;
+        settings.fitRange = VoltageRange{0, 9};
+        const Analysis analysis = analyze(table, settings);
+        EXPECT_EQ(analysis.profile.withoutDensity, 1u);
+        for (std::size_t i = 0; i < 10; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(std::isnan(analysis.profile.density_cm3[i]), i == 5);
+        }
+    }
+}
+
+TEST(Analysis, SortsByVoltageKeepingRepeatedVoltages) {
+    MeasuredTable table;
+    // An up sweep, then a down sweep: every voltage twice.
+    table.voltage_V = {-2, -1, 0, 0, -1, -2};
+    table.capacitance_F = {1e-12, 2e-12, 3e-12, 3.1e-12, 2.1e-12, 1.1e-12};
+    table.lineCount = 6;
+    AnalysisSettings settings;
+    settings.sample = {11.9, 1e-6};
+    const Analysis analysis = analyze(table, settings);
+    EXPECT_EQ(analysis.curve.voltage_V, (std::vector<double>{-2, -2, -1, -1, 0, 0}));
+    EXPECT_EQ(analysis.curve.capacitance_F,
+              (std::vector<double>{1e-12, 1.1e-12, 2e-12, 2.1e-12, 3e-12, 3.1e-12}));
+    // 1/C^2 rounded once, from the exact square.
+    const long double c = 1e-12;
+    EXPECT_EQ(analysis.curve.inverseSquare_per_F2[0], static_cast<double>(1 / (c * c)));
+
+    MeasuredTable down;
+    down.voltage_V = {0, -1, -2};
+    down.capacitance_F = {3e-12, 2e-12, 1e-12};
+    const Analysis reversed = analyze(down, settings);
+    EXPECT_EQ(reversed.curve.voltage_V, (std::vector<double>{-2, -1, 0}));
+    EXPECT_EQ(reversed.curve.capacitance_F, (std::vector<double>{1e-12, 2e-12, 3e-12}));
+}
+
+TEST(Analysis, FittedLineSpansTheMeasuredVoltages) {
+    const SyntheticJunction junction;
+    AnalysisSettings settings = settingsFor(junction);
+    settings.fitRange = VoltageRange{-3, -1};
+    const Analysis analysis = analyze(syntheticTable(junction, -5, 0, 51), settings);
+    const LineSegment line = fittedLineOverCurve(analysis);
+    EXPECT_EQ(line.x0, -5);
+    EXPECT_EQ(line.x1, 0);
+    EXPECT_NEAR(line.y0 / analysis.curve.inverseSquare_per_F2.front(), 1, 1e-12);
+    EXPECT_NEAR(line.y1 / analysis.curve.inverseSquare_per_F2.back(), 1, 1e-12);
+}
+
+TEST(Analysis, RefusesDataThatCannotGiveAFit) {
+    struct Case {
+        const char* name;
+        std::vector<double> voltage;
+        std::vector<double> capacitance;
+        std::optional<VoltageRange> fitRange;
+        std::string problem;
+    } const cases[] = {
+        {"two points",
+         {-1, 0},
+         {1e-12, 2e-12},
+         {},
+         "only 2 points of data; a fit needs at least 3"},
+        {"one point", {0}, {1e-12}, {}, "only 1 point of data; a fit needs at least 3"},
+        {"all at one voltage",
+         {-1, -1, -1},
+         {1e-12, 2e-12, 3e-12},
+         {},
+         "all 3 points are at one voltage, -1 V"},
+        {"fewer than three in the fit range",
+         {-3, -2, -1, 0},
+         {1e-12, 2e-12, 3e-12, 4e-12},
+         VoltageRange{-1.5, 5},
+         "only 2 points in the fit range -1.5 V to 5 V; a fit needs at least 3"},
+        {"none in the fit range",
+         {-3, -2, -1, 0},
+         {1e-12, 2e-12, 3e-12, 4e-12},
+         VoltageRange{1, 2},
+         "only 0 points in the fit range 1 V to 2 V; a fit needs at least 3"},
+        {"fit range at one voltage",
+         {-3, -2, -1, -1, -1},
+         {1e-12, 2e-12, 3e-12, 3e-12, 3e-12},
+         VoltageRange{-1.5, -0.5},
+         "all 3 points in the fit range -1.5 V to -0.5 V are at one voltage"},
+        {"flat",
+         {-2, -1, 0},
+         {2e-12, 2e-12, 2e-12},
+         {},
+         "1/C^2 does not change with voltage in the fit range: no depletion layer to analyse"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MeasuredTable table;
+        table.voltage_V = c.voltage;
+        table.capacitance_F = c.capacitance;
+        table.lineCount = 12;
+        AnalysisSettings settings;
+        settings.sample = {11.9, 1e-6};
+        settings.fitRange = c.fitRange;
+        try {
+            analyzeTable(table, settings);
+            ADD_FAILURE() << "no error";
+        } catch (const DataError& e) {
+            EXPECT_EQ(e.line(), 12u);
+            EXPECT_EQ(e.message(), c.problem);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace junction::analysis

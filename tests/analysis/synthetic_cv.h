@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "analysis/measured_table.h"
+#include "analysis/sample.h"
+
+namespace junction::analysis::testing {
+
+// An abrupt one-sided junction in the depletion approximation, made from the formulas with the
+// exact constants: donor density `shallow_cm3` down to `stepDepth_um`, `deep_cm3` below (the
+// same density twice: uniform doping).
+struct SyntheticJunction {
+    Sample sample{11.9, 0.785e-6};
+    double builtInPotential_V = 0.8;
+    double temperature_K = 300;
+    double shallow_cm3 = 1e16;
+    double deep_cm3 = 1e16;
+    double stepDepth_um = 1e9;
+};
+
+// Capacitance (F) at reverse bias: 1/C^2 falls with V.
+double syntheticCapacitance_F(const SyntheticJunction& junction, double voltage_V);
+
+// Depletion depth (um) at the voltage.
+double syntheticDepth_um(const SyntheticJunction& junction, double voltage_V);
+
+// Noise on the measured points, drawn from a normal distribution seeded with seed.
+struct Noise {
+    // Each capacitance times (1 + relative * draw), as a meter's relative accuracy gives.
+    double relative = 0;
+    // 1/C^2 plus inverseSquare * draw times 1/C^2 at the first voltage: the same spread at
+    // every point, as the least-squares line assumes.
+    double inverseSquare = 0;
+    std::uint32_t seed = 1;
+};
+
+// The table at `count` evenly spaced voltages from first to last.
+MeasuredTable syntheticTable(const SyntheticJunction& junction, double first_V, double last_V,
+                             std::size_t count, const Noise& noise = {});
+
+}  // namespace junction::analysis::testing

@@ -1,0 +1,415 @@
+#include "cli/analyze_command.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/program_run.h"
+
+namespace junction {
+namespace {
+
+using testing::runProgram;
+
+using CommandRun = testing::ProgramRun;
+using testing::readFile;
+using testing::tempPath;
+using testing::writeTempFile;
+
+CommandRun runInProcess(const std::vector<std::string>& args, const std::string& input = "") {
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    const int status = runAnalyzeCommand(args, in, out, err);
+    return {status, out.str(), err.str()};
+}
+
+// The number after "key": in a JSON text.
+std::optional<double> jsonNumber(const std::string& json, const std::string& key) {
+    const std::string marker = "\"" + key + "\": ";
+    const std::size_t at = json.find(marker);
+    if (at == std::string::npos)
+        return std::nullopt;
+    const char* first = json.data() + at + marker.size();
+    double value = 0;
+    const auto [end, ec] = std::from_chars(first, json.data() + json.size(), value);
+    if (ec != std::errc())
+        return std::nullopt;
+    return value;
+}
+
+const std::vector<std::string> kSample = {"--permittivity", "11.9", "--area", "0.785mm2"};
+
+std::vector<std::string> withSample(std::vector<std::string> args) {
+    args.insert(args.begin(), kSample.begin(), kSample.end());
+    return args;
+}
+
+// 1/C^2 = 1e24 (0.8 - V), evenly spaced: a line with V_i = 0.8 V.
+std::string straightTable(const char* separator = ",", bool decimalComma = false) {
+    std::string text = "# V, C\n";
+    for (int i = 0; i <= 10; ++i) {
+        const double v = -5 + 0.5 * i;
+        char voltage[32];
+        char capacitance[32];
+        std::snprintf(voltage, sizeof voltage, "%.17g", v);
+        std::snprintf(capacitance, sizeof capacitance, "%.17g", 1e-12 / std::sqrt(0.8 - v));
+        std::string row = std::string(voltage) + separator + capacitance + "\n";
+        if (decimalComma) {
+            for (char& c : row)
+                c = c == '.' ? ',' : c;
+        }
+        text += row;
+    }
+    return text;
+}
+
+TEST(AnalyzeCommand, WrongCommandLines) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string problem;
+    } const cases[] = {
+        {"nothing", {}, "--permittivity ER is required"},
+        {"no area",
+         {"--permittivity", "11.9", "-"},
+         "--area is required, with its unit (mm2, cm2, m2 or um2)"},
+        {"area as a bare number",
+         {"--permittivity", "11.9", "--area", "0.785", "-"},
+         "--area: the area needs its unit (mm2, cm2, m2 or um2), as in 0.785mm2"},
+        {"area in an unknown unit",
+         {"--permittivity", "11.9", "--area", "0.785mm", "-"},
+         "--area: unknown area unit \"mm\": use mm2, cm2, m2 or um2"},
+        {"no permittivity", {"--area", "1mm2", "-"}, "--permittivity ER is required"},
+        {"permittivity not a number", withSample({"--permittivity", "Si", "-"}),
+         "--permittivity takes a positive number (11.9 for silicon)"},
+        {"permittivity zero", withSample({"--permittivity=0", "-"}),
+         "--permittivity takes a positive number (11.9 for silicon)"},
+        {"no file", kSample, "FILE is missing (- reads standard input)"},
+        {"two files", withSample({"a.csv", "b.csv"}), "only one FILE is analysed at a time"},
+        {"unknown option", withSample({"--plot", "x.png", "-"}), "unknown option --plot"},
+        {"unknown short option", withSample({"-x", "-"}), "unknown option -x"},
+        {"option without its value", withSample({"-", "--format"}), "--format needs a value"},
+        {"unknown format", withSample({"--format", "xml", "-"}), "--format is text, csv or json"},
+        {"fit range without colon", withSample({"--fit-range", "-3", "-"}),
+         "--fit-range takes VMIN:VMAX in volts with VMIN below VMAX, as in -3:-1"},
+        {"fit range reversed", withSample({"--fit-range=-1:-3", "-"}),
+         "--fit-range takes VMIN:VMAX in volts with VMIN below VMAX, as in -3:-1"},
+        {"fit range empty", withSample({"--fit-range=-1:-1", "-"}),
+         "--fit-range takes VMIN:VMAX in volts with VMIN below VMAX, as in -3:-1"},
+        {"fit range not numbers", withSample({"--fit-range=a:b", "-"}),
+         "--fit-range takes VMIN:VMAX in volts with VMIN below VMAX, as in -3:-1"},
+        {"temperature zero", withSample({"--temperature", "0", "-"}),
+         "--temperature takes a positive number of kelvins"},
+        {"temperature with unit", withSample({"--temperature", "300K", "-"}),
+         "--temperature takes a positive number of kelvins"},
+        {"one column", withSample({"--columns", "1", "-"}),
+         "--columns takes two columns, V,C: numbers (1,2) or names (Vanode,Cp)"},
+        {"three columns", withSample({"--columns", "1,2,3", "-"}),
+         "--columns takes two columns, V,C: numbers (1,2) or names (Vanode,Cp)"},
+        {"column zero", withSample({"--columns", "0,2", "-"}), "--columns numbers count from 1"},
+        {"number and name", withSample({"--columns", "1,Cp", "-"}),
+         "--columns takes both columns by number or both by name"},
+        {"one column twice", withSample({"--columns", "2,2", "-"}),
+         "--columns names one column twice"},
+        {"one name twice", withSample({"--columns", "C,C", "-"}),
+         "--columns names one column twice"},
+        {"capacitance unit", withSample({"--capacitance-unit", "pf", "-"}),
+         "--capacitance-unit is one of F, mF, uF, nF, pF or fF"},
+        {"even window", withSample({"--profile-window", "4", "-"}),
+         "--profile-window takes an odd number of points, at least 3"},
+        {"window of one", withSample({"--profile-window", "1", "-"}),
+         "--profile-window takes an odd number of points, at least 3"},
+        {"window not a whole number", withSample({"--profile-window", "5.0", "-"}),
+         "--profile-window takes an odd number of points, at least 3"},
+        {"flag with a value", withSample({"--skip-bad-lines=yes", "-"}),
+         "--skip-bad-lines takes no value"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CommandRun run = runInProcess(c.args, straightTable());
+        EXPECT_EQ(run.status, kExitUsage);
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(run.err.starts_with("junction-analyze: " + c.problem + "\n\nUsage: "))
+            << run.err;
+    }
+}
+
+TEST(AnalyzeCommand, OptionValuesInBothFormsAndBeginningWithAMinus) {
+    const std::string input = straightTable();
+    const CommandRun separate =
+        runInProcess(withSample({"--format", "json", "--fit-range", "-3:-1", "-"}), input);
+    const CommandRun joined =
+        runInProcess(withSample({"--format=json", "--fit-range=-3:-1", "-"}), input);
+    ASSERT_EQ(separate.status, kExitOk) << separate.err;
+    EXPECT_EQ(separate.out, joined.out);
+    EXPECT_EQ(jsonNumber(separate.out, "voltage_min_V"), -3);
+    EXPECT_EQ(jsonNumber(separate.out, "voltage_max_V"), -1);
+    EXPECT_EQ(jsonNumber(separate.out, "points"), 5);
+    // "--" ends the options; what follows is the file.
+    const std::string path = writeTempFile("straight.csv", input);
+    const CommandRun dashed =
+        runInProcess(withSample({"--format=json", "--fit-range=-3:-1", "--", path}));
+    EXPECT_EQ(dashed.status, kExitOk) << dashed.err;
+    EXPECT_EQ(dashed.out, separate.out);
+    EXPECT_EQ(runInProcess(withSample({"--", "--format=json", path})).status, kExitUsage);
+}
+
+TEST(AnalyzeCommand, HelpAndVersion) {
+    const CommandRun help = runInProcess({"--help"});
+    EXPECT_EQ(help.status, kExitOk);
+    EXPECT_TRUE(help.out.starts_with("Usage: junction-analyze ")) << help.out;
+    EXPECT_NE(help.out.find("\nOptions:\n  --permittivity ER "), std::string::npos);
+    EXPECT_NE(help.out.find("\nExit status:\n  0  done\n"), std::string::npos);
+    EXPECT_EQ(help.err, "");
+    // Help wins over what follows it.
+    EXPECT_EQ(runInProcess({"--help", "--bogus"}).status, kExitOk);
+    const CommandRun version = runInProcess({"--version"});
+    EXPECT_EQ(version.status, kExitOk);
+    EXPECT_EQ(version.out, std::string("junction-analyze ") + JUNCTION_VERSION + "\n");
+    EXPECT_EQ(version.err, "");
+}
+
+TEST(AnalyzeCommand, ReadsStandardInputAndEverySeparator) {
+    struct Case {
+        const char* name;
+        std::string input;
+    } const cases[] = {
+        {"commas", straightTable(",")},
+        {"decimal comma with semicolons", straightTable(";", true)},
+        {"decimal comma with tabs", straightTable("\t", true)},
+        {"blanks", straightTable("   ")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CommandRun run = runInProcess(withSample({"--format", "json", "-"}), c.input);
+        ASSERT_EQ(run.status, kExitOk) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(jsonNumber(run.out, "points"), 11);
+        EXPECT_NEAR(*jsonNumber(run.out, "intercept_V"), 0.8, 1e-12);
+    }
+}
+
+TEST(AnalyzeCommand, ReadsAnInstrumentExportByColumnNames) {
+    const std::string exportText =
+        "SetupTitle, CV Sweep\n"
+        "Dimension1, 4, 4\n"
+        "DataName, Vanode, Cp, G\n"
+        "DataValue, -3, 0.25, 1e-6\n"
+        "DataValue, -2, 0.2, 1e-6\n"
+        "AnalysisSetup, Cp\n"
+        "Dimension1, 2, 2\n"
+        "DataName, Vanode, Cp, G\n"
+        "DataValue, -1, 0.5, 1e-6\n"
+        "DataValue, 0, 1, 1e-6\n";
+    const CommandRun run =
+        runInProcess(withSample({"--columns", "Vanode,Cp", "--capacitance-unit", "pF", "--format",
+                                 "csv", "--profile-window", "3", "-"}),
+                     exportText);
+    ASSERT_EQ(run.status, kExitOk) << run.err;
+    std::istringstream rows(run.out);
+    std::string row;
+    std::vector<std::string> voltages;
+    std::getline(rows, row);
+    EXPECT_EQ(row, "voltage_V,capacitance_F,inverse_square_per_F2,depth_um,density_cm3");
+    while (std::getline(rows, row))
+        voltages.push_back(row.substr(0, row.find(',')));
+    EXPECT_EQ(voltages, (std::vector<std::string>{"-3", "-2", "-1", "0"}));
+    EXPECT_TRUE(run.out.find("\n-1,5e-13,4e+24,") != std::string::npos) << run.out;
+}
+
+TEST(AnalyzeCommand, BadInputGivesOneLineAndNoOutput) {
+    struct Case {
+        const char* name;
+        std::string input;
+        std::vector<std::string> extra;
+        std::string err;
+    } const cases[] = {
+        {"empty", "", {}, "(standard input):1: the file is empty\n"},
+        {"no numeric rows",
+         "V,C\nmV,pF\n",
+         {},
+         "(standard input):2: no data rows: no line has numbers in columns 1 and 2\n"},
+        {"fewer than 3 points in the fit range",
+         straightTable(),
+         {"--fit-range", "-0.5:1"},
+         "(standard input):12: only 2 points in the fit range -0.5 V to 1 V; a fit needs at least "
+         "3\n"},
+        {"too few columns",
+         "-1,1e-12\n0\n",
+         {},
+         "(standard input):2: the line has 1 field, but column 2 (capacitance) is needed\n"},
+        {"not a number",
+         "-1,1e-12\n0,1e-12x\n",
+         {},
+         "(standard input):2: column 2 (capacitance) is not a number: \"1e-12x\"\n"},
+        {"zero", "-1,1e-12\n0,0\n", {}, "(standard input):2: column 2 (capacitance) is zero\n"},
+        {"negative",
+         "-1,-1e-12\n",
+         {},
+         "(standard input):1: column 2 (capacitance) is negative: \"-1e-12\"\n"},
+        {"infinite",
+         "-1,1e-12\n0,inf\n",
+         {},
+         "(standard input):2: column 2 (capacitance) is infinite\n"},
+        {"NaN", "-1,1e-12\n0,NaN\n", {}, "(standard input):2: column 2 (capacitance) is NaN\n"},
+        {"one voltage",
+         "1,1e-12\n1,2e-12\n1,3e-12\n",
+         {},
+         "(standard input):3: all 3 points are at one voltage, 1 V\n"},
+        {"header by name missing",
+         straightTable(),
+         {"--columns", "Vanode,Cp"},
+         "(standard input):12: no header line holds both \"Vanode\" and \"Cp\"\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = withSample(c.extra);
+        args.push_back("-");
+        for (const char* format : {"text", "csv", "json"}) {
+            std::vector<std::string> formatted = args;
+            formatted.insert(formatted.begin(), {"--format", format});
+            const CommandRun run = runInProcess(formatted, c.input);
+            EXPECT_EQ(run.status, kExitBadInput);
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(run.err, c.err);
+        }
+    }
+}
+
+TEST(AnalyzeCommand, SkippedLinesAreReported) {
+    std::string input = straightTable();
+    input.insert(input.find("\n-4") + 1, "-4.5,overflow\n-4.2,0\n");
+    EXPECT_EQ(runInProcess(withSample({"-"}), input).status, kExitBadInput);
+
+    const CommandRun text = runInProcess(withSample({"--skip-bad-lines", "-"}), input);
+    ASSERT_EQ(text.status, kExitOk) << text.err;
+    EXPECT_TRUE(text.out.ends_with("skipped             2 lines, the first at line 3\n"))
+        << text.out;
+    const CommandRun json =
+        runInProcess(withSample({"--skip-bad-lines", "--format", "json", "-"}), input);
+    EXPECT_EQ(jsonNumber(json.out, "skipped_lines"), 2);
+    EXPECT_EQ(jsonNumber(json.out, "points"), 11);
+}
+
+TEST(AnalyzeCommand, UnreadableFile) {
+    const std::string missing = tempPath("missing.csv");
+    const CommandRun run = runInProcess(withSample({missing}));
+    EXPECT_EQ(run.status, kExitBadInput);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, missing + ": cannot open: No such file or directory\n");
+
+    const CommandRun directory = runInProcess(withSample({::testing::TempDir()}));
+    EXPECT_EQ(directory.status, kExitBadInput);
+    EXPECT_EQ(directory.out, "");
+    EXPECT_TRUE(directory.err.starts_with(::testing::TempDir() + ": cannot read: "))
+        << directory.err;
+}
+
+TEST(AnalyzeCommandExecutable, HelpVersionAndUsageGoWhereTheyBelong) {
+    const CommandRun help = runProgram("junction-analyze", {"--help"});
+    EXPECT_EQ(help.status, kExitOk);
+    EXPECT_TRUE(help.out.starts_with("Usage: junction-analyze ")) << help.out;
+    EXPECT_EQ(help.err, "");
+    const CommandRun version = runProgram("junction-analyze", {"--version"});
+    EXPECT_EQ(version.status, kExitOk);
+    EXPECT_EQ(version.out, std::string("junction-analyze ") + JUNCTION_VERSION + "\n");
+    const CommandRun usage = runProgram("junction-analyze", {"--area", "0.785", "x.csv"});
+    EXPECT_EQ(usage.status, kExitUsage);
+    EXPECT_EQ(usage.out, "");
+    EXPECT_TRUE(usage.err.starts_with("junction-analyze: --area: the area needs its unit"))
+        << usage.err;
+}
+
+TEST(AnalyzeCommandExecutable, ReadsAFileAndStandardInput) {
+    const std::string path = writeTempFile("straight.csv", straightTable(";", true));
+    const std::vector<std::string> args = withSample({"--format", "json"});
+    std::vector<std::string> fromFile = args;
+    fromFile.push_back(path);
+    std::vector<std::string> fromStdin = args;
+    fromStdin.push_back("-");
+    const CommandRun file = runProgram("junction-analyze", fromFile);
+    const CommandRun piped =
+        runProgram("junction-analyze", fromStdin, {.stdinPath = path, .unset = {}});
+    ASSERT_EQ(file.status, kExitOk) << file.err;
+    EXPECT_EQ(file.err, "");
+    EXPECT_EQ(piped.status, kExitOk) << piped.err;
+    EXPECT_EQ(piped.out, file.out);
+    EXPECT_NEAR(*jsonNumber(file.out, "intercept_V"), 0.8, 1e-12);
+}
+
+TEST(AnalyzeCommandExecutable, BadInputLeavesStandardOutputEmpty) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string problem;
+    } const cases[] = {
+        {"bad row", straightTable() + "1,-2e-12\n",
+         ":13: column 2 (capacitance) is negative: \"-2e-12\"\n"},
+        {"empty file", "", ":1: the file is empty\n"},
+        {"no line end, no data", "V,C",
+         ":1: no data rows: no line has numbers in columns 1 and 2\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = writeTempFile("bad.csv", c.text);
+        const CommandRun run =
+            runProgram("junction-analyze", withSample({"--format", "csv", path}));
+        EXPECT_EQ(run.status, kExitBadInput);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, path + c.problem);
+    }
+}
+
+// What junction-sweep --csv writes, junction-analyze reads back: V_i is the VD typed there and
+// N is ND times the ratio of the window's rounded constants to the exact ones, when the area is
+// the window's area field times 1e-9 m^2.
+TEST(AnalyzeCommandExecutable, RoundTripsASweepOfTheWindowsModel) {
+    const double windowConstantsRatio =
+        (8.854e-12 * 1.602e-19) / (8.8541878128e-12 * 1.602176634e-19);
+    struct Case {
+        const char* nd;
+        const char* permittivity;
+        const char* vd;
+        const char* areaField;
+        const char* area;
+        const char* start;
+        const char* end;
+    } const cases[] = {
+        {"1e16", "11.9", "0.8", "1", "1e-9m2", "-20", "0"},
+        {"5e15", "12.9", "1.1", "0.785", "7.85e-10m2", "-10", "1"},
+        {"2e17", "11.7", "0.65", "250", "2.5e-7m2", "-5.5", "0"},
+        {"3e14", "11.9", "0.3", "1e6", "1e-3m2", "-1000", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nd);
+        const CommandRun sweep = runProgram("junction-sweep", {"--csv", "cv", c.nd, c.permittivity,
+                                                               c.vd, c.areaField, c.start, c.end});
+        ASSERT_EQ(sweep.status, kExitOk) << sweep.err;
+        const std::string path = writeTempFile("sweep.csv", sweep.out);
+        const CommandRun run = runProgram(
+            "junction-analyze",
+            {"--permittivity", c.permittivity, "--area", c.area, "--format", "json", path});
+        ASSERT_EQ(run.status, kExitOk) << run.err;
+        const double nd = std::strtod(c.nd, nullptr);
+        const double vd = std::strtod(c.vd, nullptr);
+        EXPECT_EQ(*jsonNumber(run.out, "points"),
+                  std::count(sweep.out.begin(), sweep.out.end(), '\n'));
+        EXPECT_NEAR(*jsonNumber(run.out, "intercept_V"), vd, 1e-9);
+        const double ratio = *jsonNumber(run.out, "donor_density_cm3") / nd;
+        EXPECT_NEAR(ratio, windowConstantsRatio, 1e-12);
+        EXPECT_LT(std::fabs(ratio - 1), 1.32e-4);
+    }
+}
+
+}  // namespace
+}  // namespace junction

@@ -1,0 +1,154 @@
+// The command line's plots: junction-sweep --plot draws the window's chart into PNG or SVG with
+// no display, and still writes it after an error.
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "junction/junction_parameters.h"
+#include "support/program_run.h"
+#include "support/worked_example.h"
+
+namespace junction {
+namespace {
+
+using testing::ProgramRun;
+using testing::readFile;
+using testing::tempPath;
+
+// Without a display or a chosen platform, as in a script on a server.
+ProgramRun runHeadless(std::vector<std::string> options, const char* sweep,
+                       const FieldTexts& texts) {
+    options.push_back(sweep);
+    options.insert(options.end(), texts.begin(), texts.end());
+    return testing::runProgram(
+        "junction-sweep", options,
+        {.stdinPath = "/dev/null", .unset = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}});
+}
+
+// The columns of the image that hold a pixel of exactly this colour.
+int columnsHolding(const QImage& image, QColor colour) {
+    int columns = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if ((image.pixel(x, y) & 0xFFFFFF) == (colour.rgb() & 0xFFFFFF)) {
+                ++columns;
+                break;
+            }
+        }
+    }
+    return columns;
+}
+
+// Pixels of the title's blue (antialiased) in the top band of the image.
+int bluePixelsOnTop(const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height() / 6; ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            count += qBlue(p) > 180 && qRed(p) < 170 && qGreen(p) < 170 ? 1 : 0;
+        }
+    return count;
+}
+
+struct SvgPolyline {
+    std::string stroke;
+    int points;
+};
+
+// Every polyline of the document with the stroke of the group it stands in.
+std::vector<SvgPolyline> polylines(const std::string& svg) {
+    std::vector<SvgPolyline> found;
+    const std::regex element(
+        R"re(stroke="(#[0-9a-f]{6})"[^<]*>\s*<polyline[^>]*points="([^"]*)")re");
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), element);
+         it != std::sregex_iterator(); ++it) {
+        const std::string points = (*it)[2];
+        found.push_back(
+            {(*it)[1], static_cast<int>(std::count(points.begin(), points.end(), ','))});
+    }
+    return found;
+}
+
+bool hasLineOf(const std::string& svg, const std::string& stroke, int points) {
+    for (const SvgPolyline& line : polylines(svg))
+        if (line.stroke == stroke && line.points == points)
+            return true;
+    return false;
+}
+
+TEST(SweepPlot, PngHoldsTheCurveInTheSeriesColourAndTheTitle) {
+    const struct {
+        const char* sweep;
+        std::vector<std::string> size;
+        QSize pixels;
+        QColor colour;
+    } cases[] = {
+        {"cv", {}, {786, 354}, QColor(0, 128, 0)},
+        {"inverse", {}, {786, 338}, QColor(255, 0, 0)},
+        {"cv", {"--size", "300x200"}, {600, 400}, QColor(0, 128, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sweep);
+        const std::string path = tempPath("chart.png");
+        std::vector<std::string> options = {"--plot", path};
+        options.insert(options.end(), c.size.begin(), c.size.end());
+        const ProgramRun run = runHeadless(options, c.sweep, testing::workedExample());
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.out.size(), c.sweep[0] == 'c'
+                                      ? std::string(testing::kWorkedCapacitanceLines).size() + 1
+                                      : std::string(testing::kWorkedInverseSquareLines).size() + 1);
+        const QImage image(QString::fromStdString(path));
+        ASSERT_FALSE(image.isNull());
+        EXPECT_EQ(image.size(), c.pixels);
+        // The line crosses the plot from side to side; the legend's markers alone take a few
+        // columns.
+        EXPECT_GT(columnsHolding(image, c.colour), image.width() / 3);
+        EXPECT_GT(bluePixelsOnTop(image), 40);
+    }
+}
+
+TEST(SweepPlot, SvgKeepsTheTitleAsTextAndTheCurveAsOnePath) {
+    const std::string path = tempPath("chart.svg");
+    const ProgramRun run = runHeadless({"--plot", path}, "cv", testing::workedExample());
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string svg = readFile(path);
+    EXPECT_NE(svg.find(">容量-電圧特性</text>"), std::string::npos);
+    EXPECT_EQ(svg.find("<image"), std::string::npos);
+    EXPECT_TRUE(hasLineOf(svg, "#008000", 7));
+}
+
+TEST(SweepPlot, AfterAnErrorThePlotHoldsThePointsSoFar) {
+    const std::string path = tempPath("error.svg");
+    const ProgramRun run = runHeadless({"--plot", path}, "cv", testing::beyondDiffusionPotential());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "sqrt: DOMAIN error\n不正な浮動小数点数演算命令.\n");
+    EXPECT_TRUE(hasLineOf(readFile(path), "#008000", 7));
+}
+
+TEST(SweepPlot, AnUnwritablePlotFailsWithTheReasonAfterTheLines) {
+    const ProgramRun run =
+        runHeadless({"--plot", "/nonexistent-folder/chart.png"}, "cv", testing::workedExample());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, std::string(testing::kWorkedCapacitanceLines) + "\n");
+    EXPECT_TRUE(run.err.starts_with("junction-sweep: '/nonexistent-folder/chart.png'")) << run.err;
+}
+
+TEST(SweepPlot, AChartWithoutPointsIsStillDrawn) {
+    const std::string path = tempPath("empty.png");
+    const ProgramRun run = runHeadless({"--plot", path}, "cv", testing::withField(kStart, "1"));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    const QImage image(QString::fromStdString(path));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(columnsHolding(image, QColor(0, 128, 0)), 0);
+    EXPECT_GT(bluePixelsOnTop(image), 40);
+}
+
+}  // namespace
+}  // namespace junction
