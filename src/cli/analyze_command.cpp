@@ -6,6 +6,7 @@
 #include "analysis/table_reader.h"
 #include "cli/analyze_command_line.h"
 #include "cli/input_text.h"
+#include "cli/plot_loader.h"
 
 namespace junction {
 
@@ -19,11 +20,31 @@ analysis::Analysis analyzeInput(const AnalyzeOptions& options, InputText& input)
     return analysis::analyzeTable(table, options.settings);
 }
 
-// Writes what the command line asks for. Files named by options come first, standard output
-// last, so that a failure on the way leaves standard output empty; a plot file would be drawn
-// here from analysis.curve (the measured V and 1/C^2) and analysis::fittedLineOverCurve.
+// The measured 1/C^2 points and the fitted line over the whole voltage range.
+PlotRequest mottSchottkyPlot(const AnalyzeOptions& options, const analysis::Analysis& analysis) {
+    PlotRequest plot;
+    plot.chart = PlotChart::MottSchottky;
+    plot.path = *options.plotPath;
+    plot.width = options.plotWidth;
+    plot.height = options.plotHeight;
+    plot.x = analysis.curve.voltage_V;
+    plot.y = analysis.curve.inverseSquare_per_F2;
+    const analysis::LineSegment line = analysis::fittedLineOverCurve(analysis);
+    plot.lineX = {line.x0, line.x1};
+    plot.lineY = {line.y0, line.y1};
+    return plot;
+}
+
+// Writes what the command line asks for: the plot file first, standard output last, so that a
+// failure on the way leaves standard output empty.
 int writeResults(const AnalyzeOptions& options, const analysis::Analysis& analysis,
                  std::ostream& out, std::ostream& err) {
+    if (options.plotPath) {
+        if (const auto failure = writePlot(mottSchottkyPlot(options, analysis))) {
+            err << "junction-analyze: " << *failure << '\n';
+            return kExitBadInput;
+        }
+    }
     analysis::writeReport(options.format, analysis, {options.table.skipBadLines}, out);
     out.flush();
     if (!out) {

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "cli/sweep_command.h"
+#include "cli/program_conventions.h"
 
 namespace junction {
 
-// Input that cannot be analysed (kExitOk and kExitUsage are shared with junction-sweep).
-constexpr int kExitBadInput = 1;
+// Input that cannot be analysed, or a plot that cannot be written.
+constexpr int kExitBadInput = kExitFailed;
 
 // junction-analyze without the program name. The report goes to out only once the input has
 // been analysed; a bad input gives one line on err naming the file and the line.

@@ -3,9 +3,11 @@
 #include <charconv>
 #include <cmath>
 #include <string_view>
+#include <tuple>
 
 #include "analysis/number_field.h"
 #include "analysis/units.h"
+#include "cli/plot_options.h"
 
 namespace junction {
 
@@ -34,6 +36,10 @@ const char* const kAnalyzeCommandUsage =
     "                           instead of stopping at the first\n"
     "  --profile-window N       points in the least-squares derivative of the profile: odd,\n"
     "                           at least 3 (default 5); 3 gives the central difference\n"
+    "  --plot FILE              also draw the Mott-Schottky plot, the measured 1/C^2 points\n"
+    "                           and the fitted line, into FILE: PNG or SVG by its extension\n"
+    "  --size WxH               the plot's size in screen pixels (default 480x300); a PNG has\n"
+    "                           twice as many pixels each way\n"
     "  --help                   display this help and exit\n"
     "  --version                output version information and exit\n"
     "\n"
@@ -189,6 +195,19 @@ bool applyOption(std::string_view name, std::string_view value, AnalyzeOptions& 
             return false;
         }
         options.settings.sample.relativePermittivity = *permittivity;
+    } else if (name == "--plot") {
+        if (!isPlotFileName(value)) {
+            problem = plotFileProblem(value);
+            return false;
+        }
+        options.plotPath = std::string(value);
+    } else if (name == "--size") {
+        const auto size = parsePlotSize(value);
+        if (!size) {
+            problem = plotSizeProblem(value);
+            return false;
+        }
+        std::tie(options.plotWidth, options.plotHeight) = *size;
     } else if (name == "--area") {
         const analysis::AreaReading area = analysis::readArea(value);
         if (!area.problem.empty()) {
@@ -203,7 +222,7 @@ bool applyOption(std::string_view name, std::string_view value, AnalyzeOptions& 
 bool takesValue(std::string_view name) {
     for (std::string_view option :
          {"--format", "--fit-range", "--temperature", "--columns", "--capacitance-unit",
-          "--profile-window", "--permittivity", "--area"}) {
+          "--profile-window", "--permittivity", "--area", "--plot", "--size"}) {
         if (name == option)
             return true;
     }
@@ -274,6 +293,8 @@ AnalyzeCommandLine parseAnalyzeCommandLine(const std::vector<std::string>& args)
         return usage("--area is required, with its unit (" + std::string(analysis::kAreaUnitNames) +
                      ")");
     }
+    if (options.plotWidth > 0 && !options.plotPath)
+        return usage("--size is for --plot");
     if (files.size() != 1)
         return usage(files.empty() ? "FILE is missing (- reads standard input)"
                                    : "only one FILE is analysed at a time");

@@ -18,6 +18,10 @@ struct AnalyzeOptions {
     analysis::TableReadOptions table;
     analysis::AnalysisSettings settings;
     std::string file;  // "-": standard input
+    // --plot FILE and --size WxH: the Mott-Schottky plot, if asked for.
+    std::optional<std::string> plotPath;
+    int plotWidth = 0;
+    int plotHeight = 0;
 };
 
 struct AnalyzeCommandLine {

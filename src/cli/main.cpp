@@ -22,6 +22,6 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         std::cout.flush();
         std::cerr << e.what() << '\n';
-        return junction::kExitSweepError;
+        return junction::kExitFailed;
     }
 }

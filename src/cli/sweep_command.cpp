@@ -1,12 +1,11 @@
 #include "cli/sweep_command.h"
 
-#include <cctype>
-#include <charconv>
 #include <optional>
 #include <tuple>
 #include <utility>
 
 #include "cli/plot_loader.h"
+#include "cli/plot_options.h"
 #include "junction/sweeps.h"
 #include "platform/exceptions.h"
 #include "platform/report_text.h"
@@ -67,36 +66,6 @@ struct UsageError {
     std::string problem;
 };
 
-constexpr int kSmallestPlotSide = 50;
-constexpr int kLargestPlotSide = 4000;
-
-// "WxH" with both sides whole numbers within the limits.
-std::optional<std::pair<int, int>> parsePlotSize(std::string_view text) {
-    const std::size_t x = text.find('x');
-    if (x == std::string_view::npos)
-        return std::nullopt;
-    int width = 0, height = 0;
-    const auto side = [](std::string_view digits, int& value) {
-        const auto [end, error] =
-            std::from_chars(digits.data(), digits.data() + digits.size(), value);
-        return error == std::errc() && end == digits.data() + digits.size() &&
-               value >= kSmallestPlotSide && value <= kLargestPlotSide;
-    };
-    if (!side(text.substr(0, x), width) || !side(text.substr(x + 1), height))
-        return std::nullopt;
-    return std::pair{width, height};
-}
-
-bool isPlotFileName(std::string_view path) {
-    const std::size_t dot = path.rfind('.');
-    if (dot == std::string_view::npos || path.find('/', dot) != std::string_view::npos)
-        return false;
-    std::string extension(path.substr(dot + 1));
-    for (char& c : extension)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return extension == "png" || extension == "svg";
-}
-
 // The value of an option given as "--name VALUE" or "--name=VALUE", if arg is that option.
 std::optional<std::string> optionValue(const std::vector<std::string>& args, std::size_t& i,
                                        std::string_view name) {
@@ -128,14 +97,12 @@ CommandLine parseCommandLine(const std::vector<std::string>& args) {
             line.csv = true;
         } else if (auto plot = optionValue(args, i, "--plot")) {
             if (!isPlotFileName(*plot))
-                throw UsageError{"--plot: '" + *plot + "' is not a .png or .svg file"};
+                throw UsageError{plotFileProblem(*plot)};
             line.plot = std::move(plot);
         } else if (auto size = optionValue(args, i, "--size")) {
             line.size = parsePlotSize(*size);
             if (!line.size)
-                throw UsageError{"--size: '" + *size + "' is not WxH with sides from " +
-                                 std::to_string(kSmallestPlotSide) + " to " +
-                                 std::to_string(kLargestPlotSide)};
+                throw UsageError{plotSizeProblem(*size)};
         } else if (arg == "--") {
             ++i;
             break;
@@ -235,10 +202,10 @@ int sweep(const CommandLine& line, std::string_view separator, std::ostream& out
     try {
         runSweep(line.kind, line.fields, separator, output);
     } catch (const EAbort&) {
-        return kExitSweepError;
+        return kExitFailed;
     } catch (const Exception& e) {
         output.message(reportText(e.message()));
-        return kExitSweepError;
+        return kExitFailed;
     }
     return kExitOk;
 }
@@ -278,7 +245,7 @@ int runSweepCommand(const std::vector<std::string>& args, std::string_view separ
     out.flush();
     if (const std::optional<std::string> failure = writePlot(plot)) {
         err << "junction-sweep: " << *failure << '\n';
-        return kExitSweepError;
+        return kExitFailed;
     }
     return status;
 }

@@ -5,19 +5,15 @@
 #include <string_view>
 #include <vector>
 
-namespace junction {
+#include "cli/program_conventions.h"
 
-constexpr int kExitOk = 0;
-constexpr int kExitSweepError = 1;
-constexpr int kExitUsage = 2;
+namespace junction {
 
 extern const char* const kSweepCommandUsage;
 
-// The project's version, as every program prints it for --version.
-inline constexpr const char* kJunctionVersion = JUNCTION_VERSION;
-
-// junction-sweep [--csv] cv|inverse ND E VD AREA START END, without the program name.
-// Result lines (or CSV rows) go to out; math errors, the ending error and usage errors to err.
+// junction-sweep [--csv] [--plot FILE [--size WxH]] cv|inverse ND E VD AREA START END, without
+// the program name. Result lines (or CSV rows) go to out; math errors, the ending error, a plot
+// that cannot be written and usage errors to err.
 int runSweepCommand(const std::vector<std::string>& args, std::string_view separator,
                     std::ostream& out, std::ostream& err);
 

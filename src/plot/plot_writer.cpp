@@ -15,9 +15,10 @@ namespace junction {
 
 namespace {
 
-// The window's chart sizes.
+// The window's chart sizes; the Mott-Schottky plot has room for its legend of series.
 constexpr QSize kCapacitanceChartSize{393, 177};
 constexpr QSize kInverseSquareChartSize{393, 169};
+constexpr QSize kMottSchottkySize{480, 300};
 
 // Qt's own notes on stderr would mix with the program's output; failures come back as errors.
 void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
@@ -40,8 +41,15 @@ TChartSeries* setUpChart(TChart& chart, PlotChart kind) {
 QSize chartSize(const PlotRequest& request) {
     if (request.width > 0 && request.height > 0)
         return {request.width, request.height};
-    return request.chart == PlotChart::Capacitance ? kCapacitanceChartSize
-                                                   : kInverseSquareChartSize;
+    switch (request.chart) {
+        case PlotChart::InverseSquare:
+            return kInverseSquareChartSize;
+        case PlotChart::MottSchottky:
+            return kMottSchottkySize;
+        case PlotChart::Capacitance:
+            break;
+    }
+    return kCapacitanceChartSize;
 }
 
 void drawPlot(const PlotRequest& request) {

@@ -150,5 +150,45 @@ TEST(SweepPlot, AChartWithoutPointsIsStillDrawn) {
     EXPECT_GT(bluePixelsOnTop(image), 40);
 }
 
+// A Mott-Schottky plot of the worked example's measured table: the points as marks in blue, the
+// fitted line in red, the title as text.
+TEST(AnalyzePlot, DrawsThePointsAndTheFittedLine) {
+    const std::string table = std::string(JUNCTION_SOURCE_DIR) + "/examples/schottky_cv.txt";
+    const std::vector<std::string> sample = {"--permittivity",     "11.7",      "--area",
+                                             "0.785mm2",           "--columns", "Vbias,Cp",
+                                             "--capacitance-unit", "pF"};
+    const auto analyze = [&](const std::string& plot) {
+        std::vector<std::string> args = sample;
+        args.insert(args.end(), {"--plot", plot, table});
+        return testing::runProgram("junction-analyze", args,
+                                   {.stdinPath = "/dev/null", .unset = {"DISPLAY"}});
+    };
+    const std::string png = tempPath("mott-schottky.png");
+    const ProgramRun drawn = analyze(png);
+    EXPECT_EQ(drawn.status, 0) << drawn.err;
+    EXPECT_TRUE(drawn.out.starts_with("fit range")) << drawn.out;
+    const QImage image(QString::fromStdString(png));
+    ASSERT_EQ(image.size(), QSize(960, 600));
+    EXPECT_GT(columnsHolding(image, QColor(0, 0, 255)), image.width() / 3);
+    EXPECT_GT(columnsHolding(image, QColor(255, 0, 0)), image.width() / 3);
+
+    const std::string svg = tempPath("mott-schottky.svg");
+    EXPECT_EQ(analyze(svg).status, 0);
+    const std::string text = readFile(svg);
+    EXPECT_NE(text.find(">Mott-Schottky</text>"), std::string::npos);
+    EXPECT_TRUE(hasLineOf(text, "#ff0000", 2));
+}
+
+// Input that cannot be analysed leaves neither a report nor a plot.
+TEST(AnalyzePlot, BadInputWritesNoPlot) {
+    const std::string path = tempPath("never.png");
+    const std::string input = testing::writeTempFile("one-point.csv", "0,1e-12\n");
+    const ProgramRun run = testing::runProgram(
+        "junction-analyze", {"--permittivity", "11.7", "--area", "1mm2", "--plot", path, input});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(QImage(QString::fromStdString(path)).isNull());
+}
+
 }  // namespace
 }  // namespace junction
