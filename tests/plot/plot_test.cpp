@@ -5,12 +5,12 @@
 #include <QColor>
 #include <QImage>
 #include <QRect>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "junction/junction_parameters.h"
 #include "support/program_run.h"
+#include "support/svg_document.h"
 #include "support/worked_example.h"
 
 namespace junction {
@@ -55,32 +55,6 @@ int bluePixelsOnTop(const QImage& image) {
     return count;
 }
 
-struct SvgPolyline {
-    std::string stroke;
-    int points;
-};
-
-// Every polyline of the document with the stroke of the group it stands in.
-std::vector<SvgPolyline> polylines(const std::string& svg) {
-    std::vector<SvgPolyline> found;
-    const std::regex element(
-        R"re(stroke="(#[0-9a-f]{6})"[^<]*>\s*<polyline[^>]*points="([^"]*)")re");
-    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), element);
-         it != std::sregex_iterator(); ++it) {
-        const std::string points = (*it)[2];
-        found.push_back(
-            {(*it)[1], static_cast<int>(std::count(points.begin(), points.end(), ','))});
-    }
-    return found;
-}
-
-bool hasLineOf(const std::string& svg, const std::string& stroke, int points) {
-    for (const SvgPolyline& line : polylines(svg))
-        if (line.stroke == stroke && line.points == points)
-            return true;
-    return false;
-}
-
 TEST(SweepPlot, PngHoldsTheCurveInTheSeriesColourAndTheTitle) {
     const struct {
         const char* sweep;
@@ -118,9 +92,9 @@ TEST(SweepPlot, SvgKeepsTheTitleAsTextAndTheCurveAsOnePath) {
     const ProgramRun run = runHeadless({"--plot", path}, "cv", testing::workedExample());
     EXPECT_EQ(run.status, 0) << run.err;
     const std::string svg = readFile(path);
-    EXPECT_NE(svg.find(">容量-電圧特性</text>"), std::string::npos);
+    EXPECT_NE(testing::svgTexts(svg).find("容量-電圧特性"), std::string::npos);
     EXPECT_EQ(svg.find("<image"), std::string::npos);
-    EXPECT_TRUE(hasLineOf(svg, "#008000", 7));
+    EXPECT_TRUE(testing::hasSvgLine(svg, "#008000", 7));
 }
 
 TEST(SweepPlot, AfterAnErrorThePlotHoldsThePointsSoFar) {
@@ -128,7 +102,7 @@ TEST(SweepPlot, AfterAnErrorThePlotHoldsThePointsSoFar) {
     const ProgramRun run = runHeadless({"--plot", path}, "cv", testing::beyondDiffusionPotential());
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "sqrt: DOMAIN error\n不正な浮動小数点数演算命令.\n");
-    EXPECT_TRUE(hasLineOf(readFile(path), "#008000", 7));
+    EXPECT_TRUE(testing::hasSvgLine(readFile(path), "#008000", 7));
 }
 
 TEST(SweepPlot, AnUnwritablePlotFailsWithTheReasonAfterTheLines) {
@@ -175,8 +149,8 @@ TEST(AnalyzePlot, DrawsThePointsAndTheFittedLine) {
     const std::string svg = tempPath("mott-schottky.svg");
     EXPECT_EQ(analyze(svg).status, 0);
     const std::string text = readFile(svg);
-    EXPECT_NE(text.find(">Mott-Schottky</text>"), std::string::npos);
-    EXPECT_TRUE(hasLineOf(text, "#ff0000", 2));
+    EXPECT_NE(testing::svgTexts(text).find("Mott-Schottky"), std::string::npos);
+    EXPECT_TRUE(testing::hasSvgLine(text, "#ff0000", 2));
 }
 
 // Input that cannot be analysed leaves neither a report nor a plot.

@@ -153,3 +153,55 @@ TEST_F(ChartMouseTest, ZoomingIntoOnePointKeepsTheMinimumWidth) {
 
 }  // namespace
 }  // namespace junction
+
+namespace junction {
+namespace {
+
+// Only a right click that does not move the mouse asks for the chart's menu, in or outside the
+// plot; any movement is a scroll (inside the plot) and asks for nothing.
+TEST_F(ChartMouseTest, OnlyAStillRightClickAsksForTheMenu) {
+    std::vector<QPoint> asked;
+    chart1.SetOnContextMenu([&](const QPoint& at) { asked.push_back(at); });
+    const QPoint outside(5, 5);
+    const struct {
+        const char* name;
+        Qt::MouseButton button;
+        std::vector<QPoint> path;  // press, moves, release
+        bool menu;
+        bool scrolled;
+    } cases[] = {
+        {"still, in the plot", Qt::RightButton, {inPlot(50, 20), inPlot(50, 20)}, true, false},
+        {"still, outside the plot", Qt::RightButton, {outside, outside}, true, false},
+        {"moved in the plot", Qt::RightButton, {inPlot(50, 20), inPlot(60, 30)}, false, true},
+        {"moved and back",
+         Qt::RightButton,
+         {inPlot(50, 20), inPlot(51, 20), inPlot(50, 20)},
+         false,
+         true},
+        {"released elsewhere without a move",
+         Qt::RightButton,
+         {outside, QPoint(6, 5)},
+         false,
+         false},
+        {"left click", Qt::LeftButton, {inPlot(50, 20), inPlot(50, 20)}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        chart1.UndoZoom();
+        asked.clear();
+        QTest::mousePress(&chart1, c.button, {}, c.path.front());
+        for (std::size_t i = 1; i + 1 < c.path.size(); ++i)
+            QTest::mouseMove(&chart1, c.path[i]);
+        if (c.path.size() > 1 && c.path.back() != c.path.front())
+            QTest::mouseMove(&chart1, c.path.back());
+        QTest::mouseRelease(&chart1, c.button, {}, c.path.back());
+        EXPECT_EQ(asked.size(), c.menu ? 1u : 0u);
+        if (c.menu && !asked.empty()) {
+            EXPECT_EQ(asked.front(), chart1.mapToGlobal(c.path.back()));
+        }
+        EXPECT_EQ(chart1.IsZoomed(), c.scrolled);
+    }
+}
+
+}  // namespace
+}  // namespace junction
