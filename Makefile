@@ -63,10 +63,17 @@ build: configure
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# The command-line programs are measured against numpy and matplotlib scripts, which only the
+# benchmarks need.
+BENCH_PACKAGES := python3-numpy python3-matplotlib time
+
 bench: build
+	@$(MAKE) --no-print-directory deps PACKAGES="$(BENCH_PACKAGES)"
 	$(BUILD_DIR)/bench/core/junction-bench-core
 	$(BUILD_DIR)/bench/chart/junction-bench-chart
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/ui/junction-bench-ui
+	bench/cli/sweep_plot_bench.sh 7 $(BUILD_DIR)
+	bench/cli/analyze_bench.sh 1000000 $(BUILD_DIR)
 
 run: build
 	$(BUILD_DIR)/junction
