@@ -75,6 +75,13 @@ done
 last=$(LC_ALL=C junction-sweep cv 1e16 11.9 0.8 1 -6 0 | tail -n 1)
 [ "$last" = "0 => 3.24798865838537E-13" ] || fail "junction-sweep's worked example ends with '$last'"
 echo "junction-sweep's worked example ends with $last"
+# The chart module is found where it was installed, and draws with no display.
+plot=$(mktemp --suffix=.png)
+env -u DISPLAY -u QT_QPA_PLATFORM junction-sweep --plot "$plot" cv 1e16 11.9 0.8 1 -6 0 >/dev/null ||
+    fail "junction-sweep --plot failed"
+file "$plot" | grep -q 'PNG image data, 786 x 354,' || fail "the plot is $(file -b "$plot")"
+rm -f "$plot"
+echo "junction-sweep --plot draws a 786 x 354 PNG with no display"
 
 step "man pages"
 for program in junction $programs; do
