@@ -2,9 +2,13 @@
 #include "platform/application.h"
 #include "ui/Unit1.h"
 
-int main(int argc, char** argv) {
+int main(int, char** argv) {
     junction::ensureFloatingPointModel();
-    junction::TApplication application(argc, argv);
+    // The program takes no command-line arguments, Qt's own options included: Qt sees only the
+    // program's name. The display and platform come from the environment.
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    junction::TApplication application(qtArgc, qtArgv);
     application.Guard([&] {
         application.Initialize();
         application.CreateForm(junction::Form1);
