@@ -1,6 +1,7 @@
 #include "platform/controls.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QScrollBar>
 
 #include "platform/application.h"
@@ -12,6 +13,16 @@ TButton::TButton(QWidget* parent) : QPushButton(parent) {
     setDefault(false);
     setFocusPolicy(Qt::StrongFocus);
     connect(this, &QPushButton::clicked, this, &TButton::clicked);
+}
+
+void TButton::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    // The keypad's Enter carries the keypad modifier; with any other modifier Enter is not ours.
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 void TButton::clicked() {

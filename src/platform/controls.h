@@ -24,6 +24,10 @@ public:
     explicit TButton(QWidget* parent = nullptr);
     void SetOnClick(TNotifyEvent handler) { onClick_ = std::move(handler); }
 
+protected:
+    // Enter on the focused button clicks it, as Space does; no button is a default button.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void clicked();
     TNotifyEvent onClick_;

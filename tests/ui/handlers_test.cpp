@@ -44,6 +44,39 @@ TEST_F(WindowTest, WorkedExampleThroughTheButtons) {
     EXPECT_FALSE(form->Memo1->textCursor().hasSelection());
 }
 
+TEST_F(WindowTest, EnterClicksTheFocusedButtonAndNothingFromAField) {
+    struct Case {
+        const char* name;
+        QWidget* focus;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString log;
+    } const cases[] = {
+        {"Enter on C-V", form->Button1, Qt::Key_Return, {}, "Memo1\n" + kCapacitanceLines},
+        {"keypad Enter on 1/c^2-V", form->Button2, Qt::Key_Enter, Qt::KeypadModifier,
+         "Memo1\n" + kInverseSquareLines},
+        {"Enter on Clear", form->Button3, Qt::Key_Return, {}, ""},
+        {"Space on C-V", form->Button1, Qt::Key_Space, {}, "Memo1\n" + kCapacitanceLines},
+        {"Shift+Enter on C-V", form->Button1, Qt::Key_Return, Qt::ShiftModifier, "Memo1"},
+        {"Enter in a field", form->Edit6, Qt::Key_Return, {}, "Memo1"},
+        {"keypad Enter in a field", form->Edit1, Qt::Key_Enter, Qt::KeypadModifier, "Memo1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->Memo1->setPlainText("Memo1");
+        setWorkedExample();
+        c.focus->setFocus(Qt::OtherFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), c.focus);
+        QTest::keyClick(c.focus, c.key, c.modifiers);
+        EXPECT_EQ(log().toStdString(), c.log.toStdString());
+        EXPECT_TRUE(boxes->boxes.empty());
+    }
+    for (QPushButton* button : {form->Button1, form->Button2, form->Button3}) {
+        EXPECT_FALSE(button->isDefault());
+        EXPECT_FALSE(button->autoDefault());
+    }
+}
+
 struct BoxCase {
     const char* name;
     QStringList fields;
