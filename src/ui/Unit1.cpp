@@ -20,9 +20,11 @@ namespace {
 
 // The stored layout: positions and sizes in the client area at 96 pixels per inch.
 constexpr QPoint kWindowPosition{203, 170};
-// The client area holds the controls' extent (809 x 377) with the 8-pixel margin that the
-// controls keep at the left and top.
+// The opening client area holds the controls' extent with the 8-pixel margin that the controls
+// keep at the left and top; only the extent itself (the charts' right edge, Chart2's bottom)
+// needs to be visible for the scroll bars to stay away.
 constexpr QSize kClientSize{817, 385};
+constexpr QSize kControlExtent{809, 377};
 
 constexpr Bounds kLabel1{8, 32, 125, 12};
 constexpr Bounds kLabel2{16, 64, 63, 12};
@@ -170,7 +172,9 @@ TForm1::TForm1(QWidget* owner) : TForm(owner) {
 
     const Bounds client0{0, 0, kClientSize.width(), kClientSize.height()};
     const Bounds clientScaled = scaleBounds(client0, textHeight);
-    SetControlExtent(QSize(clientScaled.width, clientScaled.height));
+    const Bounds extent =
+        scaleBounds({0, 0, kControlExtent.width(), kControlExtent.height()}, textHeight);
+    SetControlExtent(QSize(extent.width, extent.height));
     resize(clientScaled.width, clientScaled.height);
     move(kWindowPosition);
     Button1->setFocus(Qt::OtherFocusReason);
