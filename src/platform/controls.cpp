@@ -2,6 +2,7 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QScrollBar>
 
 #include "platform/application.h"
@@ -64,6 +65,27 @@ TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setTabChangesFocus(true);
     setFocusPolicy(Qt::StrongFocus);
+}
+
+void TMemo::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::InsertLineSeparator)) {
+        QKeyEvent enter(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier,
+                        event->text(), event->isAutoRepeat(), event->count());
+        QPlainTextEdit::keyPressEvent(&enter);
+        event->setAccepted(enter.isAccepted());
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void TMemo::insertFromMimeData(const QMimeData* source) {
+    if (source->hasText() && source->text().contains(QChar::LineSeparator)) {
+        QMimeData text;
+        text.setText(source->text().replace(QChar::LineSeparator, QChar::LineFeed));
+        QPlainTextEdit::insertFromMimeData(&text);
+        return;
+    }
+    QPlainTextEdit::insertFromMimeData(source);
 }
 
 TForm::TForm(QWidget* parent) : QScrollArea(parent), client_(new QWidget) {

@@ -1,7 +1,9 @@
+#include <QClipboard>
 #include <QLocale>
 #include <QTextCursor>
 #include <QtTest/QTest>
 #include <cmath>
+#include <functional>
 
 #include "junction/sweeps.h"
 #include "platform/application_title.h"
@@ -223,6 +225,46 @@ TEST_F(WindowTest, AppendedLinesStartALineOfTheirOwnInAnEditedLog) {
         EXPECT_EQ(log(), c.after);
         EXPECT_FALSE(form->Memo1->textCursor().hasSelection());
         EXPECT_EQ(form->Memo1->textCursor().position(), log().size());
+    }
+}
+
+TEST_F(WindowTest, TheLogHoldsOrdinaryLineBreaksOnlyWhateverTheUserEnters) {
+    const auto paste = [](const QString& text) {
+        return [text](TMemo& memo) {
+            QApplication::clipboard()->setText(text);
+            QTest::keyClick(&memo, Qt::Key_V, Qt::ControlModifier);
+        };
+    };
+    const auto type = [](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        return [key, modifiers](TMemo& memo) {
+            QTest::keyClicks(&memo, "abc");
+            QTest::keyClick(&memo, key, modifiers);
+        };
+    };
+    struct Case {
+        const char* name;
+        std::function<void(TMemo&)> edit;
+        QString after;
+    } const cases[] = {
+        {"Enter", type(Qt::Key_Return, {}), "abc\n" + kCapacitanceLines + "\n"},
+        {"Shift+Enter", type(Qt::Key_Return, Qt::ShiftModifier),
+         "abc\n" + kCapacitanceLines + "\n"},
+        {"Shift+keypad Enter", type(Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier),
+         "abc\n" + kCapacitanceLines + "\n"},
+        {"pasted soft break at the end", paste("abc\u2028"), "abc\n" + kCapacitanceLines + "\n"},
+        {"pasted soft breaks inside", paste("a\u2028b\u2028\u2028c"),
+         "a\nb\n\nc\n" + kCapacitanceLines},
+        {"pasted ordinary breaks", paste("a\nb\r\n"), "a\nb\n" + kCapacitanceLines + "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        click(form->Button3);
+        setWorkedExample();
+        form->Memo1->setFocus(Qt::OtherFocusReason);
+        c.edit(*form->Memo1);
+        EXPECT_FALSE(form->Memo1->document()->toRawText().contains(QChar::LineSeparator));
+        click(form->Button1);
+        EXPECT_EQ(log().toStdString(), c.after.toStdString());
     }
 }
 
