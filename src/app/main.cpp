@@ -1,10 +1,22 @@
+#include <cstdio>
+
 #include "platform/application.h"
+#include "platform/display_check.h"
 #include "platform/floating_point.h"
 #include "ui/Unit1.h"
 
-int main(int argc, char** argv) {
+int main(int, char** argv) {
+    // Without a display Qt would abort: the one start-up failure that ends with status 1.
+    if (const auto failure = junction::displayStartFailure(argv[0])) {
+        std::fprintf(stderr, "%s\n", failure->c_str());
+        return 1;
+    }
     junction::ensureFloatingPointModel();
-    junction::TApplication application(argc, argv);
+    // The program takes no command-line arguments, Qt's own options included: Qt sees only the
+    // program's name. The display and platform come from the environment.
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    junction::TApplication application(qtArgc, qtArgv);
     application.Guard([&] {
         application.Initialize();
         application.CreateForm(junction::Form1);

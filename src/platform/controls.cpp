@@ -1,6 +1,8 @@
 #include "platform/controls.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QScrollBar>
 
 #include "platform/application.h"
@@ -12,6 +14,16 @@ TButton::TButton(QWidget* parent) : QPushButton(parent) {
     setDefault(false);
     setFocusPolicy(Qt::StrongFocus);
     connect(this, &QPushButton::clicked, this, &TButton::clicked);
+}
+
+void TButton::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    // The keypad's Enter carries the keypad modifier; with any other modifier Enter is not ours.
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 void TButton::clicked() {
@@ -53,6 +65,27 @@ TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
     setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     setTabChangesFocus(true);
     setFocusPolicy(Qt::StrongFocus);
+}
+
+void TMemo::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::InsertLineSeparator)) {
+        QKeyEvent enter(event->type(), event->key(), event->modifiers() & ~Qt::ShiftModifier,
+                        event->text(), event->isAutoRepeat(), event->count());
+        QPlainTextEdit::keyPressEvent(&enter);
+        event->setAccepted(enter.isAccepted());
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+void TMemo::insertFromMimeData(const QMimeData* source) {
+    if (source->hasText() && source->text().contains(QChar::LineSeparator)) {
+        QMimeData text;
+        text.setText(source->text().replace(QChar::LineSeparator, QChar::LineFeed));
+        QPlainTextEdit::insertFromMimeData(&text);
+        return;
+    }
+    QPlainTextEdit::insertFromMimeData(source);
 }
 
 TForm::TForm(QWidget* parent) : QScrollArea(parent), client_(new QWidget) {

@@ -24,6 +24,10 @@ public:
     explicit TButton(QWidget* parent = nullptr);
     void SetOnClick(TNotifyEvent handler) { onClick_ = std::move(handler); }
 
+protected:
+    // Enter on the focused button clicks it, as Space does; no button is a default button.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void clicked();
     TNotifyEvent onClick_;
@@ -59,6 +63,13 @@ class TMemo : public QPlainTextEdit {
 
 public:
     explicit TMemo(QWidget* parent = nullptr);
+
+protected:
+    // The text holds ordinary line breaks only: Shift+Enter breaks the line as Enter does, and a
+    // soft line break (U+2028) in pasted or dropped text becomes an ordinary one. A soft break
+    // at the end would look like a line break without being one to the log's append rule.
+    void keyPressEvent(QKeyEvent* event) override;
+    void insertFromMimeData(const QMimeData* source) override;
 };
 
 // A top-level window whose client area scrolls when it is smaller than the controls, which

@@ -45,7 +45,8 @@ public:
     virtual SaveFileAnswer askSaveFileName(const SaveFileRequest& request) = 0;
 };
 
-// The real boxes: modal to the application, plain text only, one OK button.
+// The real boxes: modal to the application, plain text only, one OK button. The box fits on the
+// screen with the whole message: long lines wrap, anywhere if need be, and a long text scrolls.
 class QtMessagePresenter final : public MessagePresenter {
 public:
     void show(const MessageBoxRequest& request) override;

@@ -22,9 +22,11 @@ TForm1* Form1 = nullptr;
 namespace {
 
 constexpr QPoint kWindowPosition{203, 170};
-// The client area holds the controls' extent (809 x 377) with the 8-pixel margin that the
-// controls keep at the left and top.
+// The opening client area holds the controls' extent with the 8-pixel margin that the controls
+// keep at the left and top; only the extent itself (the charts' right edge, Chart2's bottom)
+// needs to be visible for the scroll bars to stay away.
 constexpr QSize kClientSize{817, 385};
+constexpr QSize kControlExtent{809, 377};
 
 // A control of the form, reached through its field; the field's type is the control's class.
 using ControlField = std::variant<TButton * TForm1::*, TEdit * TForm1::*, TMemo * TForm1::*,
@@ -151,11 +153,13 @@ void TForm1::createStoredControls(int textHeight) {
             QWidget::setTabOrder(previous, control);
         previous = control;
     }
-    // The window opens at its stored place with the client area the controls need, scaled as
-    // they are.
+    // Scroll bars show only when the controls' extent is out of view; the window opens at its
+    // stored place with room for the margin too. Both scale as the controls do.
+    const Bounds extent =
+        scaleBounds({0, 0, kControlExtent.width(), kControlExtent.height()}, textHeight);
+    SetControlExtent(QSize(extent.width, extent.height));
     const Bounds client =
         scaleBounds({0, 0, kClientSize.width(), kClientSize.height()}, textHeight);
-    SetControlExtent(QSize(client.width, client.height));
     resize(client.width, client.height);
     move(kWindowPosition);
 }

@@ -1,14 +1,19 @@
 #!/bin/sh
 # Starts the real program on a real X server, waits for its window "Form1", asks it to close
-# and checks that it ends with exit code 0.
-# Usage: smoke_test.sh JUNCTION CLOSE_WINDOW
+# and checks that it ends with exit code 0. Any further arguments go to the program, which must
+# ignore them: Qt's own options such as -qwindowtitle and -reverse included.
+# Usage: smoke_test.sh JUNCTION CLOSE_WINDOW [ARGUMENT...]
 set -u
 junction=$1
 close_window=$2
+shift 2
 # xvfb-run gives the program a display of its own for the duration of this script.
 exec xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
-    "$1" & pid=$!
-    if ! "$2" Form1 30; then kill $pid; wait $pid; echo "window Form1 did not appear"; exit 1; fi
+    junction=$1
+    close_window=$2
+    shift 2
+    "$junction" "$@" & pid=$!
+    if ! "$close_window" Form1 30; then kill $pid; wait $pid; echo "window Form1 did not appear"; exit 1; fi
     # Give it time to close; fail rather than hang.
     for i in $(seq 1 100); do
         kill -0 $pid 2>/dev/null || break
@@ -18,4 +23,4 @@ exec xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
     wait $pid; status=$?
     echo "exit code $status"
     [ $status -eq 0 ]
-' smoke "$junction" "$close_window"
+' smoke "$junction" "$close_window" "$@"

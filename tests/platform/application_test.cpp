@@ -2,9 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <QMessageBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 
 #include "platform/application_title.h"
@@ -131,33 +141,110 @@ TEST_F(GuardTest, AStartUpFailureShowsOneBoxAndNoWindow) {
         EXPECT_FALSE(window->isVisible());
 }
 
-TEST(QtMessagePresenter, ShowsPlainTextWithOneOkButtonModally) {
-    QtMessagePresenter presenter;
-    QString text;
-    Qt::TextFormat format = Qt::AutoText;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QMessageBox::StandardButtons buttons;
-    Qt::WindowModality modality = Qt::NonModal;
+// What the real box shows, looked at while it is up and then dismissed.
+struct ShownBox {
     QString caption;
+    QString text;
+    bool criticalIcon = false;
+    QDialogButtonBox::StandardButtons buttons;
+    Qt::WindowModality modality = Qt::NonModal;
+    QRect geometry;
+    QRect available;
+    QTextEdit* textView = nullptr;  // valid only inside `look`
+};
+
+// Fills `shown` from the box that is up; a failed check leaves the rest out.
+void lookAtBox(QDialog& box, ShownBox& shown, const std::function<void(const ShownBox&)>& look) {
+    shown.caption = box.windowTitle();
+    shown.modality = box.windowModality();
+    shown.geometry = box.frameGeometry();
+    shown.available = box.screen()->availableGeometry();
+    shown.textView = box.findChild<QTextEdit*>();
+    ASSERT_NE(shown.textView, nullptr);
+    shown.text = shown.textView->toPlainText();
+    const auto* buttons = box.findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    shown.buttons = buttons->standardButtons();
+    const int size = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
+    const QImage critical = box.style()
+                                ->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, &box)
+                                .pixmap(QSize(size, size), box.devicePixelRatio())
+                                .toImage();
+    for (const QLabel* label : box.findChildren<QLabel*>())
+        shown.criticalIcon |= label->pixmap().toImage() == critical;
+    if (look)
+        look(shown);
+}
+
+ShownBox showBox(const MessageBoxRequest& request,
+                 const std::function<void(const ShownBox&)>& look = {}) {
+    QtMessagePresenter presenter;
+    ShownBox shown;
     QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
-        text = box->text();
-        format = box->textFormat();
-        icon = box->icon();
-        buttons = box->standardButtons();
-        modality = box->windowModality();
-        caption = box->windowTitle();
+        lookAtBox(*box, shown, look);
         box->accept();
     });
-    presenter.show({BoxKind::ErrorReport, "Junction", "'<b>x</b>' は浮動小数点数ではありません.",
-                    BoxIcon::Error});
-    EXPECT_EQ(text, "'<b>x</b>' は浮動小数点数ではありません.");
-    EXPECT_EQ(format, Qt::PlainText);
-    EXPECT_EQ(icon, QMessageBox::Critical);
-    EXPECT_EQ(buttons, QMessageBox::Ok);
-    EXPECT_EQ(modality, Qt::ApplicationModal);
-    EXPECT_EQ(caption, "Junction");
+    presenter.show(request);
+    return shown;
+}
+
+TEST(QtMessagePresenter, ShowsPlainTextWithOneOkButtonModally) {
+    const ShownBox shown = showBox({BoxKind::ErrorReport, "Junction",
+                                    "'<b>x</b>' は浮動小数点数ではありません.", BoxIcon::Error});
+    EXPECT_EQ(shown.text, "'<b>x</b>' は浮動小数点数ではありません.");
+    EXPECT_TRUE(shown.criticalIcon);
+    EXPECT_EQ(shown.buttons, QDialogButtonBox::Ok);
+    EXPECT_EQ(shown.modality, Qt::ApplicationModal);
+    EXPECT_EQ(shown.caption, "Junction");
+}
+
+TEST(QtMessagePresenter, TheWholeMessageIsReadableInABoxThatFitsOnTheScreen) {
+    const QString field3000 = "x" + QString(2999, QLatin1Char('7'));
+    struct Case {
+        const char* name;
+        QString text;
+    } const cases[] = {
+        {"short", "abc."},
+        {"empty", ""},
+        {"a 3,000-character field", "'" + field3000 + "' は浮動小数点数ではありません."},
+        {"the longest field",
+         "'" + QString(32767, QLatin1Char('9')) + "' は浮動小数点数ではありません."},
+        {"Japanese without blanks", QString("浮動小数点数").repeated(400)},
+        {"many short lines", QString("line\n").repeated(500)},
+        {"a tab", "'x\t5' は浮動小数点数ではありません."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        showBox({BoxKind::ErrorReport, "Junction", c.text, BoxIcon::Error},
+                [&](const ShownBox& box) {
+                    EXPECT_TRUE(box.available.contains(box.geometry))
+                        << box.geometry.width() << "x" << box.geometry.height();
+                    QTextEdit* view = box.textView;
+                    EXPECT_EQ(view->toPlainText(), QString(c.text).replace('\t', ' '));
+                    // No line is wider than the view: each wraps within it.
+                    EXPECT_LE(view->document()->idealWidth(), view->viewport()->width());
+                    EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
+                    // What does not fit can be scrolled to.
+                    const double height = view->document()->size().height();
+                    if (height > view->viewport()->height()) {
+                        EXPECT_TRUE(view->verticalScrollBar()->isVisible());
+                        EXPECT_GE(view->verticalScrollBar()->maximum() + view->viewport()->height(),
+                                  height - 1);
+                    } else {
+                        EXPECT_EQ(view->verticalScrollBar()->maximum(), 0);
+                    }
+                    // A tab opens no wider gap than a blank.
+                    const int tab = c.text.indexOf('\t');
+                    if (tab >= 0) {
+                        const QTextLine line =
+                            view->document()->firstBlock().layout()->lineForTextPosition(tab);
+                        const qreal gap = line.cursorToX(tab + 1) - line.cursorToX(tab);
+                        EXPECT_LE(gap, QFontMetricsF(view->font()).horizontalAdvance(' ') + 0.5);
+                    }
+                });
+    }
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
+#include <QClipboard>
 #include <QLocale>
 #include <QTextCursor>
 #include <QtTest/QTest>
 #include <cmath>
+#include <functional>
 
 #include "junction/sweeps.h"
 #include "platform/application_title.h"
@@ -45,6 +47,39 @@ TEST_F(WindowTest, WorkedExampleThroughTheButtons) {
     // The caret is at the end with nothing selected.
     EXPECT_EQ(form->Memo1->textCursor().position(), log().size());
     EXPECT_FALSE(form->Memo1->textCursor().hasSelection());
+}
+
+TEST_F(WindowTest, EnterClicksTheFocusedButtonAndNothingFromAField) {
+    struct Case {
+        const char* name;
+        QWidget* focus;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString log;
+    } const cases[] = {
+        {"Enter on C-V", form->Button1, Qt::Key_Return, {}, "Memo1\n" + kCapacitanceLines},
+        {"keypad Enter on 1/c^2-V", form->Button2, Qt::Key_Enter, Qt::KeypadModifier,
+         "Memo1\n" + kInverseSquareLines},
+        {"Enter on Clear", form->Button3, Qt::Key_Return, {}, ""},
+        {"Space on C-V", form->Button1, Qt::Key_Space, {}, "Memo1\n" + kCapacitanceLines},
+        {"Shift+Enter on C-V", form->Button1, Qt::Key_Return, Qt::ShiftModifier, "Memo1"},
+        {"Enter in a field", form->Edit6, Qt::Key_Return, {}, "Memo1"},
+        {"keypad Enter in a field", form->Edit1, Qt::Key_Enter, Qt::KeypadModifier, "Memo1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->Memo1->setPlainText("Memo1");
+        setWorkedExample();
+        c.focus->setFocus(Qt::OtherFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), c.focus);
+        QTest::keyClick(c.focus, c.key, c.modifiers);
+        EXPECT_EQ(log().toStdString(), c.log.toStdString());
+        EXPECT_TRUE(boxes->boxes.empty());
+    }
+    for (QPushButton* button : {form->Button1, form->Button2, form->Button3}) {
+        EXPECT_FALSE(button->isDefault());
+        EXPECT_FALSE(button->autoDefault());
+    }
 }
 
 struct BoxCase {
@@ -193,6 +228,46 @@ TEST_F(WindowTest, AppendedLinesStartALineOfTheirOwnInAnEditedLog) {
         EXPECT_EQ(log(), c.after);
         EXPECT_FALSE(form->Memo1->textCursor().hasSelection());
         EXPECT_EQ(form->Memo1->textCursor().position(), log().size());
+    }
+}
+
+TEST_F(WindowTest, TheLogHoldsOrdinaryLineBreaksOnlyWhateverTheUserEnters) {
+    const auto paste = [](const QString& text) {
+        return [text](TMemo& memo) {
+            QApplication::clipboard()->setText(text);
+            QTest::keyClick(&memo, Qt::Key_V, Qt::ControlModifier);
+        };
+    };
+    const auto type = [](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        return [key, modifiers](TMemo& memo) {
+            QTest::keyClicks(&memo, "abc");
+            QTest::keyClick(&memo, key, modifiers);
+        };
+    };
+    struct Case {
+        const char* name;
+        std::function<void(TMemo&)> edit;
+        QString after;
+    } const cases[] = {
+        {"Enter", type(Qt::Key_Return, {}), "abc\n" + kCapacitanceLines + "\n"},
+        {"Shift+Enter", type(Qt::Key_Return, Qt::ShiftModifier),
+         "abc\n" + kCapacitanceLines + "\n"},
+        {"Shift+keypad Enter", type(Qt::Key_Enter, Qt::ShiftModifier | Qt::KeypadModifier),
+         "abc\n" + kCapacitanceLines + "\n"},
+        {"pasted soft break at the end", paste("abc\u2028"), "abc\n" + kCapacitanceLines + "\n"},
+        {"pasted soft breaks inside", paste("a\u2028b\u2028\u2028c"),
+         "a\nb\n\nc\n" + kCapacitanceLines},
+        {"pasted ordinary breaks", paste("a\nb\r\n"), "a\nb\n" + kCapacitanceLines + "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        click(form->Button3);
+        setWorkedExample();
+        form->Memo1->setFocus(Qt::OtherFocusReason);
+        c.edit(*form->Memo1);
+        EXPECT_FALSE(form->Memo1->document()->toRawText().contains(QChar::LineSeparator));
+        click(form->Button1);
+        EXPECT_EQ(log().toStdString(), c.after.toStdString());
     }
 }
 

@@ -86,6 +86,41 @@ TEST_F(WindowTest, ScrollBarsShowWhenTheWindowIsSmallerAndControlsStay) {
     EXPECT_EQ(form->Chart2->geometry(), chart);
 }
 
+TEST_F(WindowTest, ScrollBarsShowOnlyWhenTheChartsDoNotFit) {
+    const int textHeight = QFontMetrics(form->font()).height();
+    // The charts' right edge and Chart2's bottom edge, scaled as the controls are.
+    const Bounds extent = scaleBounds({0, 0, 809, 377}, textHeight);
+    const int right = extent.width, bottom = extent.height;
+    struct Case {
+        const char* name;
+        QSize client;
+        bool horizontal;
+        bool vertical;
+    } const cases[] = {
+        {"exactly the charts' extent", {right, bottom}, false, false},
+        {"within the 8-pixel margin", {right + 4, bottom + 4}, false, false},
+        {"far larger", {right + 500, bottom + 300}, false, false},
+        {"one pixel narrower", {right - 1, bottom + 100}, true, false},
+        {"one pixel lower", {right + 100, bottom - 1}, false, true},
+        {"both smaller", {right - 1, bottom - 1}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->resize(c.client);
+        QApplication::processEvents();
+        EXPECT_EQ(form->horizontalScrollBar()->isVisible(), c.horizontal);
+        EXPECT_EQ(form->verticalScrollBar()->isVisible(), c.vertical);
+    }
+}
+
+TEST_F(WindowTest, OpensWithTheControlsExtentAndItsMargin) {
+    const int textHeight = QFontMetrics(form->font()).height();
+    const Bounds client = scaleBounds({0, 0, 817, 385}, textHeight);
+    EXPECT_EQ(form->size(), QSize(client.width, client.height));
+    EXPECT_FALSE(form->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(form->verticalScrollBar()->isVisible());
+}
+
 TEST_F(WindowTest, TabVisitsButtonsFieldsAndLogThenStartsAgain) {
     QWidget* const order[] = {form->Button2, form->Button3, form->Edit1, form->Edit2,
                               form->Edit3,   form->Edit4,   form->Edit5, form->Edit6,

@@ -28,7 +28,7 @@ std::vector<AxisLabel> axisLabels(AxisRange range, const AxisMap& map, int lengt
                                   const LayoutInput& in) {
     std::vector<AxisLabel> labels;
     for (const double value : labelValues(range, length, extent))
-        labels.push_back({value, map.pixel(value), labelText(value, in)});
+        labels.push_back({value, map.pixel(value), labelText(value, in), {}});
     return labels;
 }
 
@@ -145,19 +145,32 @@ ChartLayout layOutChart(const LayoutInput& in) {
         out.leftTitle = QRect(regionLeft, plotTop, textHeight, plotBottom - plotTop + 1);
         labelsLeft += textHeight + kAxisTitleGap;
     }
-    out.leftLabelsRight = labelsLeft + widestLeftLabel - 1;
-    const int plotLeft = out.leftLabelsRight + outside + 1;
 
-    // The bottom labels' extent is the wider of the texts of min and max; the one at max is
-    // centred on the right edge, so half of it is kept free there.
+    // The bottom labels' extent is the wider of the texts of min and max; the labels at min and
+    // max are centred on the plot's left and right edges, so half of it is kept free at each end.
     const int bottomExtent = std::max(text.horizontalAdvance(labelText(out.ranges.bottom.min, in)),
                                       text.horizontalAdvance(labelText(out.ranges.bottom.max, in)));
-    const int plotRight = std::max(regionRight - (bottomExtent + 1) / 2, plotLeft);
+    const int halfBottomExtent = (bottomExtent + 1) / 2;
+    const int plotLeft =
+        std::max(labelsLeft + widestLeftLabel + outside, regionLeft + halfBottomExtent);
+    const int plotRight = std::max(regionRight - halfBottomExtent, plotLeft);
     out.plot = QRect(QPoint(plotLeft, plotTop), QPoint(plotRight, plotBottom));
+
+    // The left labels stand by their ticks, also where the plot keeps room for a bottom label.
+    out.leftLabelsRight = plotLeft - outside - 1;
+    for (AxisLabel& label : out.leftLabels) {
+        const int width = text.horizontalAdvance(label.text);
+        label.rect = QRect(out.leftLabelsRight + 1 - width, label.position - textHeight / 2, width,
+                           textHeight);
+    }
 
     out.bottomLabels =
         axisLabels(out.ranges.bottom, out.BottomMap(), plotRight - plotLeft, bottomExtent, in);
     out.bottomLabelsTop = plotBottom + outside + 1;
+    for (AxisLabel& label : out.bottomLabels) {
+        const int width = text.horizontalAdvance(label.text);
+        label.rect = QRect(label.position - width / 2, out.bottomLabelsTop, width, textHeight);
+    }
     if (!s.bottomAxisTitle.empty()) {
         out.bottomTitle = QRect(plotLeft, out.bottomLabelsTop + textHeight + kAxisTitleGap,
                                 plotRight - plotLeft + 1, textHeight);

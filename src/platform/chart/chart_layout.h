@@ -17,6 +17,7 @@ struct AxisLabel {
     double value = 0;
     int position = 0;  // pixel along the axis: x for the bottom axis, y for the left axis
     QString text;
+    QRect rect;  // where the text is drawn
 };
 
 // Where everything of one paint lies. Rectangles hold their edge pixels (QRect::right() and

@@ -91,7 +91,6 @@ QPen gridPen() {
 
 void paintLeftAxis(QPainter& p, const ChartLayout& layout, const TChartSettings& s) {
     const QRect& plot = layout.plot;
-    const int textHeight = QFontMetrics(s.textFont).height();
     p.setFont(s.textFont);
     p.setPen(s.textColor);
     if (!layout.leftTitle.isEmpty()) {
@@ -104,13 +103,8 @@ void paintLeftAxis(QPainter& p, const ChartLayout& layout, const TChartSettings&
             kTextFlags | Qt::AlignCenter, QString::fromStdString(s.leftAxisTitle));
         p.restore();
     }
-    const QFontMetrics metrics(s.textFont);
-    for (const AxisLabel& label : layout.leftLabels) {
-        const int width = metrics.horizontalAdvance(label.text);
-        p.drawText(QRect(layout.leftLabelsRight + 1 - width, label.position - textHeight / 2, width,
-                         textHeight),
-                   kTextFlags | Qt::AlignRight | Qt::AlignVCenter, label.text);
-    }
+    for (const AxisLabel& label : layout.leftLabels)
+        p.drawText(label.rect, kTextFlags | Qt::AlignRight | Qt::AlignVCenter, label.text);
 
     const int line = s.axisLineWidth;
     p.fillRect(QRect(plot.left() - (line - 1), plot.top(), line, plot.height() + line - 1),
@@ -132,18 +126,13 @@ void paintLeftAxis(QPainter& p, const ChartLayout& layout, const TChartSettings&
 
 void paintBottomAxis(QPainter& p, const ChartLayout& layout, const TChartSettings& s) {
     const QRect& plot = layout.plot;
-    const QFontMetrics metrics(s.textFont);
     p.setFont(s.textFont);
     p.setPen(s.textColor);
     if (!layout.bottomTitle.isEmpty())
         p.drawText(layout.bottomTitle, kTextFlags | Qt::AlignHCenter | Qt::AlignTop,
                    QString::fromStdString(s.bottomAxisTitle));
-    for (const AxisLabel& label : layout.bottomLabels) {
-        const int width = metrics.horizontalAdvance(label.text);
-        p.drawText(
-            QRect(label.position - width / 2, layout.bottomLabelsTop, width, metrics.height()),
-            kTextFlags | Qt::AlignHCenter | Qt::AlignTop, label.text);
-    }
+    for (const AxisLabel& label : layout.bottomLabels)
+        p.drawText(label.rect, kTextFlags | Qt::AlignHCenter | Qt::AlignTop, label.text);
 
     const int line = s.axisLineWidth;
     p.fillRect(QRect(plot.left() - (line - 1), plot.bottom(), plot.width() + line - 1, line),

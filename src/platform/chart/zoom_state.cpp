@@ -1,15 +1,22 @@
 #include "platform/chart/zoom_state.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace junction {
 
 namespace {
 
 constexpr int kDragThreshold = 16;
+constexpr double kLargest = std::numeric_limits<double>::max();
+
+double finite(double value) {
+    return std::clamp(value, -kLargest, kLargest);
+}
 
 AxisRange ordered(double a, double b) {
-    return {std::min(a, b), std::max(a, b)};
+    return {finite(std::min(a, b)), finite(std::max(a, b))};
 }
 
 }  // namespace
@@ -35,13 +42,24 @@ PlotRanges zoomedRanges(const AxisMap& bottom, const AxisMap& left, double press
             ordered(left.value(pressY), left.value(releaseY))};
 }
 
+AxisRange shiftedRange(AxisRange range, double shift) {
+    if (std::isnan(shift))
+        return range;
+    // The room left to the limit; a difference that overflows is room enough.
+    if (shift > 0)
+        shift = std::min(shift, kLargest - range.max);
+    else if (shift < 0)
+        shift = std::max(shift, -kLargest - range.min);
+    // The sums round: an end that lands a rounding beyond the limit is held there.
+    return {finite(range.min + shift), finite(range.max + shift)};
+}
+
 PlotRanges scrolledRanges(const PlotRanges& current, const AxisMap& bottom, const AxisMap& left,
                           double fromX, double fromY, double toX, double toY) {
     // The value under the mouse at `from` must lie under it at `to`.
     const double shiftX = bottom.value(fromX) - bottom.value(toX);
     const double shiftY = left.value(fromY) - left.value(toY);
-    return {{current.bottom.min + shiftX, current.bottom.max + shiftX},
-            {current.left.min + shiftY, current.left.max + shiftY}};
+    return {shiftedRange(current.bottom, shiftX), shiftedRange(current.left, shiftY)};
 }
 
 void ZoomState::Hold(const PlotRanges& ranges) {

@@ -28,11 +28,18 @@ constexpr double kMinimumHeldWidth = 1e-10;
 // the range stays as it is, and the zero-span rules apply to it.
 AxisRange keptAtLeastMinimumWidth(AxisRange range);
 
-// The ranges that the zoom rectangle from `press` to `release` covers (pixel positions).
+// The ranges that the zoom rectangle from `press` to `release` covers (pixel positions). A corner
+// beyond the double range, released outside the plot, covers up to the largest finite double.
 PlotRanges zoomedRanges(const AxisMap& bottom, const AxisMap& left, double pressX, double pressY,
                         double releaseX, double releaseY);
 
-// The ranges shifted so that the content under the mouse follows it from `from` to `to`.
+// The range moved by `shift`, with the shift limited so that both ends stay within the finite
+// doubles, as the automatic range holds its own ends there. An end already at the limit stops the
+// range from moving further that way; a NaN shift moves nothing.
+AxisRange shiftedRange(AxisRange range, double shift);
+
+// The ranges shifted so that the content under the mouse follows it from `from` to `to`, as far
+// as shiftedRange allows.
 PlotRanges scrolledRanges(const PlotRanges& current, const AxisMap& bottom, const AxisMap& left,
                           double fromX, double fromY, double toX, double toY);
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "chart_test_support.h"
 #include "support/worked_example.h"
@@ -134,6 +137,40 @@ TEST_F(ChartMouseTest, RightDragScrollsBothAxesUntilTheMouseLeavesThePlot) {
     leftDrag(inPlot(150, 70), inPlot(10, 10));
     EXPECT_FALSE(chart1.IsZoomed());
     EXPECT_EQ(chart1.AxisRanges(), automatic);
+}
+
+TEST_F(ChartMouseTest, ScrollingStopsAtTheDoubleLimitAndComesBack) {
+    FieldTexts texts = workedExample();
+    texts[kContactArea] = "1e308";  // capacitances of about 1e307 pF
+    sweepInto(chart1, SweepKind::Capacitance, texts);
+    const auto rightDrag = [&](int dy) {
+        const ChartLayout now = chart1.Layout();
+        const QPoint from(now.plot.center().x(),
+                          dy > 0 ? now.plot.top() + 2 : now.plot.bottom() - 2);
+        QTest::mousePress(&chart1, Qt::RightButton, {}, from);
+        for (int step = 1; step <= 10; ++step)
+            QTest::mouseMove(&chart1, from + QPoint(0, dy * step / 10));
+        QTest::mouseRelease(&chart1, Qt::RightButton, {}, from + QPoint(0, dy));
+    };
+    const int drag = std::min(100, chart1.Layout().plot.height() - 5);
+    for (int i = 0; i < 30; ++i) {
+        SCOPED_TRACE(i);
+        rightDrag(drag);
+        const ChartLayout now = chart1.Layout();
+        ASSERT_TRUE(std::isfinite(now.ranges.left.min) && std::isfinite(now.ranges.left.max));
+        EXPECT_LT(now.ranges.left.min, now.ranges.left.max);
+        EXPECT_FALSE(now.leftLabels.empty());
+    }
+    const PlotRanges atTheTop = chart1.AxisRanges();
+    EXPECT_EQ(atTheTop.left.max, std::numeric_limits<double>::max());
+    testing::grabImage(chart1);
+
+    // Scrolling the other way moves the content again.
+    rightDrag(-drag);
+    const PlotRanges back = chart1.AxisRanges();
+    EXPECT_LT(back.left.max, atTheTop.left.max);
+    EXPECT_LT(back.left.min, atTheTop.left.min);
+    EXPECT_FALSE(chart1.Layout().leftLabels.empty());
 }
 
 TEST_F(ChartMouseTest, ZoomingIntoOnePointKeepsTheMinimumWidth) {

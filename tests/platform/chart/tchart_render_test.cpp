@@ -331,6 +331,65 @@ TEST_F(ChartsTest, HeldZoomSurvivesANewSweepUntilUndone) {
     EXPECT_EQ(chart1.AxisRanges().bottom, (AxisRange{-20, 0}));
 }
 
+TEST(ChartPaint, EveryLabelLiesWholeInsideTheChartAtExtremeRanges) {
+    const double largest = std::numeric_limits<double>::max();
+    struct Case {
+        const char* name;
+        AxisRange bottom;
+        AxisRange left;
+        bool endsLabelled;  // min and max carry labels on both axes, when held
+    } const cases[] = {
+        {"ten volts at minus ten billion, zero capacitance", {-1e10, -9999999990}, {0, 0}, true},
+        {"ten volts at plus ten billion", {9999999990, 1e10}, {-1e10, -9999999990}, true},
+        {"the largest sweep start", {-9007199254740991, -9007199254740981}, {0.1, 0.3}, false},
+        {"the whole double range", {-largest, largest}, {-largest, largest}, false},
+        {"negative near the double limit", {-largest, -1e308}, {-largest, -1e308}, false},
+        {"just below the number text switch",
+         {-999999999999999872, 0},
+         {-999999999999999872, 0},
+         false},
+        {"three decimals", {-1234567.891, -1234565.123}, {-9876543.219, -9876541.5}, false},
+        {"tiny", {-1e-300, 1e-300}, {-1e-300, 1e-300}, false},
+        {"huge offset, one value", {-1e15, -1e15}, {-1e307, -1e307}, false},
+    };
+    for (const auto setUp : {setUpCapacitanceChart, setUpInverseSquareChart}) {
+        TChart chart;
+        setUp(chart);
+        const QSize size = setUp == setUpCapacitanceChart ? QSize(393, 177) : QSize(393, 169);
+        TChartSeries& series = *chart.Series(0);
+        for (const Case& c : cases) {
+            series.ClearPoints();
+            series.AddPoint(c.bottom.min, c.left.min);
+            series.AddPoint(c.bottom.max, c.left.max);
+            // With the points' legend, and as a held range over points that are not there.
+            const TChartSeries* const legends[] = {&series, nullptr};
+            for (const TChartSeries* shown : legends) {
+                SCOPED_TRACE(std::string(c.name) + (shown ? " with its legend" : " held"));
+                const ChartLayout layout =
+                    layOutChart({size, chart.Settings(), shown, {c.bottom, c.left}, ".", ","});
+                // Inside the margins, where the panel's bevel cannot cover a text either.
+                for (const auto* labels : {&layout.bottomLabels, &layout.leftLabels}) {
+                    for (const AxisLabel& label : *labels) {
+                        SCOPED_TRACE(label.text.toStdString());
+                        EXPECT_FALSE(label.rect.isEmpty());
+                        EXPECT_TRUE(layout.chartArea.contains(label.rect))
+                            << label.rect.left() << ".." << label.rect.right() << ", "
+                            << label.rect.top() << ".." << label.rect.bottom();
+                    }
+                }
+                if (c.endsLabelled && !shown) {
+                    ASSERT_FALSE(layout.bottomLabels.empty());
+                    ASSERT_FALSE(layout.leftLabels.empty());
+                    EXPECT_EQ(layout.bottomLabels.front().value, c.bottom.min);
+                    EXPECT_EQ(layout.bottomLabels.back().value, c.bottom.max);
+                    EXPECT_EQ(layout.leftLabels.front().value, c.left.min);
+                    EXPECT_EQ(layout.leftLabels.back().value, c.left.max);
+                }
+            }
+        }
+    }
+}
+
 TEST(ChartPaint, DegenerateSizesAndValuesPaintAndEnd) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double largest = std::numeric_limits<double>::max();

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace junction {
 namespace {
 
@@ -59,6 +62,18 @@ TEST(ZoomedRanges, TheRectangleCoversTheRanges) {
     EXPECT_DOUBLE_EQ(zoomed.left.max, 8);
 }
 
+TEST(ZoomedRanges, ACornerBeyondTheDoubleRangeStopsAtTheLimit) {
+    const double largest = std::numeric_limits<double>::max();
+    const AxisMap bottom({1e308, largest}, 60, 300);
+    const AxisMap left({-largest, -1e308}, 130, 30);
+    // Released right of and below the plot, where the values lie beyond the double range.
+    const PlotRanges zoomed = zoomedRanges(bottom, left, 100, 50, 400, 200);
+    EXPECT_DOUBLE_EQ(zoomed.bottom.min, bottom.value(100));
+    EXPECT_EQ(zoomed.bottom.max, largest);
+    EXPECT_EQ(zoomed.left.min, -largest);
+    EXPECT_DOUBLE_EQ(zoomed.left.max, left.value(50));
+}
+
 TEST(ScrolledRanges, ContentFollowsTheMouse) {
     const PlotRanges current{{-6, 0}, {0, 10}};
     const AxisMap bottom(current.bottom, 60, 300);
@@ -72,6 +87,64 @@ TEST(ScrolledRanges, ContentFollowsTheMouse) {
     // The value under the mouse before the move lies under it after.
     EXPECT_DOUBLE_EQ(AxisMap(scrolled.bottom, 60, 300).value(140), bottom.value(100));
     EXPECT_DOUBLE_EQ(AxisMap(scrolled.left, 130, 30).value(80), left.value(60));
+}
+
+TEST(ShiftedRange, BothEndsStayFinite) {
+    const double largest = std::numeric_limits<double>::max();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        AxisRange range;
+        double shift;
+        AxisRange expected;
+    } const cases[] = {
+        {"an ordinary shift", {-6, 0}, 1, {-5, 1}},
+        {"an ordinary shift down", {0.1, 0.3}, -0.25, {-0.15, 0.05}},
+        {"no shift", {-6, 0}, 0, {-6, 0}},
+        {"up to the largest double", {1e308, 1.5e308}, 1e308, {largest - 5e307, largest}},
+        {"down to the lowest double", {-1.5e308, -1e308}, -1e308, {-largest, -largest + 5e307}},
+        {"at the top, up moves nothing", {1e308, largest}, 1e307, {1e308, largest}},
+        {"at the bottom, down moves nothing", {-largest, 0}, -1, {-largest, 0}},
+        {"at the top, down moves", {1e308, largest}, -1e307, {9e307, largest - 1e307}},
+        {"the whole range moves nowhere", {-largest, largest}, inf, {-largest, largest}},
+        {"an infinite shift stops at the limit",
+         {-1e308, 1e308},
+         -inf,
+         {-largest, 1e308 - (largest - 1e308)}},
+        {"a NaN shift moves nothing", {-6, 0}, nan, {-6, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const AxisRange shifted = shiftedRange(c.range, c.shift);
+        EXPECT_TRUE(std::isfinite(shifted.min));
+        EXPECT_TRUE(std::isfinite(shifted.max));
+        EXPECT_DOUBLE_EQ(shifted.min, c.expected.min);
+        EXPECT_DOUBLE_EQ(shifted.max, c.expected.max);
+    }
+}
+
+TEST(ScrolledRanges, DraggingOnAtTheDoubleLimitKeepsTheChartReadableAndScrollableBack) {
+    // Values about 1e307 on a left axis from pixel 130 up to 30: every 100-pixel drag downwards
+    // moves the range up by most of its span.
+    PlotRanges current{{-6, 0}, {1.1e307, 3.2e307}};
+    for (int drag = 0; drag < 30; ++drag) {
+        SCOPED_TRACE(drag);
+        const AxisMap bottom(current.bottom, 60, 300);
+        const AxisMap left(current.left, 130, 30);
+        current = scrolledRanges(current, bottom, left, 100, 30, 100, 130);
+        ASSERT_TRUE(std::isfinite(current.left.min) && std::isfinite(current.left.max));
+        EXPECT_LT(current.left.min, current.left.max);
+        EXPECT_FALSE(labelValues(current.left, 100, 12).empty());
+    }
+    EXPECT_EQ(current.left.max, std::numeric_limits<double>::max());
+    EXPECT_EQ(current.bottom, (AxisRange{-6, 0}));
+    // A drag upwards brings the content back down by the distance dragged.
+    const AxisMap left(current.left, 130, 30);
+    const PlotRanges back =
+        scrolledRanges(current, AxisMap(current.bottom, 60, 300), left, 100, 130, 100, 30);
+    EXPECT_DOUBLE_EQ(back.left.max - back.left.min, current.left.max - current.left.min);
+    EXPECT_DOUBLE_EQ(back.left.max, current.left.max - (current.left.max - current.left.min));
 }
 
 TEST(ZoomState, HeldRangesUntilUndone) {
