@@ -81,8 +81,8 @@ ChartLayout TChart::Layout() const {
 }
 
 void TChart::Render(QPainter& painter, const TChartSettings& settings) const {
-    const ChartLayout layout = layOutChart({size(), settings, drawnSeries(), AxisRanges(),
-                                            decimalSeparator_, thousandsSeparator_});
+    const ChartLayout layout = layOutChart(
+        {size(), settings, drawnSeries(), AxisRanges(), decimalSeparator_, thousandsSeparator_});
     paintChart(painter, layout, settings, drawnSeries(), palette(), rect(), scratch_);
 }
 

@@ -365,8 +365,11 @@ TEST(ChartPaint, EveryLabelLiesWholeInsideTheChartAtExtremeRanges) {
             const TChartSeries* const legends[] = {&series, nullptr};
             for (const TChartSeries* shown : legends) {
                 SCOPED_TRACE(std::string(c.name) + (shown ? " with its legend" : " held"));
+                std::vector<const TChartSeries*> drawn;
+                if (shown)
+                    drawn.push_back(shown);
                 const ChartLayout layout =
-                    layOutChart({size, chart.Settings(), shown, {c.bottom, c.left}, ".", ","});
+                    layOutChart({size, chart.Settings(), drawn, {c.bottom, c.left}, ".", ","});
                 // Inside the margins, where the panel's bevel cannot cover a text either.
                 for (const auto* labels : {&layout.bottomLabels, &layout.leftLabels}) {
                     for (const AxisLabel& label : *labels) {

@@ -1,2 +1,5 @@
-#include "results/number_text.h"
+// A file of results/ that includes from junction/: the layer check must refuse it.
+#pragma once
+
 #include "junction/sweeps.h"
+#include "results/number_text.h"
