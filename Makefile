@@ -123,7 +123,7 @@ package: deps
 test-package: package configure
 	@$(MAKE) --no-print-directory deps PACKAGES="$(TEST_PACKAGE_PACKAGES)"
 	cmake --build $(BUILD_DIR) --target close_window
-	tools/test_package.sh $(PACKAGE_DIR)/junction_*.deb $(BUILD_DIR)/tests/close_window
+	tools/test_package.sh $(PACKAGE_DIR)/junction_*.deb $(BUILD_DIR)/tests/app/close_window
 
 # The window after the worked example, for the README and the AppStream metadata.
 screenshot: build
