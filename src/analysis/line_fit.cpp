@@ -5,34 +5,44 @@
 
 namespace junction::analysis {
 
-LineFit fitLine(std::span<const double> x, std::span<const double> y) {
-    const std::size_t n = x.size();
-    const long double count = static_cast<long double>(n);
+CentredSums centredSums(std::span<const double> x, std::span<const double> y) {
+    CentredSums sums;
+    sums.count = static_cast<long double>(x.size());
     long double sumX = 0;
     long double sumY = 0;
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = 0; i < x.size(); ++i) {
         sumX += x[i];
         sumY += y[i];
     }
-    const long double meanX = sumX / count;
-    const long double meanY = sumY / count;
-    long double sxx = 0;
-    long double sxy = 0;
-    long double syy = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const long double dx = x[i] - meanX;
-        const long double dy = y[i] - meanY;
-        sxx += dx * dx;
-        sxy += dx * dy;
-        syy += dy * dy;
+    sums.meanX = sumX / sums.count;
+    sums.meanY = sumY / sums.count;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        const long double dx = x[i] - sums.meanX;
+        const long double dy = y[i] - sums.meanY;
+        sums.sxx += dx * dx;
+        sums.sxy += dx * dy;
+        sums.syy += dy * dy;
     }
-    const long double slope = sxy / sxx;
-    // The residuals themselves, not syy - slope * sxy, which loses everything on a good line.
+    return sums;
+}
+
+long double residualSquares(std::span<const double> x, std::span<const double> y,
+                            const CentredSums& sums, long double slope) {
     long double ssr = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const long double r = (y[i] - meanY) - slope * (x[i] - meanX);
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        const long double r = (y[i] - sums.meanY) - slope * (x[i] - sums.meanX);
         ssr += r * r;
     }
+    return ssr;
+}
+
+LineFit fitLine(std::span<const double> x, std::span<const double> y) {
+    const std::size_t n = x.size();
+    const CentredSums sums = centredSums(x, y);
+    const long double count = sums.count, meanX = sums.meanX, meanY = sums.meanY;
+    const long double sxx = sums.sxx, syy = sums.syy;
+    const long double slope = sums.slope();
+    const long double ssr = residualSquares(x, y, sums, slope);
     const long double variance = ssr / (count - 2);
     const long double intercept = meanY - slope * meanX;
     const long double xIntercept = meanX - meanY / slope;

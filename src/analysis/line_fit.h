@@ -18,6 +18,25 @@ struct LineFit {
     double rSquared = 0;  // NaN when every y is the same
 };
 
+// The sums about the means that every least-squares line of the analysis is made of, two passes
+// in extended precision.
+struct CentredSums {
+    long double count = 0;
+    long double meanX = 0;
+    long double meanY = 0;
+    long double sxx = 0;
+    long double sxy = 0;
+    long double syy = 0;
+
+    long double slope() const { return sxy / sxx; }
+};
+CentredSums centredSums(std::span<const double> x, std::span<const double> y);
+
+// The sum of the squared residuals about the line of this slope through the means, from the
+// residuals themselves (not syy - slope * sxy, which loses everything on a good line).
+long double residualSquares(std::span<const double> x, std::span<const double> y,
+                            const CentredSums& sums, long double slope);
+
 // Needs at least three points and two different x values. Sums run in extended precision
 // about the means, so that exact data give the exact line to the last bits.
 LineFit fitLine(std::span<const double> x, std::span<const double> y);

@@ -2,9 +2,11 @@
 #include <cmath>
 #include <limits>
 #include <queue>
+#include <span>
 #include <vector>
 
 #include "analysis/fit_range.h"
+#include "analysis/line_fit.h"
 
 namespace junction::analysis {
 
@@ -64,31 +66,11 @@ struct RunLine {
 };
 
 RunLine lineOver(const MeasuredCurve& curve, std::size_t first, std::size_t end) {
-    const auto& v = curve.voltage_V;
-    const auto& y = curve.inverseSquare_per_F2;
-    const long double count = static_cast<long double>(end - first);
-    long double sumX = 0;
-    long double sumY = 0;
-    for (std::size_t i = first; i < end; ++i) {
-        sumX += v[i];
-        sumY += y[i];
-    }
-    const long double meanX = sumX / count;
-    const long double meanY = sumY / count;
-    long double sxx = 0;
-    long double sxy = 0;
-    for (std::size_t i = first; i < end; ++i) {
-        const long double dx = v[i] - meanX;
-        sxx += dx * dx;
-        sxy += dx * (y[i] - meanY);
-    }
-    const long double slope = sxy / sxx;
-    long double ssr = 0;
-    for (std::size_t i = first; i < end; ++i) {
-        const long double r = (y[i] - meanY) - slope * (v[i] - meanX);
-        ssr += r * r;
-    }
-    return {slope, ssr};
+    const auto v = std::span<const double>(curve.voltage_V).subspan(first, end - first);
+    const auto y = std::span<const double>(curve.inverseSquare_per_F2).subspan(first, end - first);
+    const CentredSums sums = centredSums(v, y);
+    const long double slope = sums.slope();
+    return {slope, residualSquares(v, y, sums, slope)};
 }
 
 bool densitiesDiffer(long double slopeA, long double slopeB) {

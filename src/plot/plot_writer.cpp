@@ -15,41 +15,30 @@ namespace junction {
 
 namespace {
 
-// The window's chart sizes; the Mott-Schottky plot has room for its legend of series.
-constexpr QSize kCapacitanceChartSize{393, 177};
-constexpr QSize kInverseSquareChartSize{393, 169};
-constexpr QSize kMottSchottkySize{480, 300};
+// Each chart's set-up and its size when the command line names none: the window's chart
+// sizes, and room for the legend of series in the Mott-Schottky plot.
+struct ChartKind {
+    TChartSeries* (*setUp)(TChart&);
+    QSize defaultSize;
+};
+
+ChartKind chartKind(PlotChart chart) {
+    switch (chart) {
+        case PlotChart::InverseSquare:
+            return {[](TChart& c) -> TChartSeries* { return setUpInverseSquareChart(c); },
+                    {393, 169}};
+        case PlotChart::MottSchottky:
+            return {setUpMottSchottkyChart, {480, 300}};
+        case PlotChart::Capacitance:
+            break;
+    }
+    return {[](TChart& c) -> TChartSeries* { return setUpCapacitanceChart(c); }, {393, 177}};
+}
 
 // Qt's own notes on stderr would mix with the program's output; failures come back as errors.
 void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
     if (type == QtFatalMsg)
         qt_message_output(type, {}, message);
-}
-
-TChartSeries* setUpChart(TChart& chart, PlotChart kind) {
-    switch (kind) {
-        case PlotChart::InverseSquare:
-            return setUpInverseSquareChart(chart);
-        case PlotChart::MottSchottky:
-            return setUpMottSchottkyChart(chart);
-        case PlotChart::Capacitance:
-            break;
-    }
-    return setUpCapacitanceChart(chart);
-}
-
-QSize chartSize(const PlotRequest& request) {
-    if (request.width > 0 && request.height > 0)
-        return {request.width, request.height};
-    switch (request.chart) {
-        case PlotChart::InverseSquare:
-            return kInverseSquareChartSize;
-        case PlotChart::MottSchottky:
-            return kMottSchottkySize;
-        case PlotChart::Capacitance:
-            break;
-    }
-    return kCapacitanceChartSize;
 }
 
 void drawPlot(const PlotRequest& request) {
@@ -58,9 +47,11 @@ void drawPlot(const PlotRequest& request) {
     if (!format)
         throw Exception("'" + request.path + "': a plot is a .png or .svg file");
 
+    const ChartKind kind = chartKind(request.chart);
     TChart chart;
-    chart.resize(chartSize(request));
-    TChartSeries* points = setUpChart(chart, request.chart);
+    chart.resize(request.width > 0 && request.height > 0 ? QSize(request.width, request.height)
+                                                         : kind.defaultSize);
+    TChartSeries* points = kind.setUp(chart);
     const NumberSeparators separators = numberSeparatorsOf(QLocale());
     chart.SetNumberSeparators(separators.decimal, separators.thousands);
     for (std::size_t i = 0; i < request.x.size() && i < request.y.size(); ++i)

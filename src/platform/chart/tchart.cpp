@@ -81,9 +81,10 @@ ChartLayout TChart::Layout() const {
 }
 
 void TChart::Render(QPainter& painter, const TChartSettings& settings) const {
+    const std::vector<const TChartSeries*> series = drawnSeries();
     const ChartLayout layout = layOutChart(
-        {size(), settings, drawnSeries(), AxisRanges(), decimalSeparator_, thousandsSeparator_});
-    paintChart(painter, layout, settings, drawnSeries(), palette(), rect(), scratch_);
+        {size(), settings, series, AxisRanges(), decimalSeparator_, thousandsSeparator_});
+    paintChart(painter, layout, settings, series, palette(), rect(), scratch_);
 }
 
 QImage TChart::RenderImage(qreal scale) const {
