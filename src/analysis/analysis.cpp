@@ -1,9 +1,14 @@
 #include "analysis/analysis.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <string>
 
 #include "analysis/data_error.h"
+#include "analysis/data_row.h"
 #include "analysis/fit_range.h"
+#include "analysis/table_reader.h"
 #include "results/round_trip_text.h"
 
 namespace junction::analysis {
@@ -14,66 +19,236 @@ std::string pointsText(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " point" : " points");
 }
 
-bool allAtOneVoltage(const MeasuredCurve& curve, const FitRange& range) {
-    return curve.voltage_V[range.first] == curve.voltage_V[range.end - 1];
+std::string rangeText(double minimum_V, double maximum_V) {
+    return roundTripText(minimum_V) + " V to " + roundTripText(maximum_V) + " V";
+}
+
+// A value for reading: three significant digits.
+std::string threeDigits(double value) {
+    char buffer[32];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 3);
+    return std::string(buffer, result.ptr);
+}
+
+[[noreturn]] void fail(std::size_t line, const std::string& problem, const ErrorContext& context) {
+    throw DataError(line, problem + context.hint);
+}
+
+// The first unphysical point with a voltage in [minimum, maximum], if any.
+const UnphysicalPoint* unphysicalWithin(const MeasuredCurve& curve, double minimum_V,
+                                        double maximum_V) {
+    for (const UnphysicalPoint& point : curve.unphysical) {
+        const double v = curve.voltage_V[point.index];
+        if (v >= minimum_V && v <= maximum_V)
+            return &point;
+    }
+    return nullptr;
+}
+
+// Too few usable points: the fault is the unphysical point that left them too few, if any.
+[[noreturn]] void tooFew(const MeasuredCurve& curve, std::size_t usable, const std::string& where,
+                         double minimum_V, double maximum_V, const ErrorContext& context) {
+    if (const UnphysicalPoint* point = unphysicalWithin(curve, minimum_V, maximum_V)) {
+        fail(point->line,
+             point->problem + "; only " + std::to_string(usable) + " usable " +
+                 (usable == 1 ? "point is" : "points are") + " left" + where +
+                 ", a fit needs at least 3",
+             context);
+    }
+    if (where.empty())
+        fail(context.line, "only " + pointsText(usable) + " of data; a fit needs at least 3",
+             context);
+    fail(context.line, "only " + pointsText(usable) + where + "; a fit needs at least 3", context);
 }
 
 FitRange chooseFitRange(const MeasuredCurve& curve, const AnalysisSettings& settings,
-                        std::size_t lastLine) {
-    if (curve.size() < 3) {
-        throw DataError(lastLine,
-                        "only " + pointsText(curve.size()) + " of data; a fit needs at least 3");
+                        const ErrorContext& context) {
+    const std::span<const double> v = curve.usableVoltage();
+    const double lowest = curve.size() ? curve.voltage_V.front() : 0;
+    const double highest = curve.size() ? curve.voltage_V.back() : 0;
+    if (v.size() < 3)
+        tooFew(curve, v.size(), "", lowest, highest, context);
+    if (v.front() == v.back()) {
+        if (!context.voltageLabel.empty()) {
+            fail(context.line,
+                 context.voltageLabel + " holds " + roundTripText(v.front()) + " in every row",
+                 context);
+        }
+        fail(context.line,
+             "all " + pointsText(v.size()) + " are at one voltage, " + roundTripText(v.front()) +
+                 " V",
+             context);
     }
-    const FitRange all = {0, curve.size(), FitRangeChoice::AllPoints};
-    if (allAtOneVoltage(curve, all)) {
-        throw DataError(lastLine, "all " + pointsText(curve.size()) + " are at one voltage, " +
-                                      roundTripText(curve.voltage_V.front()) + " V");
-    }
+    const double tolerance = settings.straightnessPercent / 100;
     if (!settings.fitRange)
-        return automaticFitRange(curve);
+        return automaticFitRange(curve, settings.sample, tolerance);
 
-    const FitRange range =
-        givenFitRange(curve, settings.fitRange->minimum_V, settings.fitRange->maximum_V);
-    const std::string where = "the fit range " + roundTripText(settings.fitRange->minimum_V) +
-                              " V to " + roundTripText(settings.fitRange->maximum_V) + " V";
-    if (range.size() < 3) {
-        throw DataError(lastLine, "only " + pointsText(range.size()) + " in " + where +
-                                      "; a fit needs at least 3");
-    }
-    if (allAtOneVoltage(curve, range)) {
-        throw DataError(lastLine,
-                        "all " + pointsText(range.size()) + " in " + where + " are at one voltage");
+    const VoltageRange& given = *settings.fitRange;
+    const FitRange range = givenFitRange(curve, given.minimum_V, given.maximum_V);
+    const std::string where = " in the fit range " + rangeText(given.minimum_V, given.maximum_V);
+    if (range.size() < 3)
+        tooFew(curve, range.size(), where, given.minimum_V, given.maximum_V, context);
+    if (v[range.first] == v[range.end - 1]) {
+        fail(context.line, "all " + pointsText(range.size()) + where + " are at one voltage",
+             context);
     }
     return range;
 }
 
+MottSchottkyFit fitCurve(const MeasuredCurve& curve, const AnalysisSettings& settings,
+                         const ErrorContext& context) {
+    const FitRange range = chooseFitRange(curve, settings, context);
+    MottSchottkyFit fit = fitMottSchottky(curve, range, settings.sample, settings.temperature_K,
+                                          settings.device, settings.straightnessPercent / 100);
+    if (fit.line.slope == 0) {
+        fail(context.line,
+             "1/C^2 does not change with voltage in the fit range: no depletion layer to analyse",
+             context);
+    }
+    return fit;
+}
+
+std::vector<std::string> fitWarnings(const MottSchottkyFit& fit) {
+    if (fit.range.choice != FitRangeChoice::NoStraightRun)
+        return {};
+    std::string text = "fit range: no straight run";
+    if (!fit.range.note.empty())
+        text += " (" + fit.range.note + ")";
+    text += "; fitted over " + rangeText(fit.voltageMin_V, fit.voltageMax_V);
+    if (std::isfinite(fit.densitySpread))
+        text += ", spread x" + threeDigits(fit.densitySpread);
+    return {text + ": choose --fit-range"};
+}
+
 }  // namespace
 
-Analysis analyzeTable(MeasuredTable& table, const AnalysisSettings& settings) {
-    const std::size_t lastLine = std::max<std::size_t>(table.lineCount, 1);
+Analysis analyzeCurve(MeasuredCurve curve, const AnalysisSettings& settings,
+                      const ErrorContext& context) {
     Analysis analysis;
     analysis.sample = settings.sample;
-    analysis.skippedLines = table.skippedLines;
-    analysis.firstSkippedLine = table.firstSkippedLine;
-    analysis.curve = sortedCurve(table);
-
-    const FitRange range = chooseFitRange(analysis.curve, settings, lastLine);
-    analysis.fit = fitMottSchottky(analysis.curve, range, settings.sample, settings.temperature_K);
-    if (analysis.fit.line.slope == 0) {
-        throw DataError(lastLine,
-                        "1/C^2 does not change with voltage in the fit range: "
-                        "no depletion layer to analyse");
-    }
+    analysis.curve = std::move(curve);
+    analysis.fit = fitCurve(analysis.curve, settings, context);
+    analysis.warnings = fitWarnings(analysis.fit);
     analysis.profile = dopingProfile(analysis.curve, settings.sample, settings.profileWindow,
                                      analysis.fit.line.slope);
     return analysis;
 }
 
+void refit(Analysis& analysis, const AnalysisSettings& settings, const ErrorContext& context) {
+    MottSchottkyFit fit = fitCurve(analysis.curve, settings, context);
+    const bool signChanged = (fit.line.slope < 0) != (analysis.fit.line.slope < 0);
+    const bool profileChanged =
+        analysis.profile.window != std::min(settings.profileWindow, analysis.curve.voltageCount());
+    const bool sampleChanged =
+        analysis.sample.area_m2 != settings.sample.area_m2 ||
+        analysis.sample.relativePermittivity != settings.sample.relativePermittivity;
+    analysis.sample = settings.sample;
+    analysis.fit = std::move(fit);
+    analysis.warnings = fitWarnings(analysis.fit);
+    if (signChanged || profileChanged || sampleChanged || analysis.profile.depth_um.empty()) {
+        analysis.profile = dopingProfile(analysis.curve, settings.sample, settings.profileWindow,
+                                         analysis.fit.line.slope);
+    }
+}
+
 LineSegment fittedLineOverCurve(const Analysis& analysis) {
-    const double first = analysis.curve.voltage_V.front();
-    const double last = analysis.curve.voltage_V.back();
+    const std::span<const double> v = analysis.curve.usableVoltage();
+    const double first = v.front();
+    const double last = v.back();
     return {first, fittedInverseSquare_per_F2(analysis.fit, first), last,
             fittedInverseSquare_per_F2(analysis.fit, last)};
+}
+
+namespace {
+
+std::string groupLabel(const MeasuredTable& table, const GroupKey& key) {
+    return table.groupColumnName + "=" + (key.numeric ? roundTripText(key.number) : key.text);
+}
+
+}  // namespace
+
+AnalysisReport analyzeTable(MeasuredTable table, const TableReadOptions& reading,
+                            const AnalysisSettings& settings, std::string inputName) {
+    AnalysisReport report;
+    report.inputName = std::move(inputName);
+    report.reading = reading;
+    report.settings = settings;
+    report.warnings = table.warnings;
+    ErrorContext context;
+    context.line = std::max<std::size_t>(table.lineCount, 1);
+    context.voltageLabel = table.voltageLabel;
+    context.hint = table.columnHint;
+    if (table.groups.empty()) {
+        GroupResult group;
+        MeasuredCurve curve = sortedCurve(table);
+        group.rows = curve.size();
+        group.analysis = analyzeCurve(std::move(curve), settings, context);
+        for (const std::string& warning : group.analysis->warnings)
+            report.warnings.push_back(warning);
+        report.groups.push_back(std::move(group));
+    } else {
+        report.grouped = true;
+        const GroupResult* firstFailure = nullptr;
+        for (std::uint32_t k = 0; k < table.groups.size(); ++k) {
+            GroupResult group;
+            group.key = table.groups[k];
+            MeasuredCurve curve = sortedCurveOfGroup(table, k);
+            group.rows = curve.size();
+            const std::string label = groupLabel(table, group.key);
+            try {
+                group.analysis = analyzeCurve(std::move(curve), settings, context);
+                for (const std::string& warning : group.analysis->warnings)
+                    report.warnings.push_back(label + ": " + warning);
+            } catch (const DataError& e) {
+                group.errorLine = e.line();
+                group.error = e.message();
+                report.warnings.push_back(label + ": line " + std::to_string(e.line()) + ": " +
+                                          e.message());
+            }
+            report.groups.push_back(std::move(group));
+        }
+        for (const GroupResult& group : report.groups) {
+            if (!group.analysis && !firstFailure)
+                firstFailure = &group;
+        }
+        const bool anyAnalysed = std::any_of(report.groups.begin(), report.groups.end(),
+                                             [](const GroupResult& g) { return g.analysis; });
+        if (!anyAnalysed) {
+            throw DataError(firstFailure->errorLine, "no group can be analysed; " +
+                                                         groupLabel(table, firstFailure->key) +
+                                                         ": " + firstFailure->error);
+        }
+        table.voltage_V = {};
+        table.capacitance_F = {};
+        table.group = {};
+    }
+    report.input = std::move(table);
+    return report;
+}
+
+AnalysisReport analyzeText(std::string_view text, const TableReadOptions& reading,
+                           const AnalysisSettings& settings, std::string inputName) {
+    return analyzeTable(readMeasuredTable(text, reading), reading, settings, std::move(inputName));
+}
+
+Analysis analyzePoints(std::vector<double> voltage_V, std::vector<double> capacitance_F,
+                       const AnalysisSettings& settings) {
+    MeasuredTable table;
+    const std::string voltageLabel = "the voltage";
+    const std::string capacitanceLabel = "the capacitance";
+    for (std::size_t i = 0; i < voltage_V.size(); ++i) {
+        if (const auto problem = voltageProblem(voltage_V[i], voltageLabel))
+            throw DataError(i + 1, *problem);
+        const double c = capacitance_F[i];
+        if (const auto problem = capacitanceProblem(c, c, roundTripText(c), capacitanceLabel))
+            table.unphysical.push_back({i, i + 1, *problem});
+    }
+    table.voltage_V = std::move(voltage_V);
+    table.capacitance_F = std::move(capacitance_F);
+    ErrorContext context;
+    context.line = std::max<std::size_t>(table.voltage_V.size(), 1);
+    return analyzeCurve(sortedCurve(table), settings, context);
 }
 
 }  // namespace junction::analysis

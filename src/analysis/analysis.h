@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "analysis/doping_profile.h"
 #include "analysis/measured_curve.h"
@@ -19,25 +21,38 @@ struct VoltageRange {
 struct AnalysisSettings {
     Sample sample;
     double temperature_K = 300;
+    Device device = Device::Schottky;
     std::optional<VoltageRange> fitRange;  // none: chosen from the data
+    double straightnessPercent = 5;
     std::size_t profileWindow = 5;
 };
 
-// Everything the outputs show: the measured points (V, C, 1/C^2) in voltage order, the fit,
-// the profile at each point, and how the table was read.
+// The fit and the profile of one curve.
 struct Analysis {
     Sample sample;
     MeasuredCurve curve;
     MottSchottkyFit fit;
     DopingProfile profile;
-    std::size_t skippedLines = 0;
-    std::size_t firstSkippedLine = 0;
+    std::vector<std::string> warnings;  // the automatic range's, if any
 };
 
-// Sorts the table's rows (taking them), fits the Mott-Schottky line and computes the profile.
-// Throws DataError, at the table's last line, when the data cannot give a fit: fewer than three
-// points in the fit range, all of them at one voltage, or a flat 1/C^2.
-Analysis analyzeTable(MeasuredTable& table, const AnalysisSettings& settings);
+// Where a fault of the data as a whole is reported, and how it names things.
+struct ErrorContext {
+    std::size_t line = 1;      // the line a fault of the data as a whole is reported at
+    std::string voltageLabel;  // `column 1 (V_err)`; empty for points from memory
+    std::string hint;          // appended to every message (the columns a header offers)
+};
+
+// Fits the Mott-Schottky line and computes the profile. Throws DataError when the curve cannot
+// give a fit: fewer than three usable points in the fit range, all of them at one voltage, or a
+// flat 1/C^2.
+Analysis analyzeCurve(MeasuredCurve curve, const AnalysisSettings& settings,
+                      const ErrorContext& context);
+
+// Fits again with other settings of the fit (range, tolerance, temperature, device), keeping
+// the curve: for a range dragged in a window. The profile is computed again only where the
+// sign of the slope changes. Throws DataError as analyzeCurve, leaving the analysis as it was.
+void refit(Analysis& analysis, const AnalysisSettings& settings, const ErrorContext& context);
 
 // The fitted line from the lowest to the highest measured voltage, to draw over the points.
 struct LineSegment {
@@ -47,5 +62,44 @@ struct LineSegment {
     double y1;
 };
 LineSegment fittedLineOverCurve(const Analysis& analysis);
+
+// The analysis of each group of a table: one group, with an empty key, without --group-by.
+struct GroupResult {
+    GroupKey key;
+    std::size_t rows = 0;
+    std::optional<Analysis> analysis;
+    // When the group could not be analysed: where and why.
+    std::size_t errorLine = 0;
+    std::string error;
+};
+
+// Everything the outputs show: the settings, the account of the input's lines, and the
+// analysis of each group. The one result that the command line, the window and the Python
+// module present.
+struct AnalysisReport {
+    std::string inputName;  // the file as the user named it; empty for points from memory
+    TableReadOptions reading;
+    AnalysisSettings settings;
+    MeasuredTable input;  // its rows are given to the groups' curves
+    bool grouped = false;
+    std::vector<GroupResult> groups;
+    // The reader's and every group's warnings, in order, each one line.
+    std::vector<std::string> warnings;
+};
+
+// Reads nothing: analyses the table already read. Without --group-by a fault of the data
+// throws DataError; with it, a group that cannot be analysed is reported in its GroupResult
+// and DataError is thrown only when no group can be.
+AnalysisReport analyzeTable(MeasuredTable table, const TableReadOptions& reading,
+                            const AnalysisSettings& settings, std::string inputName);
+
+// Reads the text and analyses it.
+AnalysisReport analyzeText(std::string_view text, const TableReadOptions& reading,
+                           const AnalysisSettings& settings, std::string inputName);
+
+// Points from memory, in any order: unphysical capacitances are kept and left out as in a
+// file, and faults name the 1-based point number as their line.
+Analysis analyzePoints(std::vector<double> voltage_V, std::vector<double> capacitance_F,
+                       const AnalysisSettings& settings);
 
 }  // namespace junction::analysis

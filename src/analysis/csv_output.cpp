@@ -1,16 +1,31 @@
 #include "analysis/output_buffer.h"
 #include "analysis/output_formats.h"
+#include "analysis/report_text.h"
 #include "results/round_trip_text.h"
 
 namespace junction::analysis {
 
-void writeCsvProfile(const Analysis& analysis, std::ostream& out) {
+namespace {
+
+// A CSV field: quoted where it holds a separator, a quote or a line end.
+std::string csvField(std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos)
+        return std::string(text);
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+void appendRows(OutputBuffer& buffer, const Analysis& analysis, const std::string& prefix) {
+    std::string& text = buffer.text();
     const MeasuredCurve& curve = analysis.curve;
     const DopingProfile& profile = analysis.profile;
-    OutputBuffer buffer(out);
-    std::string& text = buffer.text();
-    text += "voltage_V,capacitance_F,inverse_square_per_F2,depth_um,density_cm3\n";
     for (std::size_t i = 0; i < curve.size(); ++i) {
+        text += prefix;
         appendRoundTripText(text, curve.voltage_V[i]);
         text += ',';
         appendRoundTripText(text, curve.capacitance_F[i]);
@@ -22,6 +37,23 @@ void writeCsvProfile(const Analysis& analysis, std::ostream& out) {
         appendRoundTripText(text, profile.density_cm3[i]);
         text += '\n';
         buffer.recordDone();
+    }
+}
+
+}  // namespace
+
+void writeCsvProfile(const AnalysisReport& report, std::ostream& out) {
+    OutputBuffer buffer(out);
+    std::string& text = buffer.text();
+    if (report.grouped)
+        text += csvField(report.input.groupColumnName) + ',';
+    text += "voltage_V,capacitance_F,inverse_square_per_F2,depth_um,density_cm3\n";
+    for (const GroupResult& group : report.groups) {
+        if (!group.analysis)
+            continue;
+        const std::string prefix =
+            report.grouped ? csvField(groupValueText(group.key)) + "," : std::string();
+        appendRows(buffer, *group.analysis, prefix);
     }
 }
 

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "analysis/number_field.h"
 #include "results/round_trip_text.h"
 
 namespace junction::analysis {
@@ -25,44 +24,39 @@ std::optional<std::string> nonFiniteProblem(double value, const std::string& lab
     return std::nullopt;
 }
 
+// 1/C^2 and the depth eps*A/C must stay finite; below about 1e-154 F they would not.
+bool inverseSquareFits(double capacitance_F) {
+    const long double c = capacitance_F;
+    return capacitance_F != 0 && 1.0L / (c * c) <= std::numeric_limits<double>::max();
+}
+
 }  // namespace
 
-RowReading readDataRow(std::string_view voltageField, std::string_view capacitanceField,
-                       bool decimalComma, double unitsPerFarad, const ColumnLabels& labels) {
-    RowReading row;
-    const std::optional<double> voltage = parseNumberField(voltageField, decimalComma);
-    if (!voltage) {
-        row.problem = labels.voltage + " is not a number: " + quoted(voltageField);
-        return row;
+std::string notANumberProblem(const std::string& label, std::string_view field) {
+    return label + " is not a number: " + quoted(field);
+}
+
+std::optional<std::string> voltageProblem(double voltage, const std::string& label) {
+    return nonFiniteProblem(voltage, label);
+}
+
+std::optional<std::string> capacitanceProblem(double capacitance_F, double asWritten,
+                                              std::string_view field, const std::string& label) {
+    if (auto problem = nonFiniteProblem(asWritten, label))
+        return problem;
+    if (asWritten == 0)
+        return label + " is zero";
+    if (asWritten < 0)
+        return label + " is negative: " + quoted(field);
+    if (!inverseSquareFits(capacitance_F)) {
+        return label + " is too small: " + roundTripText(capacitance_F) +
+               " F leaves 1/C^2 beyond the double range";
     }
-    const std::optional<double> capacitance = parseNumberField(capacitanceField, decimalComma);
-    if (!capacitance) {
-        row.problem = labels.capacitance + " is not a number: " + quoted(capacitanceField);
-        return row;
-    }
-    if ((row.problem = nonFiniteProblem(*voltage, labels.voltage)))
-        return row;
-    if ((row.problem = nonFiniteProblem(*capacitance, labels.capacitance)))
-        return row;
-    if (*capacitance == 0) {
-        row.problem = labels.capacitance + " is zero";
-        return row;
-    }
-    if (*capacitance < 0) {
-        row.problem = labels.capacitance + " is negative: " + quoted(capacitanceField);
-        return row;
-    }
-    const double capacitance_F = *capacitance / unitsPerFarad;
-    // 1/C^2 and the depth eps*A/C must stay finite; below about 1e-154 F they would not.
-    const long double inverseSquare =
-        1.0L / (static_cast<long double>(capacitance_F) * static_cast<long double>(capacitance_F));
-    if (capacitance_F == 0 || inverseSquare > std::numeric_limits<double>::max()) {
-        row.problem = labels.capacitance + " is too small: " + roundTripText(capacitance_F) +
-                      " F leaves 1/C^2 beyond the double range";
-        return row;
-    }
-    row.point = {*voltage, capacitance_F};
-    return row;
+    return std::nullopt;
+}
+
+bool usableCapacitance(double capacitance_F) {
+    return std::isfinite(capacitance_F) && capacitance_F > 0 && inverseSquareFits(capacitance_F);
 }
 
 }  // namespace junction::analysis

@@ -6,27 +6,19 @@
 
 namespace junction::analysis {
 
-// How messages name the two chosen columns: `column 2 (capacitance)` or `column "Cp" ...`.
-struct ColumnLabels {
-    std::string voltage;
-    std::string capacitance;
-};
+// What is wrong with a field that should hold a number: `column 2 (capacitance) is not a
+// number: "abc"` (long fields shortened).
+std::string notANumberProblem(const std::string& label, std::string_view field);
 
-struct DataPoint {
-    double voltage_V;
-    double capacitance_F;
-};
+// What is wrong with a voltage that was read as a number: NaN or infinite.
+std::optional<std::string> voltageProblem(double voltage, const std::string& label);
 
-// Reads the voltage and capacitance fields of one data row. Gives the point, or the text of
-// what is wrong with the row: a field that is not a number, a voltage that is not finite, a
-// capacitance that is not positive and finite, or one so small that 1/C^2 leaves the double
-// range.
-struct RowReading {
-    DataPoint point{};
-    std::optional<std::string> problem;
-};
+// Why a capacitance (in farads; field as written) has no 1/C^2: zero, negative, infinite, NaN,
+// or so small that 1/C^2 leaves the double range. Nothing for a usable capacitance.
+std::optional<std::string> capacitanceProblem(double capacitance_F, double asWritten,
+                                              std::string_view field, const std::string& label);
 
-RowReading readDataRow(std::string_view voltageField, std::string_view capacitanceField,
-                       bool decimalComma, double unitsPerFarad, const ColumnLabels& labels);
+// Whether a capacitance in farads has a 1/C^2 (see capacitanceProblem).
+bool usableCapacitance(double capacitance_F);
 
 }  // namespace junction::analysis

@@ -8,26 +8,55 @@
 
 namespace junction::analysis {
 
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// dy/dx at each voltage of the usable points, points at one voltage taken as their mean.
+std::vector<double> slopesByVoltage(const MeasuredCurve& curve, std::size_t window) {
+    const std::size_t voltages = curve.voltageCount();
+    if (voltages == curve.usableCount())
+        return windowedSlopes(curve.usableVoltage(), curve.usableInverseSquare(), window);
+    std::vector<double> x(voltages);
+    std::vector<double> y(voltages);
+    const std::span<const double> v = curve.usableVoltage();
+    const std::span<const double> inverseSquare = curve.usableInverseSquare();
+    for (std::size_t k = 0; k < voltages; ++k) {
+        const std::size_t first = curve.voltageStart(k);
+        const std::size_t end = curve.voltageStart(k + 1);
+        long double sum = 0;
+        for (std::size_t i = first; i < end; ++i)
+            sum += inverseSquare[i];
+        x[k] = v[first];
+        y[k] = static_cast<double>(sum / static_cast<long double>(end - first));
+    }
+    return windowedSlopes(x, y, window);
+}
+
+}  // namespace
+
 DopingProfile dopingProfile(const MeasuredCurve& curve, const Sample& sample, std::size_t window,
                             double fittedSlope) {
     DopingProfile profile;
-    profile.window = std::min(window, curve.size());
-    profile.depth_um.reserve(curve.size());
-    for (const double capacitance : curve.capacitance_F)
-        profile.depth_um.push_back(depletionDepth_um(capacitance, sample));
-
-    profile.density_cm3 = windowedSlopes(curve.voltage_V, curve.inverseSquare_per_F2, window);
+    profile.window = std::min(window, curve.voltageCount());
+    profile.depth_um.assign(curve.size(), kNaN);
+    profile.density_cm3.assign(curve.size(), kNaN);
+    const std::vector<double> slopes = slopesByVoltage(curve, window);
     const bool falls = fittedSlope < 0;
-    for (double& value : profile.density_cm3) {
-        const double slope = value;
+    const std::span<const double> capacitance = curve.usableCapacitance();
+    std::size_t voltage = 0;
+    for (std::size_t i = 0; i < curve.usableCount(); ++i) {
+        while (curve.voltageStart(voltage + 1) <= i)
+            ++voltage;
+        const std::size_t at = curve.curveIndex(i);
+        profile.depth_um[at] = depletionDepth_um(capacitance[i], sample);
+        const double slope = slopes[voltage];
         const bool rightSign = falls ? slope < 0 : slope > 0;
         const double density = rightSign ? densityFromSlope_cm3(slope, sample) : 0.0;
-        if (rightSign && std::isfinite(density) && density > 0) {
-            value = density;
-        } else {
-            value = std::numeric_limits<double>::quiet_NaN();
+        if (rightSign && std::isfinite(density) && density > 0)
+            profile.density_cm3[at] = density;
+        else
             ++profile.withoutDensity;
-        }
     }
     return profile;
 }

@@ -10,15 +10,16 @@ namespace junction::analysis {
 
 // The doping profile N(W) at every point of a curve, in the curve's order.
 struct DopingProfile {
-    std::vector<double> depth_um;     // eps0 * er * A / C
+    std::vector<double> depth_um;     // eps0 * er * A / C; NaN at an unphysical point
     std::vector<double> density_cm3;  // 2 / (q eps0 er A^2 d(1/C^2)/dV); NaN: no density
-    std::size_t withoutDensity = 0;
-    std::size_t window = 0;  // points in each derivative
+    std::size_t withoutDensity = 0;   // usable points without a density
+    std::size_t window = 0;           // voltages in each derivative
 };
 
-// The derivative comes from windowedSlopes over `window` points. A point whose derivative is
-// zero, or has not the sign of the fitted line's slope, has no density (nor does one whose
-// density leaves the double range).
+// The derivative comes from windowedSlopes over `window` voltages, the points at one voltage
+// counting as one (their mean 1/C^2), unphysical points left out. A usable point whose
+// derivative is zero, or has not the sign of the fitted line's slope, has no density (nor does
+// one whose density leaves the double range).
 DopingProfile dopingProfile(const MeasuredCurve& curve, const Sample& sample, std::size_t window,
                             double fittedSlope);
 

@@ -5,11 +5,13 @@
 namespace junction::analysis {
 
 FitRange givenFitRange(const MeasuredCurve& curve, double minimum_V, double maximum_V) {
-    const auto& v = curve.voltage_V;
+    const std::span<const double> v = curve.usableVoltage();
     const auto first = std::lower_bound(v.begin(), v.end(), minimum_V);
     const auto end = std::upper_bound(first, v.end(), maximum_V);
-    return {static_cast<std::size_t>(first - v.begin()), static_cast<std::size_t>(end - v.begin()),
-            FitRangeChoice::Given};
+    return {static_cast<std::size_t>(first - v.begin()),
+            static_cast<std::size_t>(end - v.begin()),
+            FitRangeChoice::Given,
+            {}};
 }
 
 }  // namespace junction::analysis

@@ -1,91 +1,78 @@
 #include <cmath>
 #include <string_view>
 
+#include "analysis/json_writer.h"
 #include "analysis/output_buffer.h"
 #include "analysis/output_formats.h"
-#include "results/round_trip_text.h"
+#include "analysis/report_text.h"
 
 namespace junction::analysis {
 
 namespace {
 
-// JSON has no NaN or infinity.
-void appendJsonNumber(std::string& text, double value) {
-    if (std::isfinite(value)) {
-        appendRoundTripText(text, value);
-    } else {
-        text += "null";
-    }
-}
-
-void appendCount(std::string& text, std::size_t count) {
-    text += std::to_string(count);
-}
-
 void appendMember(std::string& text, std::string_view indent, std::string_view key, double value,
                   bool last = false) {
-    text += indent;
-    text += '"';
-    text += key;
-    text += "\": ";
+    appendJsonKey(text, indent, key);
     appendJsonNumber(text, value);
     text += last ? "\n" : ",\n";
 }
 
-std::string_view fitRangeName(FitRangeChoice choice) {
-    switch (choice) {
-        case FitRangeChoice::Given:
-            return "given";
-        case FitRangeChoice::AllPoints:
-            return "all points";
-        case FitRangeChoice::WidestStraightRun:
-            return "widest straight run";
-    }
-    return "";
+void appendCountMember(std::string& text, std::string_view indent, std::string_view key,
+                       std::size_t value) {
+    appendJsonKey(text, indent, key);
+    text += std::to_string(value);
+    text += ",\n";
 }
 
-}  // namespace
+void appendStringMember(std::string& text, std::string_view indent, std::string_view key,
+                        std::string_view value) {
+    appendJsonKey(text, indent, key);
+    appendJsonString(text, value);
+    text += ",\n";
+}
 
-void writeJsonReport(const Analysis& analysis, std::ostream& out) {
-    const MottSchottkyFit& fit = analysis.fit;
-    OutputBuffer buffer(out);
+void appendBoolMember(std::string& text, std::string_view indent, std::string_view key,
+                      bool value) {
+    appendJsonKey(text, indent, key);
+    text += value ? "true,\n" : "false,\n";
+}
+
+void appendSegments(std::string& text, const MottSchottkyFit& fit, std::string_view indent) {
+    appendJsonKey(text, indent, "segments");
+    text += '[';
+    for (std::size_t s = 0; s < fit.segments.size(); ++s) {
+        const DensitySegment& segment = fit.segments[s];
+        text += s == 0 ? "\n" : ",\n";
+        text += indent;
+        text += "  {\"voltage_min_V\": ";
+        appendJsonNumber(text, segment.voltageMin_V);
+        text += ", \"voltage_max_V\": ";
+        appendJsonNumber(text, segment.voltageMax_V);
+        text += ", \"points\": " + std::to_string(segment.points);
+        text += ", \"donor_density_cm3\": ";
+        appendJsonNumber(text, segment.donorDensity_cm3);
+        text += ", \"donor_density_sigma_cm3\": ";
+        appendJsonNumber(text, segment.donorDensitySigma_cm3);
+        text += segment.within ? ", \"within\": true}" : ", \"within\": false}";
+    }
+    if (!fit.segments.empty()) {
+        text += '\n';
+        text += indent;
+    }
+    text += "],\n";
+}
+
+// The profile rows of one analysis, each on a line of its own.
+void appendProfile(OutputBuffer& buffer, const Analysis& analysis, std::string_view indent) {
     std::string& text = buffer.text();
-    const std::string_view in = "    ";
-    text += "{\n  \"fit\": {\n";
-    appendMember(text, in, "voltage_min_V", fit.voltageMin_V);
-    appendMember(text, in, "voltage_max_V", fit.voltageMax_V);
-    text += "    \"points\": ";
-    appendCount(text, fit.line.points);
-    text += ",\n    \"fit_range\": \"";
-    text += fitRangeName(fit.range.choice);
-    text += "\",\n";
-    appendMember(text, in, "slope_per_F2_V", fit.line.slope);
-    appendMember(text, in, "slope_sigma_per_F2_V", fit.line.slopeSigma);
-    appendMember(text, in, "intercept_V", fit.line.xIntercept);
-    appendMember(text, in, "intercept_sigma_V", fit.line.xInterceptSigma);
-    appendMember(text, in, "donor_density_cm3", fit.donorDensity_cm3);
-    appendMember(text, in, "donor_density_sigma_cm3", fit.donorDensitySigma_cm3);
-    appendMember(text, in, "built_in_potential_V", fit.builtInPotential_V);
-    text += "    \"inverse_square\": \"";
-    text += fit.inverseSquareFalls ? "falls" : "rises";
-    text += "\",\n";
-    appendMember(text, in, "thermal_voltage_V", fit.thermalVoltage_V);
-    appendMember(text, in, "temperature_K", fit.temperature_K);
-    appendMember(text, in, "relative_permittivity", analysis.sample.relativePermittivity);
-    appendMember(text, in, "area_m2", analysis.sample.area_m2);
-    appendMember(text, in, "r_squared", fit.line.rSquared, true);
-    text += "  },\n  \"skipped_lines\": ";
-    appendCount(text, analysis.skippedLines);
-    text += ",\n  \"profile_window\": ";
-    appendCount(text, analysis.profile.window);
-    text += ",\n  \"profile_points_without_density\": ";
-    appendCount(text, analysis.profile.withoutDensity);
-    text += ",\n  \"profile\": [";
-
     const MeasuredCurve& curve = analysis.curve;
     const DopingProfile& profile = analysis.profile;
+    appendJsonKey(text, indent, "profile");
+    text += '[';
     for (std::size_t i = 0; i < curve.size(); ++i) {
-        text += i == 0 ? "\n    {\"voltage_V\": " : ",\n    {\"voltage_V\": ";
+        text += i == 0 ? "\n" : ",\n";
+        text += indent;
+        text += "  {\"voltage_V\": ";
         appendJsonNumber(text, curve.voltage_V[i]);
         text += ", \"capacitance_F\": ";
         appendJsonNumber(text, curve.capacitance_F[i]);
@@ -98,7 +85,208 @@ void writeJsonReport(const Analysis& analysis, std::ostream& out) {
         text += '}';
         buffer.recordDone();
     }
-    text += "\n  ]\n}\n";
+    if (curve.size() > 0) {
+        text += '\n';
+        text += indent;
+    }
+    text += ']';
+}
+
+// The members of one analysis beside its fit: profile window and gaps, unphysical points.
+void appendAnalysisCounts(std::string& text, const Analysis& analysis, std::string_view indent) {
+    appendCountMember(text, indent, "profile_window", analysis.profile.window);
+    appendCountMember(text, indent, "profile_points_without_density",
+                      analysis.profile.withoutDensity);
+    appendCountMember(text, indent, "unphysical_points", analysis.curve.unphysical.size());
+}
+
+void appendInput(std::string& text, const AnalysisReport& report) {
+    const MeasuredTable& input = report.input;
+    const std::string_view in = "    ";
+    text += "  \"input\": {\n";
+    appendStringMember(text, in, "file", report.inputName);
+    std::size_t rows = 0;
+    for (const TableBlock& block : input.blocks)
+        rows += block.usedRows;
+    appendCountMember(text, in, "rows", rows);
+    appendJsonKey(text, in, "blocks");
+    text += '[';
+    for (std::size_t b = 0; b < input.blocks.size(); ++b) {
+        const TableBlock& block = input.blocks[b];
+        text += b == 0 ? "\n      {" : ",\n      {";
+        text += "\"first_line\": " + std::to_string(block.firstLine);
+        text += ", \"last_line\": " + std::to_string(block.lastLine);
+        text += ", \"rows\": " + std::to_string(block.rows);
+        text += ", \"used\": ";
+        text += block.used ? "true" : "false";
+        text += ", \"used_rows\": " + std::to_string(block.usedRows);
+        text += ", \"header_line\": ";
+        text += block.headerLine ? std::to_string(block.headerLine) : "null";
+        text += ", \"repeats_block\": ";
+        text += block.repeats ? std::to_string(*block.repeats + 1) : "null";
+        text += '}';
+    }
+    text += input.blocks.empty() ? "],\n" : "\n    ],\n";
+    appendCountMember(text, in, "metadata_lines", input.metadataLines);
+    appendCountMember(text, in, "unphysical_points", input.unphysical.size());
+    appendCountMember(text, in, "rows_left_out_by_where", input.rowsLeftOutByWhere);
+    appendJsonKey(text, in, "lines");
+    text += std::to_string(input.lineCount) + "\n  },\n";
+}
+
+void appendSettings(std::string& text, const AnalysisReport& report) {
+    const AnalysisSettings& settings = report.settings;
+    const TableReadOptions& reading = report.reading;
+    const std::string_view in = "    ";
+    text += "  \"settings\": {\n";
+    appendMember(text, in, "relative_permittivity", settings.sample.relativePermittivity);
+    appendMember(text, in, "area_m2", settings.sample.area_m2);
+    appendMember(text, in, "temperature_K", settings.temperature_K);
+    appendStringMember(text, in, "device", deviceName(settings.device));
+    appendJsonKey(text, in, "columns");
+    if (reading.columns.byName) {
+        text += '[';
+        appendJsonString(text, reading.columns.voltageName);
+        text += ", ";
+        appendJsonString(text, reading.columns.capacitanceName);
+        text += "],\n";
+    } else {
+        text += "[" + std::to_string(reading.columns.voltageNumber) + ", " +
+                std::to_string(reading.columns.capacitanceNumber) + "],\n";
+    }
+    appendStringMember(text, in, "capacitance_unit", reading.capacitanceUnit);
+    appendJsonKey(text, in, "fit_range");
+    if (settings.fitRange) {
+        text += '[';
+        appendJsonNumber(text, settings.fitRange->minimum_V);
+        text += ", ";
+        appendJsonNumber(text, settings.fitRange->maximum_V);
+        text += "],\n";
+    } else {
+        text += "null,\n";
+    }
+    appendMember(text, in, "straightness_percent", settings.straightnessPercent);
+    appendCountMember(text, in, "profile_window", settings.profileWindow);
+    appendBoolMember(text, in, "skip_bad_lines", reading.skipBadLines);
+    appendJsonKey(text, in, "where");
+    text += '[';
+    for (std::size_t i = 0; i < reading.where.size(); ++i) {
+        text += i ? ", {\"column\": " : "{\"column\": ";
+        appendJsonString(text, reading.where[i].column.text());
+        text += ", \"value\": ";
+        appendJsonString(text, reading.where[i].value);
+        text += '}';
+    }
+    text += "],\n";
+    appendJsonKey(text, in, "group_by");
+    if (reading.groupBy)
+        appendJsonString(text, reading.groupBy->text());
+    else
+        text += "null";
+    text += ",\n";
+    appendJsonKey(text, in, "block");
+    text += reading.block ? std::to_string(*reading.block) : "null";
+    text += "\n  },\n";
+}
+
+void appendWarnings(std::string& text, const AnalysisReport& report) {
+    text += "  \"warnings\": [";
+    for (std::size_t i = 0; i < report.warnings.size(); ++i) {
+        text += i ? ",\n    " : "\n    ";
+        appendJsonString(text, report.warnings[i]);
+    }
+    text += report.warnings.empty() ? "],\n" : "\n  ],\n";
+}
+
+void appendGroupValue(std::string& text, const GroupKey& key) {
+    if (key.numeric)
+        appendJsonNumber(text, key.number);
+    else
+        appendJsonString(text, key.text);
+}
+
+}  // namespace
+
+void appendJsonFit(std::string& text, const Analysis& analysis, std::string_view indent) {
+    const MottSchottkyFit& fit = analysis.fit;
+    const std::string in = std::string(indent) + "  ";
+    text += "{\n";
+    appendMember(text, in, "voltage_min_V", fit.voltageMin_V);
+    appendMember(text, in, "voltage_max_V", fit.voltageMax_V);
+    appendCountMember(text, in, "points", fit.line.points);
+    appendStringMember(text, in, "fit_range", fitRangeName(fit.range.choice));
+    appendMember(text, in, "slope_per_F2_V", fit.line.slope);
+    appendMember(text, in, "slope_sigma_per_F2_V", fit.line.slopeSigma);
+    appendMember(text, in, "intercept_V", fit.line.xIntercept);
+    appendMember(text, in, "intercept_sigma_V", fit.line.xInterceptSigma);
+    appendMember(text, in, "donor_density_cm3", fit.donorDensity_cm3);
+    appendMember(text, in, "donor_density_sigma_cm3", fit.donorDensitySigma_cm3);
+    appendMember(text, in, "built_in_potential_V", fit.builtInPotential_V);
+    appendStringMember(text, in, "inverse_square", fit.inverseSquareFalls ? "falls" : "rises");
+    appendMember(text, in, "thermal_voltage_V", fit.thermalVoltage_V);
+    appendStringMember(text, in, "device", deviceName(fit.device));
+    appendMember(text, in, "thermal_term_V", fit.thermalTerm_V);
+    appendMember(text, in, "temperature_K", fit.temperature_K);
+    appendMember(text, in, "relative_permittivity", analysis.sample.relativePermittivity);
+    appendMember(text, in, "area_m2", analysis.sample.area_m2);
+    appendCountMember(text, in, "voltages", fit.voltages);
+    appendMember(text, in, "depth_min_um", fit.depthMin_um);
+    appendMember(text, in, "depth_max_um", fit.depthMax_um);
+    appendMember(text, in, "straightness_tolerance", fit.tolerance);
+    appendMember(text, in, "density_spread", fit.densitySpread);
+    appendBoolMember(text, in, "straight", fit.straight);
+    appendSegments(text, fit, in);
+    appendMember(text, in, "r_squared", fit.line.rSquared, true);
+    text += indent;
+    text += '}';
+}
+
+void writeJsonReport(const AnalysisReport& report, std::ostream& out) {
+    OutputBuffer buffer(out);
+    std::string& text = buffer.text();
+    text += "{\n";
+    if (!report.grouped) {
+        const Analysis& analysis = *report.groups.front().analysis;
+        text += "  \"fit\": ";
+        appendJsonFit(text, analysis, "  ");
+        text += ",\n  \"skipped_lines\": " + std::to_string(report.input.skippedLines) + ",\n";
+        appendAnalysisCounts(text, analysis, "  ");
+    } else {
+        text += "  \"skipped_lines\": " + std::to_string(report.input.skippedLines) + ",\n";
+    }
+    appendInput(text, report);
+    appendSettings(text, report);
+    appendWarnings(text, report);
+    if (!report.grouped) {
+        appendProfile(buffer, *report.groups.front().analysis, "  ");
+        text += "\n}\n";
+        return;
+    }
+    appendStringMember(text, "  ", "group_column", report.input.groupColumnName);
+    text += "  \"groups\": [";
+    for (std::size_t g = 0; g < report.groups.size(); ++g) {
+        const GroupResult& group = report.groups[g];
+        text += g ? ",\n    {\n" : "\n    {\n";
+        appendJsonKey(text, "      ", "value");
+        appendGroupValue(text, group.key);
+        text += ",\n";
+        appendCountMember(text, "      ", "rows", group.rows);
+        if (!group.analysis) {
+            text += "      \"error\": {\"line\": " + std::to_string(group.errorLine) +
+                    ", \"message\": ";
+            appendJsonString(text, group.error);
+            text += "}\n    }";
+            continue;
+        }
+        text += "      \"fit\": ";
+        appendJsonFit(text, *group.analysis, "      ");
+        text += ",\n";
+        appendAnalysisCounts(text, *group.analysis, "      ");
+        appendProfile(buffer, *group.analysis, "      ");
+        text += "\n    }";
+        buffer.recordDone();
+    }
+    text += report.groups.empty() ? "]\n}\n" : "\n  ]\n}\n";
 }
 
 }  // namespace junction::analysis

@@ -1,19 +1,38 @@
 #include "analysis/mott_schottky.h"
 
+#include <algorithm>
 #include <cmath>
 #include <span>
 
+#include "analysis/straightness.h"
+
 namespace junction::analysis {
 
+std::optional<Device> deviceNamed(std::string_view name) {
+    if (name == "schottky")
+        return Device::Schottky;
+    if (name == "pn")
+        return Device::PN;
+    return std::nullopt;
+}
+
+std::string_view deviceName(Device device) {
+    return device == Device::PN ? "pn" : "schottky";
+}
+
 MottSchottkyFit fitMottSchottky(const MeasuredCurve& curve, const FitRange& range,
-                                const Sample& sample, double temperature_K) {
+                                const Sample& sample, double temperature_K, Device device,
+                                double tolerance) {
     MottSchottkyFit fit;
     fit.range = range;
-    fit.voltageMin_V = curve.voltage_V[range.first];
-    fit.voltageMax_V = curve.voltage_V[range.end - 1];
-    const std::span<const double> v(curve.voltage_V);
-    const std::span<const double> y(curve.inverseSquare_per_F2);
-    fit.line = fitLine(v.subspan(range.first, range.size()), y.subspan(range.first, range.size()));
+    const std::span<const double> v = curve.usableVoltage().subspan(range.first, range.size());
+    const std::span<const double> y =
+        curve.usableInverseSquare().subspan(range.first, range.size());
+    const std::span<const double> c = curve.usableCapacitance().subspan(range.first, range.size());
+    fit.voltageMin_V = v.front();
+    fit.voltageMax_V = v.back();
+    fit.voltages = curve.voltageOf(range.end - 1) - curve.voltageOf(range.first) + 1;
+    fit.line = fitLine(v, y);
 
     fit.donorDensity_cm3 = densityFromSlope_cm3(fit.line.slope, sample);
     fit.donorDensitySigma_cm3 =
@@ -21,11 +40,20 @@ MottSchottkyFit fitMottSchottky(const MeasuredCurve& curve, const FitRange& rang
                             std::fabs(fit.line.slope));
     fit.temperature_K = temperature_K;
     fit.thermalVoltage_V = thermalVoltage_V(temperature_K);
+    fit.device = device;
+    fit.thermalTerm_V = device == Device::PN ? static_cast<double>(2.0L * fit.thermalVoltage_V)
+                                             : fit.thermalVoltage_V;
     fit.inverseSquareFalls = fit.line.slope < 0;
-    fit.builtInPotential_V = static_cast<double>(
-        fit.inverseSquareFalls
-            ? static_cast<long double>(fit.line.xIntercept) + fit.thermalVoltage_V
-            : static_cast<long double>(fit.line.xIntercept) - fit.thermalVoltage_V);
+    // Reverse bias written as positive volts mirrors the line: V_i is then -(V_bi - term).
+    const long double intercept = fit.line.xIntercept;
+    fit.builtInPotential_V =
+        static_cast<double>((fit.inverseSquareFalls ? intercept : -intercept) + fit.thermalTerm_V);
+
+    const auto [smallest, largest] = std::minmax_element(c.begin(), c.end());
+    fit.depthMin_um = depletionDepth_um(*largest, sample);
+    fit.depthMax_um = depletionDepth_um(*smallest, sample);
+
+    testStraightness(curve, sample, tolerance, fit);
     return fit;
 }
 

@@ -1,5 +1,8 @@
 #include "analysis/output_formats.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace junction::analysis {
 
 std::optional<OutputFormat> outputFormatNamed(std::string_view name) {
@@ -12,17 +15,30 @@ std::optional<OutputFormat> outputFormatNamed(std::string_view name) {
     return std::nullopt;
 }
 
-void writeReport(OutputFormat format, const Analysis& analysis, const ReportOptions& options,
-                 std::ostream& out) {
+OutputFormat outputFormatOfFile(std::string_view path) {
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string_view::npos || path.find('/', dot) != std::string_view::npos)
+        return OutputFormat::Text;
+    std::string extension(path.substr(dot + 1));
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension == "csv")
+        return OutputFormat::Csv;
+    if (extension == "json")
+        return OutputFormat::Json;
+    return OutputFormat::Text;
+}
+
+void writeReport(OutputFormat format, const AnalysisReport& report, std::ostream& out) {
     switch (format) {
         case OutputFormat::Text:
-            writeTextReport(analysis, options, out);
+            writeTextReport(report, out);
             return;
         case OutputFormat::Csv:
-            writeCsvProfile(analysis, out);
+            writeCsvProfile(report, out);
             return;
         case OutputFormat::Json:
-            writeJsonReport(analysis, out);
+            writeJsonReport(report, out);
             return;
     }
 }

@@ -1,147 +1,319 @@
 #include <algorithm>
 #include <cmath>
-#include <limits>
-#include <queue>
 #include <span>
 #include <vector>
 
+#include "analysis/bend_cuts.h"
 #include "analysis/fit_range.h"
 #include "analysis/line_fit.h"
+#include "analysis/mott_schottky.h"
+#include "analysis/straightness.h"
 
 namespace junction::analysis {
 
 namespace {
 
-// A least-squares line grown one point at a time (Welford's updates, extended precision), so
-// that a scan over every cut of a run costs one pass each way.
-struct RunningLine {
-    long double count = 0;
-    long double meanX = 0;
-    long double meanY = 0;
-    long double sxx = 0;
-    long double sxy = 0;
-    long double syy = 0;
+// Sums of the points about fixed centres: any run's line in O(1) from prefix sums. They only
+// find candidates; fitLine judges the one taken.
+struct Sums {
+    long double n = 0;
+    long double x = 0;
+    long double y = 0;
+    long double xx = 0;
+    long double xy = 0;
+    long double yy = 0;
 
-    void add(long double x, long double y) {
-        count += 1;
-        const long double share = 1 / count;
-        const long double dx = x - meanX;
-        meanX += dx * share;
-        const long double dy = y - meanY;
-        meanY += dy * share;
-        sxx += dx * (x - meanX);
-        sxy += dx * (y - meanY);
-        syy += dy * (y - meanY);
+    void add(long double px, long double py) {
+        n += 1;
+        x += px;
+        y += py;
+        xx += px * px;
+        xy += px * py;
+        yy += py * py;
     }
-
-    bool valid() const { return count >= 3 && sxx > 0; }
-    long double residualSquares() const { return std::max(0.0L, syy - sxy * sxy / sxx); }
+    Sums& operator+=(const Sums& o) {
+        n += o.n;
+        x += o.x;
+        y += o.y;
+        xx += o.xx;
+        xy += o.xy;
+        yy += o.yy;
+        return *this;
+    }
+    Sums operator-(const Sums& o) const {
+        return {n - o.n, x - o.x, y - o.y, xx - o.xx, xy - o.xy, yy - o.yy};
+    }
 };
 
-// A cut must leave enough points on each side for a line with a scatter.
-constexpr std::size_t kMinimumRun = 3;
-// How far above chance a cut must lower the scatter (an F ratio with 2 and n - 4 degrees of
-// freedom, taken over every cut position, so well above the usual single-test values).
-constexpr long double kSignificantRatio = 25;
+struct QuickLine {
+    bool valid = false;
+    long double slope = 0;
+    long double slopeSigma = 0;
+    long double intercept = 0;  // at the centre
+};
+
+QuickLine lineOf(const Sums& s) {
+    QuickLine line;
+    if (s.n < 3)
+        return line;
+    const long double meanX = s.x / s.n;
+    const long double meanY = s.y / s.n;
+    const long double sxx = s.xx - s.x * meanX;
+    const long double sxy = s.xy - s.x * meanY;
+    const long double syy = s.yy - s.y * meanY;
+    if (!(sxx > 0))
+        return line;
+    line.valid = true;
+    line.slope = sxy / sxx;
+    const long double residuals = std::max(0.0L, syy - line.slope * sxy);
+    line.slopeSigma = std::sqrt(residuals / (s.n - 2) / sxx);
+    line.intercept = meanY - line.slope * meanX;
+    return line;
+}
+
+// The sums of any run of voltages: whole chunks from prefix sums, the parts of chunks at the
+// ends point by point.
+class RunSums {
+public:
+    RunSums(const MeasuredCurve& curve, std::size_t chunks)
+        : curve_(curve), v_(curve.usableVoltage()), y_(curve.usableInverseSquare()) {
+        const std::size_t n = v_.size();
+        long double sumX = 0;
+        long double sumY = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            sumX += v_[i];
+            sumY += y_[i];
+        }
+        centreX_ = sumX / n;
+        centreY_ = sumY / n;
+        long double spread = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            spread = std::max(spread, std::fabs(y_[i] - centreY_));
+        scaleY_ = spread > 0 ? spread : 1;
+
+        const std::size_t voltages = curve.voltageCount();
+        for (std::size_t c = 0; c <= chunks; ++c)
+            chunkStart_.push_back(c * voltages / chunks);
+        prefix_.resize(chunks + 1);
+        for (std::size_t c = 0; c < chunks; ++c) {
+            prefix_[c + 1] = prefix_[c];
+            prefix_[c + 1] += direct(chunkStart_[c], chunkStart_[c + 1]);
+        }
+    }
+
+    std::size_t chunks() const { return chunkStart_.size() - 1; }
+    std::size_t chunkStart(std::size_t c) const { return chunkStart_[c]; }
+
+    // The sums over the voltages [first, end).
+    Sums over(std::size_t first, std::size_t end) const {
+        const std::size_t a = chunkOf(first);
+        const std::size_t b = chunkOf(end);
+        if (a == b)
+            return direct(first, end);
+        Sums sums = direct(first, chunkStart_[a + 1]);
+        sums += prefix_[b] - prefix_[a + 1];
+        sums += direct(chunkStart_[b], end);
+        return sums;
+    }
+
+    // 1/C^2 on a run's line at voltage V, in F^-2.
+    long double lineAt(const QuickLine& line, double voltage) const {
+        return centreY_ + scaleY_ * (line.intercept + line.slope * (voltage - centreX_));
+    }
+
+    double voltage(std::size_t voltageIndex) const { return v_[curve_.voltageStart(voltageIndex)]; }
+    double lastVoltage(std::size_t voltageEnd) const {
+        return v_[curve_.voltageStart(voltageEnd) - 1];
+    }
+
+private:
+    std::size_t chunkOf(std::size_t voltageIndex) const {
+        const auto after = std::upper_bound(chunkStart_.begin(), chunkStart_.end(), voltageIndex);
+        return static_cast<std::size_t>(after - chunkStart_.begin()) - 1;
+    }
+
+    Sums direct(std::size_t firstVoltage, std::size_t endVoltage) const {
+        Sums sums;
+        const std::size_t end = curve_.voltageStart(endVoltage);
+        for (std::size_t i = curve_.voltageStart(firstVoltage); i < end; ++i)
+            sums.add(v_[i] - centreX_, (y_[i] - centreY_) / scaleY_);
+        return sums;
+    }
+
+    const MeasuredCurve& curve_;
+    std::span<const double> v_;
+    std::span<const double> y_;
+    long double centreX_ = 0;
+    long double centreY_ = 0;
+    long double scaleY_ = 1;
+    std::vector<std::size_t> chunkStart_;
+    std::vector<Sums> prefix_;
+};
+
+// The straightness test from the sums, on segments with the given bounds (voltage indices).
+bool quickStraight(const RunSums& sums, const std::vector<std::size_t>& bounds, double tolerance) {
+    const std::size_t first = bounds.front();
+    const std::size_t end = bounds.back();
+    const QuickLine line = lineOf(sums.over(first, end));
+    if (!line.valid || line.slope == 0 || !(line.slopeSigma <= tolerance * std::fabs(line.slope)))
+        return false;
+    if (!(sums.lineAt(line, sums.voltage(first)) > 0) ||
+        !(sums.lineAt(line, sums.lastVoltage(end)) > 0))
+        return false;
+    for (std::size_t s = 0; s + 1 < bounds.size(); ++s) {
+        const QuickLine part = lineOf(sums.over(bounds[s], bounds[s + 1]));
+        if (!part.valid || part.slope == 0 || (part.slope < 0) != (line.slope < 0))
+            return false;
+        const long double ratio = std::fabs(line.slope / part.slope);
+        const long double sigma = ratio * part.slopeSigma / std::fabs(part.slope);
+        if (!segmentWithin(static_cast<double>(ratio), static_cast<double>(sigma), tolerance))
+            return false;
+    }
+    return true;
+}
+
+bool quickStraight(const RunSums& sums, std::size_t first, std::size_t end, double tolerance) {
+    if (end - first < kVoltagesForStraightness)
+        return false;
+    return quickStraight(sums, segmentBounds(first, end), tolerance);
+}
+
+FitRange rangeOfVoltages(const MeasuredCurve& curve, std::size_t first, std::size_t end,
+                         FitRangeChoice choice) {
+    return {curve.voltageStart(first), curve.voltageStart(end), choice, {}};
+}
+
+// The test as the output shows it, from fitLine's numbers.
+bool straight(const MeasuredCurve& curve, const FitRange& range, const Sample& sample,
+              double tolerance) {
+    return fitMottSchottky(curve, range, sample, 300, Device::Schottky, tolerance).straight;
+}
 
 struct Run {
     std::size_t first;
     std::size_t end;
-
-    std::size_t size() const { return end - first; }
 };
 
-// Wider runs first; of two as wide, the one at lower voltage.
-struct NarrowerRun {
-    bool operator()(const Run& a, const Run& b) const {
-        return a.size() != b.size() ? a.size() < b.size() : a.first > b.first;
-    }
-};
-
-// The slope and scatter of the line over [first, end), from sums about the means as fitLine
-// takes them: the running sums only find the cut, these judge it.
-struct RunLine {
-    long double slope;
-    long double residualSquares;
-};
-
-RunLine lineOver(const MeasuredCurve& curve, std::size_t first, std::size_t end) {
-    const auto v = std::span<const double>(curve.voltage_V).subspan(first, end - first);
-    const auto y = std::span<const double>(curve.inverseSquare_per_F2).subspan(first, end - first);
-    const CentredSums sums = centredSums(v, y);
-    const long double slope = sums.slope();
-    return {slope, residualSquares(v, y, sums, slope)};
-}
-
-bool densitiesDiffer(long double slopeA, long double slopeB) {
-    if ((slopeA < 0) != (slopeB < 0) || slopeA == 0 || slopeB == 0)
-        return true;
-    const long double a = std::fabs(slopeA);
-    const long double b = std::fabs(slopeB);
-    return std::max(a, b) / std::min(a, b) - 1 > kStraightTolerance;
-}
-
-// The cut of run into two straight pieces, if 1/C^2 bends there by more than the tolerance and
-// beyond the scatter; 0 if the run is one straight line.
-std::size_t findCut(const MeasuredCurve& curve, const Run& run, std::vector<double>& rightScatter) {
-    const auto& v = curve.voltage_V;
-    const auto& y = curve.inverseSquare_per_F2;
-    if (run.size() < 2 * kMinimumRun)
-        return 0;
-
-    RunningLine right;
-    for (std::size_t k = run.end; k-- > run.first;) {
-        right.add(v[k], y[k]);
-        rightScatter[k] = right.valid() ? static_cast<double>(right.residualSquares())
-                                        : std::numeric_limits<double>::quiet_NaN();
-    }
-    RunningLine left;
-    std::size_t best = 0;
-    long double bestScatter = std::numeric_limits<long double>::infinity();
-    for (std::size_t k = run.first; k + kMinimumRun <= run.end; ++k) {
-        if (k - run.first >= kMinimumRun && v[k - 1] < v[k] && left.valid() &&
-            !std::isnan(rightScatter[k])) {
-            const long double scatter = left.residualSquares() + rightScatter[k];
-            if (scatter < bestScatter) {
-                bestScatter = scatter;
-                best = k;
-            }
+// Runs of whole chunks that pass with segments of whole chunks, widest first.
+std::vector<Run> chunkRuns(const RunSums& sums, double tolerance) {
+    const std::size_t chunks = sums.chunks();
+    std::vector<Run> runs;
+    for (std::size_t i = 0; i < chunks; ++i) {
+        for (std::size_t j = i + kStraightnessSegments; j <= chunks; ++j) {
+            if (sums.chunkStart(j) - sums.chunkStart(i) < kVoltagesForStraightness)
+                continue;
+            std::vector<std::size_t> bounds;
+            for (std::size_t s = 0; s <= kStraightnessSegments; ++s)
+                bounds.push_back(sums.chunkStart(i + s * (j - i) / kStraightnessSegments));
+            if (quickStraight(sums, bounds, tolerance))
+                runs.push_back({sums.chunkStart(i), sums.chunkStart(j)});
         }
-        left.add(v[k], y[k]);
     }
-    if (best == 0)
-        return 0;
-
-    const RunLine below = lineOver(curve, run.first, best);
-    const RunLine above = lineOver(curve, best, run.end);
-    if (!densitiesDiffer(below.slope, above.slope))
-        return 0;
-    const RunLine whole = lineOver(curve, run.first, run.end);
-    const long double freedom = static_cast<long double>(run.size()) - 4;
-    const long double split = below.residualSquares + above.residualSquares;
-    const long double gain = whole.residualSquares - split;
-    return gain / 2 > kSignificantRatio * split / freedom ? best : 0;
+    std::stable_sort(runs.begin(), runs.end(),
+                     [](const Run& a, const Run& b) { return a.end - a.first > b.end - b.first; });
+    return runs;
 }
+
+// Widens a run into the chunks beside it, voltage by voltage, while it stays straight.
+Run widened(const RunSums& sums, Run run, std::size_t voltages, double tolerance) {
+    const std::size_t reach = voltages / sums.chunks() + 1;
+    std::size_t low = run.first > reach ? run.first - reach : 0;
+    std::size_t high = run.first;
+    while (low < high) {
+        const std::size_t mid = low + (high - low) / 2;
+        if (quickStraight(sums, mid, run.end, tolerance))
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    run.first = high;
+    low = run.end;
+    high = std::min(voltages, run.end + reach);
+    while (low < high) {
+        const std::size_t mid = high - (high - low) / 2;
+        if (quickStraight(sums, run.first, mid, tolerance))
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    run.end = low;
+    return run;
+}
+
+// No run is straight: every usable point on the reverse side of the intercept of their own
+// line, found again until it stays.
+FitRange reverseSide(const MeasuredCurve& curve, std::string note) {
+    const std::span<const double> v = curve.usableVoltage();
+    const std::span<const double> y = curve.usableInverseSquare();
+    FitRange range{0, v.size(), FitRangeChoice::NoStraightRun, std::move(note)};
+    for (int pass = 0; pass < 20; ++pass) {
+        const LineFit line =
+            fitLine(v.subspan(range.first, range.size()), y.subspan(range.first, range.size()));
+        if (!(line.slope != 0) || !std::isfinite(line.xIntercept))
+            break;
+        FitRange next = range;
+        if (line.slope < 0) {
+            next.end = static_cast<std::size_t>(
+                std::lower_bound(v.begin() + range.first, v.begin() + range.end, line.xIntercept) -
+                v.begin());
+        } else {
+            next.first = static_cast<std::size_t>(
+                std::upper_bound(v.begin() + range.first, v.begin() + range.end, line.xIntercept) -
+                v.begin());
+        }
+        if (next.size() < 3 || v[next.first] == v[next.end - 1] ||
+            (next.first == range.first && next.end == range.end))
+            break;
+        range = next;
+    }
+    return range;
+}
+
+constexpr std::size_t kMostChunks = 128;
+constexpr std::size_t kMostTries = 16;
 
 }  // namespace
 
-FitRange automaticFitRange(const MeasuredCurve& curve) {
-    std::vector<double> rightScatter(curve.size());
-    std::priority_queue<Run, std::vector<Run>, NarrowerRun> runs;
-    runs.push({0, curve.size()});
-    // Runs come out widest first, so the first that needs no cut is the widest straight one.
-    for (;;) {
-        const Run run = runs.top();
-        runs.pop();
-        const std::size_t cut = findCut(curve, run, rightScatter);
-        if (cut == 0) {
-            const bool all = run.first == 0 && run.end == curve.size();
-            return {run.first, run.end,
-                    all ? FitRangeChoice::AllPoints : FitRangeChoice::WidestStraightRun};
-        }
-        runs.push({run.first, cut});
-        runs.push({cut, run.end});
+FitRange automaticFitRange(const MeasuredCurve& curve, const Sample& sample, double tolerance) {
+    const std::size_t voltages = curve.voltageCount();
+    if (voltages < kVoltagesForStraightness) {
+        return reverseSide(curve, "the test needs " + std::to_string(kVoltagesForStraightness) +
+                                      " voltages, the data have " + std::to_string(voltages));
     }
+    const FitRange all = rangeOfVoltages(curve, 0, voltages, FitRangeChoice::AllPoints);
+    if (straight(curve, all, sample, tolerance))
+        return all;
+
+    // The pieces between the bends of 1/C^2 first: their ends are where the density changes.
+    std::size_t tries = 0;
+    for (const PointRun& piece : runsBetweenBends(curve, tolerance)) {
+        if (piece.first == 0 && piece.end == curve.usableCount())
+            continue;
+        const std::size_t firstVoltage = curve.voltageOf(piece.first);
+        const std::size_t endVoltage = curve.voltageOf(piece.end - 1) + 1;
+        if (endVoltage - firstVoltage < kVoltagesForStraightness || ++tries > kMostTries)
+            break;
+        const FitRange range =
+            rangeOfVoltages(curve, firstVoltage, endVoltage, FitRangeChoice::WidestStraightRun);
+        if (straight(curve, range, sample, tolerance))
+            return range;
+    }
+    // Else runs of whole chunks, widened voltage by voltage.
+    const RunSums sums(curve, std::min(voltages, kMostChunks));
+    const std::vector<Run> runs = chunkRuns(sums, tolerance);
+    for (std::size_t t = 0; t < runs.size() && t < kMostTries; ++t) {
+        for (const Run run : {widened(sums, runs[t], voltages, tolerance), runs[t]}) {
+            const FitRange range =
+                rangeOfVoltages(curve, run.first, run.end, FitRangeChoice::WidestStraightRun);
+            if (straight(curve, range, sample, tolerance)) {
+                const bool everything = run.first == 0 && run.end == voltages;
+                if (everything)
+                    return all;
+                return range;
+            }
+        }
+    }
+    return reverseSide(curve, {});
 }
 
 }  // namespace junction::analysis

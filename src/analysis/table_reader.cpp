@@ -1,18 +1,881 @@
 #include "analysis/table_reader.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "analysis/column_values.h"
 #include "analysis/data_error.h"
+#include "analysis/data_row.h"
+#include "analysis/field_splitter.h"
+#include "analysis/number_field.h"
 #include "analysis/text_lines.h"
+#include "analysis/units.h"
 
 namespace junction::analysis {
 
-MeasuredTable readMeasuredTable(std::string_view text, const TableReadOptions& options) {
-    std::string_view content;
+namespace {
+
+// A line split into fields; count leaves out empty fields at the end, which a separator
+// written after the last field makes.
+struct SplitLine {
+    std::vector<std::string_view> fields;
+    std::size_t count = 0;
+
+    std::size_t rawCount() const noexcept { return fields.size(); }
+    // Of a block's shape: as many fields, counting the empty ones at the end or not.
+    bool hasShape(std::size_t fieldCount) const noexcept {
+        return count == fieldCount || rawCount() == fieldCount;
+    }
+};
+
+void split(std::string_view content, FieldSeparator separator, SplitLine& line) {
+    splitFields(content, separator, line.fields);
+    line.count = line.fields.size();
+    while (line.count > 0 && line.fields[line.count - 1].empty())
+        --line.count;
+}
+
+bool isNumber(std::string_view field, bool decimalComma) {
+    return parseNumberField(field, decimalComma).has_value();
+}
+
+// A units row: short texts, none a number (V, F, S; [V]; pF).
+bool looksLikeUnits(const SplitLine& line, bool decimalComma) {
+    constexpr std::size_t kLongestUnit = 12;
+    bool any = false;
+    for (std::size_t i = 0; i < line.count; ++i) {
+        const std::string_view field = line.fields[i];
+        if (field.size() > kLongestUnit || isNumber(field, decimalComma))
+            return false;
+        any = any || !field.empty();
+    }
+    return any;
+}
+
+// A header line as the reader keeps it while it is in force.
+struct Header {
     std::size_t line = 0;
-    TextLines lines(text);
-    if (!lines.next(content, line) && lines.lineCount() == 0)
-        throw DataError(1, "the file is empty");
-    return options.columns.byName ? readTableByColumnNames(text, options)
-                                  : readTableByColumnNumbers(text, options);
+    bool inComment = false;
+    FieldSeparator separator = FieldSeparator::Comma;
+    std::size_t fieldCount = 0;
+    std::vector<std::string_view> names;
+    std::size_t unitsLine = 0;
+    std::vector<std::string_view> units;
+    bool awaitingUnits = true;
+    // By name: where the chosen columns are.
+    std::size_t voltageIndex = 0;
+    std::size_t capacitanceIndex = 0;
+};
+
+Header headerOf(const TextLine& line, bool inComment, FieldSeparator separator,
+                const SplitLine& fields) {
+    Header header;
+    header.line = line.number;
+    header.inComment = inComment;
+    header.separator = separator;
+    header.fieldCount = fields.count;
+    header.names.assign(fields.fields.begin(), fields.fields.begin() + fields.count);
+    return header;
+}
+
+std::vector<std::string> strings(const std::vector<std::string_view>& views) {
+    return {views.begin(), views.end()};
+}
+
+std::string numberedColumns(const std::vector<std::string_view>& names) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            text += ", ";
+        text += std::to_string(i + 1) + " " + std::string(names[i]);
+    }
+    return text;
+}
+
+std::string lineList(const std::vector<LineRange>& ranges) {
+    std::string text;
+    for (const LineRange& range : ranges) {
+        if (!text.empty())
+            text += ", ";
+        text += std::to_string(range.first);
+        if (range.last != range.first)
+            text += "-" + std::to_string(range.last);
+    }
+    return text;
+}
+
+// The conditions of --where on one column, resolved for the block at hand.
+struct ColumnCondition {
+    ColumnRef column;
+    std::vector<ColumnValue> values;
+    std::vector<std::string> valueTexts;
+    std::size_t index = 0;
+};
+
+class TableReading {
+public:
+    TableReading(std::string_view text, const TableReadOptions& options)
+        : text_(text), options_(options), lines_(text) {
+        const ColumnChoice& columns = options.columns;
+        if (columns.byName) {
+            voltageLabel_ = "column \"" + columns.voltageName + "\" (voltage)";
+            capacitanceLabel_ = "column \"" + columns.capacitanceName + "\" (capacitance)";
+        } else {
+            voltageIndex_ = columns.voltageNumber - 1;
+            capacitanceIndex_ = columns.capacitanceNumber - 1;
+            needed_ = std::max(voltageIndex_, capacitanceIndex_) + 1;
+            voltageLabel_ = "column " + std::to_string(columns.voltageNumber) + " (voltage)";
+            capacitanceLabel_ =
+                "column " + std::to_string(columns.capacitanceNumber) + " (capacitance)";
+        }
+        for (const RowCondition& condition : options.where) {
+            auto same = std::find_if(conditions_.begin(), conditions_.end(), [&](const auto& c) {
+                return c.column.number == condition.column.number &&
+                       c.column.name == condition.column.name;
+            });
+            if (same == conditions_.end()) {
+                conditions_.push_back({condition.column, {}, {}, 0});
+                same = conditions_.end() - 1;
+            }
+            same->valueTexts.push_back(condition.value);
+        }
+        for (ColumnCondition& condition : conditions_) {
+            for (const std::string& value : condition.valueTexts)
+                condition.values.push_back(columnValue(value, false));
+        }
+        // One row per line at most: reserving that spares the copies of a growing table.
+        const std::size_t lines =
+            static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+        table_.voltage_V.reserve(lines);
+        table_.capacitance_F.reserve(lines);
+    }
+
+    MeasuredTable read() {
+        if (!hasContent(text_))
+            throw DataError(1, "the file is empty");
+        TextLine line;
+        LineKind previous = LineKind::None;
+        while (lines_.next(line)) {
+            if (open_) {
+                if (continueBlock(line)) {
+                    previous = LineKind::Block;
+                    continue;
+                }
+                closeBlock(!line.blank);
+            }
+            if (line.blank) {
+                if (line.hasComment)
+                    noteComment(line);
+                previous = LineKind::Quiet;
+                continue;
+            }
+            if (openBlock(line, previous == LineKind::Text)) {
+                previous = LineKind::Block;
+                continue;
+            }
+            noteText(line);
+            previous = LineKind::Text;
+        }
+        if (open_)
+            closeBlock(false);
+        table_.lineCount = lines_.lineCount();
+        finish();
+        return std::move(table_);
+    }
+
+private:
+    enum class LineKind { None, Quiet, Text, Block };
+
+    // A block being read. Until it is known to be data (by number: three rows, or an end that
+    // is not text), its lines wait in `pending`.
+    struct OpenBlock {
+        TableBlock info;
+        bool aboveIsText = false;
+        bool decided = false;
+        std::vector<TextLine> pending;
+        std::size_t pendingRows = 0;
+        std::size_t voltageIndex = 0;
+        std::size_t capacitanceIndex = 0;
+        const char* spanFirst = nullptr;
+        const char* spanLast = nullptr;
+        // Once decided:
+        bool taken = false;  // its rows go into the table (the block --block chose, if any)
+        std::size_t rowsBefore = 0;
+        std::size_t unphysicalBefore = 0;
+        std::size_t leftOutByWhere = 0;
+        std::vector<ValueTally> tallies;
+        std::vector<std::size_t> conditionIndex;
+        std::optional<std::size_t> groupIndex;
+        std::size_t holdRows = 0;
+        std::size_t holdFirstLine = 0;
+        std::size_t holdLastLine = 0;
+        double holdVoltage = 0;
+    };
+
+    // --- lines outside a block
+
+    const Header* headerInForce() const {
+        if (header_)
+            return &*header_;
+        if (commentHeader_)
+            return &*commentHeader_;
+        return nullptr;
+    }
+
+    bool holdsBothNames(const SplitLine& line, Header& header) const {
+        std::optional<std::size_t> voltage;
+        std::optional<std::size_t> capacitance;
+        for (std::size_t i = 0; i < line.count; ++i) {
+            if (!voltage && line.fields[i] == options_.columns.voltageName)
+                voltage = i;
+            else if (!capacitance && line.fields[i] == options_.columns.capacitanceName)
+                capacitance = i;
+        }
+        if (!voltage || !capacitance)
+            return false;
+        header.voltageIndex = *voltage;
+        header.capacitanceIndex = *capacitance;
+        return true;
+    }
+
+    // By number: a line whose chosen columns are both texts could name the columns.
+    bool namesChosenColumns(const SplitLine& line, bool decimalComma) const {
+        return line.count >= needed_ && line.count >= 2 &&
+               !isNumber(line.fields[voltageIndex_], decimalComma) &&
+               !isNumber(line.fields[capacitanceIndex_], decimalComma);
+    }
+
+    // The hint names the last line of two or more texts above the first block.
+    void noteHeaderLike(const TextLine& line, const SplitLine& fields, bool decimalComma) {
+        if (hintFrozen_ || fields.count < 2)
+            return;
+        for (std::size_t i = 0; i < fields.count; ++i) {
+            if (isNumber(fields.fields[i], decimalComma))
+                return;
+        }
+        firstHeaderLike_ = line.number;
+        firstHeaderNames_.assign(fields.fields.begin(), fields.fields.begin() + fields.count);
+    }
+
+    // For a failure with the default columns: the columns the first header-like line names.
+    std::string columnHint() const {
+        if (options_.columnsGiven || options_.columns.byName || !firstHeaderLike_)
+            return {};
+        return "; the header line " + std::to_string(firstHeaderLike_) + " names the columns " +
+               numberedColumns(firstHeaderNames_) + ": choose with --columns";
+    }
+
+    void noteComment(const TextLine& line) {
+        const FieldSeparator separator = detectSeparator(line.comment);
+        split(line.comment, separator, scratch_);
+        if (scratch_.count < 2)
+            return;
+        noteHeaderLike(line, scratch_, allowsDecimalComma(separator));
+        Header header = headerOf(line, true, separator, scratch_);
+        if (options_.columns.byName) {
+            if (holdsBothNames(scratch_, header))
+                commentHeader_ = std::move(header);
+        } else if (namesChosenColumns(scratch_, allowsDecimalComma(separator))) {
+            commentHeader_ = std::move(header);
+        }
+    }
+
+    void noteText(const TextLine& line) {
+        const FieldSeparator separator = detectSeparator(line.content);
+        split(line.content, separator, scratch_);
+        const bool decimalComma = allowsDecimalComma(separator);
+        noteHeaderLike(line, scratch_, decimalComma);
+        Header header = headerOf(line, false, separator, scratch_);
+        if (options_.columns.byName) {
+            if (holdsBothNames(scratch_, header)) {
+                if (!firstNamedHeader_)
+                    firstNamedHeader_ = line.number;
+                header_ = std::move(header);
+            } else if (header_ && header_->awaitingUnits &&
+                       scratch_.hasShape(header_->fieldCount) &&
+                       looksLikeUnits(scratch_, decimalComma)) {
+                takeUnits(*header_, line);
+            } else if (header_) {
+                header_->awaitingUnits = false;
+            }
+            return;
+        }
+        if (namesChosenColumns(scratch_, decimalComma)) {
+            if (candidate_ && candidate_->awaitingUnits &&
+                scratch_.hasShape(candidate_->fieldCount) &&
+                looksLikeUnits(scratch_, decimalComma)) {
+                takeUnits(*candidate_, line);
+            } else {
+                candidate_ = std::move(header);
+            }
+        } else if (scratch_.count > 1) {
+            candidate_.reset();
+        } else if (candidate_) {
+            // A marker (BEGIN, [Data]) between a header and its rows.
+            candidate_->awaitingUnits = false;
+        }
+    }
+
+    void takeUnits(Header& header, const TextLine& line) {
+        header.unitsLine = line.number;
+        header.units.assign(scratch_.fields.begin(), scratch_.fields.begin() + scratch_.count);
+        header.awaitingUnits = false;
+    }
+
+    // Opens a block if the line is a row; false if it is a text line.
+    bool openBlock(const TextLine& line, bool aboveIsText) {
+        const Header* header = nullptr;
+        FieldSeparator separator;
+        std::size_t voltage = voltageIndex_;
+        std::size_t capacitance = capacitanceIndex_;
+        if (options_.columns.byName) {
+            header = headerInForce();
+            if (!header)
+                return false;
+            separator = header->separator;
+            split(line.content, separator, scratch_);
+            if (!scratch_.hasShape(header->fieldCount))
+                return false;
+            voltage = header->voltageIndex;
+            capacitance = header->capacitanceIndex;
+        } else {
+            separator = detectSeparator(line.content);
+            split(line.content, separator, scratch_);
+            if (scratch_.rawCount() < needed_)
+                return false;
+        }
+        const bool decimalComma = allowsDecimalComma(separator);
+        if (!isNumber(scratch_.fields[voltage], decimalComma) ||
+            !isNumber(scratch_.fields[capacitance], decimalComma))
+            return false;
+
+        OpenBlock block;
+        block.info.firstLine = line.number;
+        block.info.fieldCount = std::max(scratch_.count, needed_);
+        block.info.separator = separator;
+        block.info.decimalComma = decimalComma;
+        block.voltageIndex = voltage;
+        block.capacitanceIndex = capacitance;
+        block.aboveIsText = aboveIsText;
+        block.spanFirst = line.first;
+        if (!options_.columns.byName) {
+            if (candidate_ && candidate_->fieldCount == block.info.fieldCount)
+                header = &*candidate_;
+            else if (commentHeader_ && commentHeader_->fieldCount == block.info.fieldCount)
+                header = &*commentHeader_;
+        }
+        if (header) {
+            block.info.fieldCount = header->fieldCount;
+            block.info.headerLine = header->line;
+            block.info.headerInComment = header->inComment;
+            block.info.names = strings(header->names);
+            block.info.unitsLine = header->unitsLine;
+            block.info.units = strings(header->units);
+        }
+        open_ = std::move(block);
+        hintFrozen_ = true;
+        addBlockLine(line, chosenNumbers(*open_));
+        return true;
+    }
+
+    // --- lines of a block
+
+    // Takes the line into the open block if it is a row or a bad line of it.
+    bool continueBlock(const TextLine& line) {
+        if (line.blank)
+            return false;
+        OpenBlock& block = *open_;
+        split(line.content, block.info.separator, scratch_);
+        if (!scratch_.hasShape(block.info.fieldCount) ||
+            scratch_.rawCount() <= std::max(block.voltageIndex, block.capacitanceIndex))
+            return false;
+        const Numbers numbers = chosenNumbers(block);
+        if (!numbers.voltage && !numbers.capacitance)
+            return false;  // text: a repeated header, a units row
+        addBlockLine(line, numbers);
+        return true;
+    }
+
+    struct Numbers {
+        std::optional<double> voltage;
+        std::optional<double> capacitance;
+    };
+
+    Numbers chosenNumbers(const OpenBlock& block) const {
+        return {parseNumberField(scratch_.fields[block.voltageIndex], block.info.decimalComma),
+                parseNumberField(scratch_.fields[block.capacitanceIndex], block.info.decimalComma)};
+    }
+
+    void addBlockLine(const TextLine& line, const Numbers& numbers) {
+        OpenBlock& block = *open_;
+        block.info.lastLine = line.number;
+        block.spanLast = line.last;
+        if (block.decided) {
+            processLine(block, line, numbers);
+            return;
+        }
+        block.pending.push_back(line);
+        if (numbers.voltage && numbers.capacitance)
+            ++block.pendingRows;
+        // A header vouches for the rows under it; by number three rows make a block.
+        if (options_.columns.byName || block.pendingRows >= kShortestBlock)
+            decide(block);
+    }
+
+    void decide(OpenBlock& block) {
+        block.decided = true;
+        const std::size_t index = blocks_.size();
+        block.taken = !options_.block || *options_.block == index + 1;
+        block.rowsBefore = table_.voltage_V.size();
+        block.unphysicalBefore = table_.unphysical.size();
+        resolveColumns(block);
+        std::vector<TextLine> pending;
+        pending.swap(block.pending);
+        for (const TextLine& line : pending) {
+            split(line.content, block.info.separator, scratch_);
+            processLine(block, line, chosenNumbers(block));
+        }
+    }
+
+    std::size_t columnIndex(const OpenBlock& block, const ColumnRef& column,
+                            const char* option) const {
+        if (!column.byName()) {
+            if (column.number > block.info.fieldCount) {
+                throw DataError(block.info.firstLine,
+                                std::string(option) + " " + column.text() + ": the rows have " +
+                                    std::to_string(block.info.fieldCount) + " columns");
+            }
+            return column.number - 1;
+        }
+        if (block.info.headerLine == 0) {
+            throw DataError(block.info.firstLine,
+                            std::string(option) + " " + column.name +
+                                ": no header line names the columns of these rows; give the "
+                                "column by number");
+        }
+        const auto found = std::find(block.info.names.begin(), block.info.names.end(), column.name);
+        if (found == block.info.names.end()) {
+            throw DataError(block.info.firstLine,
+                            std::string(option) + " " + column.name + ": the header line " +
+                                std::to_string(block.info.headerLine) + " has no such column");
+        }
+        return static_cast<std::size_t>(found - block.info.names.begin());
+    }
+
+    void resolveColumns(OpenBlock& block) {
+        for (const ColumnCondition& condition : conditions_)
+            block.conditionIndex.push_back(columnIndex(block, condition.column, "--where"));
+        if (options_.groupBy) {
+            block.groupIndex = columnIndex(block, *options_.groupBy, "--group-by");
+            if (groupColumnName_.empty()) {
+                groupColumnName_ =
+                    options_.groupBy->byName()
+                        ? options_.groupBy->name
+                        : (block.info.names.size() > *block.groupIndex
+                               ? block.info.names[*block.groupIndex]
+                               : "column_" + std::to_string(options_.groupBy->number));
+            }
+        }
+        block.tallies.resize(block.info.fieldCount);
+    }
+
+    void reject(OpenBlock& block, std::size_t line, const std::string& problem) {
+        ++block.info.badLines;
+        if (!options_.skipBadLines && !options_.inspecting)
+            throw DataError(line, problem + columnHint());
+        if (table_.skippedLines++ == 0)
+            table_.firstSkippedLine = line;
+    }
+
+    bool matchesWhere(const OpenBlock& block, const SplitLine& fields) const {
+        for (std::size_t c = 0; c < conditions_.size(); ++c) {
+            const std::size_t index = block.conditionIndex[c];
+            const std::string_view field = index < fields.rawCount() ? fields.fields[index] : "";
+            const ColumnValue value = columnValue(field, block.info.decimalComma);
+            const auto& wanted = conditions_[c].values;
+            if (std::none_of(wanted.begin(), wanted.end(),
+                             [&](const ColumnValue& w) { return sameValue(value, w); }))
+                return false;
+        }
+        return true;
+    }
+
+    std::uint32_t groupOf(const OpenBlock& block, const SplitLine& fields) {
+        const std::size_t index = *block.groupIndex;
+        const std::string_view field = index < fields.rawCount() ? fields.fields[index] : "";
+        const ColumnValue value = columnValue(field, block.info.decimalComma);
+        std::string key = value.number ? std::string("n") + numberKey(*value.number).digits
+                                       : "t" + std::string(field);
+        const auto [at, added] =
+            groupIndexOf_.try_emplace(std::move(key), static_cast<std::uint32_t>(groups_.size()));
+        if (added) {
+            if (groups_.size() == kMostGroups) {
+                throw DataError(lines_.lineCount(), "--group-by " + options_.groupBy->text() +
+                                                        ": the column holds more than " +
+                                                        std::to_string(kMostGroups) +
+                                                        " distinct values");
+            }
+            groups_.push_back(
+                {std::string(field), value.number.value_or(0), value.number.has_value()});
+        }
+        return at->second;
+    }
+
+    // A row or a bad line of a block that is data.
+    void processLine(OpenBlock& block, const TextLine& line, const Numbers& numbers) {
+        const SplitLine& fields = scratch_;
+        const std::string_view voltageField = fields.fields[block.voltageIndex];
+        const std::string_view capacitanceField = fields.fields[block.capacitanceIndex];
+        const std::optional<double>& voltage = numbers.voltage;
+        const std::optional<double>& capacitance = numbers.capacitance;
+        if (!voltage) {
+            reject(block, line.number, notANumberProblem(voltageLabel_, voltageField));
+            return;
+        }
+        if (!capacitance) {
+            reject(block, line.number, notANumberProblem(capacitanceLabel_, capacitanceField));
+            return;
+        }
+        if (const auto problem = voltageProblem(*voltage, voltageLabel_)) {
+            reject(block, line.number, *problem);
+            return;
+        }
+        ++block.info.rows;
+        if (!block.taken)
+            return;
+        for (std::size_t i = 0; i < fields.count && i < block.tallies.size(); ++i) {
+            if (i != block.voltageIndex && i != block.capacitanceIndex &&
+                !block.tallies[i].tooMany())
+                block.tallies[i].add(columnValue(fields.fields[i], block.info.decimalComma));
+        }
+        if (!conditions_.empty() && !matchesWhere(block, fields)) {
+            ++block.leftOutByWhere;
+            return;
+        }
+        if (block.groupIndex)
+            table_.group.push_back(groupOf(block, fields));
+        const double capacitance_F = *capacitance / options_.unitsPerFarad;
+        if (auto problem = capacitanceProblem(capacitance_F, *capacitance, capacitanceField,
+                                              capacitanceLabel_))
+            table_.unphysical.push_back(
+                {table_.voltage_V.size(), line.number, std::move(*problem)});
+        table_.voltage_V.push_back(*voltage);
+        table_.capacitance_F.push_back(capacitance_F);
+        ++block.info.usedRows;
+        noteHold(block, *voltage, line.number);
+    }
+
+    void noteHold(OpenBlock& block, double voltage, std::size_t line) {
+        if (block.holdRows > 0 && voltage == block.holdVoltage) {
+            ++block.holdRows;
+            block.holdLastLine = line;
+            return;
+        }
+        endHold(block);
+        block.holdRows = 1;
+        block.holdFirstLine = line;
+        block.holdLastLine = line;
+        block.holdVoltage = voltage;
+    }
+
+    void endHold(OpenBlock& block) {
+        if (block.holdRows >= 2) {
+            if (block.info.holds.size() < kMostListedHolds) {
+                block.info.holds.push_back(
+                    {block.holdFirstLine, block.holdLastLine, block.holdRows, block.holdVoltage});
+            } else {
+                ++block.info.moreHolds;
+            }
+        }
+        block.holdRows = 0;
+    }
+
+    // --- the end of a block
+
+    void closeBlock(bool belowIsText) {
+        OpenBlock block = std::move(*open_);
+        open_.reset();
+        if (!block.decided) {
+            if (block.pendingRows < kShortestBlock && block.aboveIsText && belowIsText) {
+                shortRuns_.push_back({block.info.firstLine, block.info.lastLine});
+                return;
+            }
+            decide(block);
+        }
+        endHold(block);
+        if (!options_.block) {
+            const std::string_view span(block.spanFirst,
+                                        static_cast<std::size_t>(block.spanLast - block.spanFirst));
+            for (std::size_t k = 0; k < blocks_.size(); ++k) {
+                if (blocks_[k].info.rows == block.info.rows && spans_[k] == span) {
+                    block.info.repeats = k;
+                    break;
+                }
+            }
+        }
+        block.info.used = block.taken && !block.info.repeats;
+        if (!block.info.used) {
+            table_.voltage_V.resize(block.rowsBefore);
+            table_.capacitance_F.resize(block.rowsBefore);
+            table_.unphysical.resize(block.unphysicalBefore);
+            if (!table_.group.empty())
+                table_.group.resize(block.rowsBefore);
+            block.info.usedRows = 0;
+        } else {
+            table_.rowsLeftOutByWhere += block.leftOutByWhere;
+            if (tallies_.size() < block.tallies.size()) {
+                tallies_.resize(block.tallies.size());
+                tallyNames_.resize(block.tallies.size());
+            }
+            for (std::size_t i = 0; i < block.tallies.size(); ++i) {
+                if (i == block.voltageIndex || i == block.capacitanceIndex)
+                    continue;
+                tallies_[i].merge(block.tallies[i]);
+                tallied_.resize(std::max(tallied_.size(), i + 1));
+                tallied_[i] = true;
+                if (tallyNames_[i].empty() && i < block.info.names.size())
+                    tallyNames_[i] = block.info.names[i];
+            }
+        }
+        spans_.emplace_back(block.spanFirst,
+                            static_cast<std::size_t>(block.spanLast - block.spanFirst));
+        blocks_.push_back(std::move(block));
+    }
+
+    // --- after the last line
+
+    void finish() {
+        for (OpenBlock& block : blocks_)
+            table_.blocks.push_back(std::move(block.info));
+        accountForMetadata();
+        table_.voltageLabel = voltageLabel_;
+        if (!options_.columns.byName) {
+            const TableBlock* named = nullptr;
+            for (const TableBlock& block : table_.blocks) {
+                if (block.used && !block.names.empty()) {
+                    named = &block;
+                    break;
+                }
+            }
+            if (named) {
+                table_.voltageLabel = "column " + std::to_string(voltageIndex_ + 1) + " (" +
+                                      named->names[voltageIndex_] + ")";
+            }
+        }
+        table_.columnHint = columnHint();
+        for (std::size_t i = 0; i < tallies_.size(); ++i) {
+            if (i >= tallied_.size() || !tallied_[i])
+                continue;
+            ColumnSummary summary;
+            summary.number = i + 1;
+            summary.name = tallyNames_[i];
+            summary.numeric = tallies_[i].numeric();
+            summary.tooMany = tallies_[i].tooMany();
+            summary.values = tallies_[i].counts();
+            summary.runs = tallies_[i].runs();
+            table_.columns.push_back(std::move(summary));
+        }
+        if (!options_.inspecting)
+            checkRows();
+        sortGroups();
+        warnAboutSweeps();
+    }
+
+    void accountForMetadata() {
+        std::size_t next = 1;
+        for (const TableBlock& block : table_.blocks) {
+            if (block.firstLine > next)
+                table_.metadata.push_back({next, block.firstLine - 1});
+            next = block.lastLine + 1;
+        }
+        if (lines_.lineCount() >= next)
+            table_.metadata.push_back({next, lines_.lineCount()});
+        for (const LineRange& range : table_.metadata)
+            table_.metadataLines += range.last - range.first + 1;
+    }
+
+    void checkRows() {
+        const std::size_t last = std::max<std::size_t>(lines_.lineCount(), 1);
+        const std::string& hint = table_.columnHint;
+        std::string skipped;
+        if (table_.skippedLines > 0) {
+            skipped = " (" + std::to_string(table_.skippedLines) + " bad " +
+                      (table_.skippedLines == 1 ? "line" : "lines") + " skipped)";
+        }
+        if (table_.blocks.empty()) {
+            if (options_.columns.byName) {
+                if (!firstNamedHeader_ && !commentHeader_) {
+                    throw DataError(last, "no header line holds both \"" +
+                                              options_.columns.voltageName + "\" and \"" +
+                                              options_.columns.capacitanceName + "\"");
+                }
+                const std::size_t headerLine =
+                    firstNamedHeader_ ? firstNamedHeader_ : commentHeader_->line;
+                throw DataError(last, "no data rows under the header line " +
+                                          std::to_string(headerLine) + skipped);
+            }
+            std::string problem = "no data rows: no line has numbers in columns " +
+                                  std::to_string(voltageIndex_ + 1) + " and " +
+                                  std::to_string(capacitanceIndex_ + 1);
+            if (!shortRuns_.empty()) {
+                problem += " but at lines " + lineList(shortRuns_) +
+                           ", too few among text lines to be more than metadata";
+            }
+            throw DataError(last, problem + skipped + hint);
+        }
+        if (options_.block && *options_.block > table_.blocks.size()) {
+            throw DataError(last, "--block " + std::to_string(*options_.block) + ": the file has " +
+                                      std::to_string(table_.blocks.size()) +
+                                      (table_.blocks.size() == 1 ? " block" : " blocks"));
+        }
+        if (table_.voltage_V.empty() && table_.rowsLeftOutByWhere > 0) {
+            std::string wanted;
+            for (const RowCondition& condition : options_.where) {
+                if (!wanted.empty())
+                    wanted += " ";
+                wanted += condition.column.text() + "=" + condition.value;
+            }
+            throw DataError(last, "no row matches --where " + wanted + whereHint());
+        }
+        if (table_.voltage_V.empty())
+            throw DataError(last, "no data rows: every row was a bad line" + skipped + hint);
+    }
+
+    // What the --where columns hold, to choose a value from.
+    std::string whereHint() const {
+        std::string text;
+        for (const ColumnSummary& column : table_.columns) {
+            const bool asked =
+                std::any_of(conditions_.begin(), conditions_.end(), [&](const auto& c) {
+                    return c.column.byName() ? c.column.name == column.name
+                                             : c.column.number == column.number;
+                });
+            if (!asked || column.tooMany)
+                continue;
+            text += "; " + columnName(column) + " holds ";
+            for (std::size_t i = 0; i < column.values.size(); ++i)
+                text += (i ? ", " : "") + valueText(column.values[i], column.numeric);
+        }
+        return text;
+    }
+
+    static std::string columnName(const ColumnSummary& column) {
+        std::string text = "column " + std::to_string(column.number);
+        if (!column.name.empty())
+            text += " (" + column.name + ")";
+        return text;
+    }
+
+    void sortGroups() {
+        if (groups_.empty())
+            return;
+        table_.groupColumnName = groupColumnName_;
+        const bool numeric = std::all_of(groups_.begin(), groups_.end(),
+                                         [](const GroupKey& key) { return key.numeric; });
+        std::vector<std::uint32_t> order(groups_.size());
+        for (std::uint32_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        if (numeric) {
+            std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+                return groups_[a].number < groups_[b].number;
+            });
+        } else {
+            for (GroupKey& key : groups_)
+                key.numeric = false;
+        }
+        std::vector<std::uint32_t> rank(groups_.size());
+        for (std::uint32_t i = 0; i < order.size(); ++i) {
+            rank[order[i]] = i;
+            table_.groups.push_back(groups_[order[i]]);
+        }
+        for (std::uint32_t& group : table_.group)
+            group = rank[group];
+    }
+
+    // Several sweeps read as one curve, unless the user chose.
+    void warnAboutSweeps() {
+        if (!options_.where.empty() || options_.groupBy)
+            return;
+        for (const ColumnSummary& column : table_.columns) {
+            const std::size_t distinct = column.values.size();
+            std::size_t rows = 0;
+            for (const ValueCount& value : column.values)
+                rows += value.count;
+            // A setpoint repeats: in runs, one sweep after another, or in turn at every
+            // voltage. A measured quantity read to few digits jumps between its values.
+            const bool inRuns = column.runs == distinct;
+            const bool inTurn = 10 * column.runs >= 9 * rows;
+            if (column.tooMany || distinct < 2 || rows < 2 * distinct || !(inRuns || inTurn))
+                continue;
+            const std::string name =
+                column.name.empty() ? std::to_string(column.number) : column.name;
+            std::string values;
+            for (std::size_t i = 0; i < distinct && i < 3; ++i)
+                values += (i ? ", " : "") + valueText(column.values[i], column.numeric);
+            if (distinct > 3)
+                values += ", ...";
+            table_.warnings.push_back(columnName(column) + " takes " + std::to_string(distinct) +
+                                      " values (" + values + ") over the rows: they may be " +
+                                      "several sweeps in one curve; choose one with --where " +
+                                      name + "=VALUE or analyse each with --group-by " + name);
+        }
+        std::size_t used = 0;
+        for (const TableBlock& block : table_.blocks)
+            used += block.used;
+        if (used > 1 && !options_.block) {
+            table_.warnings.push_back(std::to_string(used) +
+                                      " blocks are analysed as one curve; choose one with "
+                                      "--block N");
+        }
+    }
+
+    static constexpr std::size_t kShortestBlock = 3;
+    static constexpr std::size_t kMostListedHolds = 20;
+    static constexpr std::size_t kMostGroups = 1000;
+
+    std::string_view text_;
+    const TableReadOptions& options_;
+    TextLines lines_;
+    MeasuredTable table_;
+    SplitLine scratch_;
+    std::string voltageLabel_;
+    std::string capacitanceLabel_;
+    std::size_t voltageIndex_ = 0;
+    std::size_t capacitanceIndex_ = 1;
+    std::size_t needed_ = 2;
+    std::vector<ColumnCondition> conditions_;
+
+    std::optional<OpenBlock> open_;
+    std::vector<OpenBlock> blocks_;
+    std::vector<std::string_view> spans_;
+    std::vector<LineRange> shortRuns_;
+
+    std::optional<Header> header_;         // by name: the last header holding both names
+    std::optional<Header> commentHeader_;  // the last comment line that could be a header
+    std::optional<Header> candidate_;      // by number: the header-like line in force
+    std::size_t firstNamedHeader_ = 0;
+    std::size_t firstHeaderLike_ = 0;
+    bool hintFrozen_ = false;
+    std::vector<std::string_view> firstHeaderNames_;
+
+    std::vector<ValueTally> tallies_;
+    std::vector<bool> tallied_;
+    std::vector<std::string> tallyNames_;
+
+    std::vector<GroupKey> groups_;
+    std::unordered_map<std::string, std::uint32_t> groupIndexOf_;
+    std::string groupColumnName_;
+};
+
+}  // namespace
+
+MeasuredTable readMeasuredTable(std::string_view text, const TableReadOptions& options) {
+    return TableReading(text, options).read();
 }
 
 }  // namespace junction::analysis

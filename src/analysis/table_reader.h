@@ -6,16 +6,21 @@
 
 namespace junction::analysis {
 
-// Reads the data rows of a measured table as instruments and spreadsheets write it. Throws
-// DataError naming the line for a bad row (unless options.skipBadLines, which skips and counts
-// it), an empty text, or a text without data rows.
+// Reads the rows of a measured table as instruments, lab scripts and spreadsheets write it,
+// and accounts for every other line.
+//
+// A block is a run of rows: lines whose chosen columns are numbers. Lines before a block's
+// first row are header area (a header, a units row, a marker, blank lines) and count as
+// metadata. Inside a block, a line of the block's field count (trailing empty fields not
+// counted) with a number in one chosen column but not in the other is a bad line: a DataError
+// naming the line, or skipped and counted with skipBadLines. Any other line ends the block.
+// By number, a run of fewer than three rows with text lines directly above and below is
+// metadata. By name, a block belongs to the nearest header line above it holding both names
+// (a comment line may be that header when no uncommented one is), and rows elsewhere are
+// metadata. A block identical to an earlier one is not used again.
+//
+// Throws DataError for an empty text, a text without data rows, a --block or --where that
+// selects nothing, or a column name that no header holds.
 MeasuredTable readMeasuredTable(std::string_view text, const TableReadOptions& options);
-
-// The two ways of finding the rows, for readMeasuredTable.
-// By number: rows start at the first line whose chosen columns are both numbers.
-MeasuredTable readTableByColumnNumbers(std::string_view text, const TableReadOptions& options);
-// By name: rows are the lines under a header line holding both names that have as many fields
-// as that header; anything else is not data.
-MeasuredTable readTableByColumnNames(std::string_view text, const TableReadOptions& options);
 
 }  // namespace junction::analysis

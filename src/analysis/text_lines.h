@@ -5,16 +5,27 @@
 
 namespace junction::analysis {
 
-// The lines of a table that carry content: each without its line end ("\n" or "\r\n") and
-// without the comment that "#" starts; blank and comment-only lines are passed over, but
-// counted. Blanks at the ends stay, since a tab there can begin or end an empty field. A UTF-8
-// byte-order mark at the start is not content.
+// One line of a table, without its line end ("\n" or "\r\n"): the content before a "#" and
+// the comment after it.
+struct TextLine {
+    std::size_t number = 0;  // 1-based
+    std::string_view content;
+    std::string_view comment;
+    bool hasComment = false;
+    bool blank = true;  // the content is empty or blanks only
+    // Where the line starts and ends (line end excluded) in the text.
+    const char* first = nullptr;
+    const char* last = nullptr;
+};
+
+// The lines of a table in order, blank and comment lines included. A UTF-8 byte-order mark at
+// the start is not content.
 class TextLines {
 public:
     explicit TextLines(std::string_view text);
 
-    // The next line with content and its 1-based number; false at the end of the text.
-    bool next(std::string_view& content, std::size_t& lineNumber);
+    // The next line; false at the end of the text.
+    bool next(TextLine& line);
 
     // How many lines the text has (the last one may lack its line end).
     std::size_t lineCount() const noexcept { return lineCount_; }
@@ -24,5 +35,8 @@ private:
     const char* end_;
     std::size_t lineCount_ = 0;
 };
+
+// Whether the text has anything but a byte-order mark.
+bool hasContent(std::string_view text);
 
 }  // namespace junction::analysis

@@ -3,6 +3,7 @@
 #include "analysis/analysis.h"
 #include "analysis/data_error.h"
 #include "analysis/output_formats.h"
+#include "analysis/report_text.h"
 #include "analysis/table_reader.h"
 #include "cli/analyze_command_line.h"
 #include "cli/input_text.h"
@@ -12,40 +13,54 @@ namespace junction {
 
 namespace {
 
-// Runs the analysis; DataError leaves it, naming the line.
-analysis::Analysis analyzeInput(const AnalyzeOptions& options, InputText& input) {
-    analysis::MeasuredTable table = analysis::readMeasuredTable(input.text(), options.table);
-    // The rows hold all that is needed now; the text can go before the analysis grows.
-    input.release();
-    return analysis::analyzeTable(table, options.settings);
-}
-
-// The measured 1/C^2 points and the fitted line over the whole voltage range.
-PlotRequest mottSchottkyPlot(const AnalyzeOptions& options, const analysis::Analysis& analysis) {
+// The measured 1/C^2 points and the fitted line over the whole voltage range, per group.
+PlotRequest mottSchottkyPlot(const AnalyzeOptions& options,
+                             const analysis::AnalysisReport& report) {
     PlotRequest plot;
     plot.chart = PlotChart::MottSchottky;
     plot.path = *options.plotPath;
     plot.width = options.plotWidth;
     plot.height = options.plotHeight;
-    plot.x = analysis.curve.voltage_V;
-    plot.y = analysis.curve.inverseSquare_per_F2;
-    const analysis::LineSegment line = analysis::fittedLineOverCurve(analysis);
-    plot.lineX = {line.x0, line.x1};
-    plot.lineY = {line.y0, line.y1};
+    for (const analysis::GroupResult& group : report.groups) {
+        if (!group.analysis)
+            continue;
+        const analysis::Analysis& analysis = *group.analysis;
+        PlotRequest::Group series;
+        if (report.grouped) {
+            series.title = report.input.groupColumnName + "=" + analysis::groupValueText(group.key);
+        }
+        const auto v = analysis.curve.usableVoltage();
+        const auto y = analysis.curve.usableInverseSquare();
+        series.x.assign(v.begin(), v.end());
+        series.y.assign(y.begin(), y.end());
+        const analysis::LineSegment line = analysis::fittedLineOverCurve(analysis);
+        series.lineX = {line.x0, line.x1};
+        series.lineY = {line.y0, line.y1};
+        if (!report.grouped) {
+            plot.x = std::move(series.x);
+            plot.y = std::move(series.y);
+            plot.lineX = std::move(series.lineX);
+            plot.lineY = std::move(series.lineY);
+        } else {
+            plot.groups.push_back(std::move(series));
+        }
+    }
     return plot;
 }
 
 // Writes what the command line asks for: the plot file first, standard output last, so that a
-// failure on the way leaves standard output empty.
-int writeResults(const AnalyzeOptions& options, const analysis::Analysis& analysis,
-                 std::ostream& out, std::ostream& err) {
+// failure on the way leaves standard output empty. Warnings go to standard error.
+int writeResults(const AnalyzeOptions& options, const analysis::AnalysisReport& report,
+                 const std::string& name, std::ostream& out, std::ostream& err) {
     if (options.plotPath) {
-        if (const auto failure = writePlot(mottSchottkyPlot(options, analysis))) {
+        if (const auto failure = writePlot(mottSchottkyPlot(options, report))) {
             err << "junction-analyze: " << *failure << '\n';
             return kExitBadInput;
         }
     }
-    analysis::writeReport(options.format, analysis, {options.table.skipBadLines}, out);
+    for (const std::string& warning : report.warnings)
+        err << name << ": warning: " << warning << '\n';
+    analysis::writeReport(options.format, report, out);
     out.flush();
     if (!out) {
         err << "junction-analyze: cannot write the report to standard output\n";
@@ -70,6 +85,7 @@ int runAnalyzeCommand(const std::vector<std::string>& args, std::istream& in, st
             out << "junction-analyze " << kJunctionVersion << '\n';
             return kExitOk;
         case AnalyzeCommandLine::Action::Analyze:
+        case AnalyzeCommandLine::Action::Inspect:
             break;
     }
     const AnalyzeOptions& options = line.options;
@@ -80,8 +96,22 @@ int runAnalyzeCommand(const std::vector<std::string>& args, std::istream& in, st
         return kExitBadInput;
     }
     try {
-        const analysis::Analysis analysis = analyzeInput(options, input);
-        return writeResults(options, analysis, out, err);
+        if (line.action == AnalyzeCommandLine::Action::Inspect) {
+            analysis::TableReadOptions reading = options.analysis.reading;
+            reading.inspecting = true;
+            const analysis::MeasuredTable table =
+                analysis::readMeasuredTable(input.text(), reading);
+            analysis::writeInspection(options.format, table, name, out);
+            out.flush();
+            return out ? kExitOk : kExitBadInput;
+        }
+        analysis::MeasuredTable table =
+            analysis::readMeasuredTable(input.text(), options.analysis.reading);
+        // The rows hold all that is needed now; the text can go before the analysis grows.
+        input.release();
+        const analysis::AnalysisReport report = analysis::analyzeTable(
+            std::move(table), options.analysis.reading, options.analysis.settings, name);
+        return writeResults(options, report, name, out, err);
     } catch (const analysis::DataError& e) {
         err << name << ':' << e.line() << ": " << e.message() << '\n';
         return kExitBadInput;

@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/analysis.h"
-#include "analysis/measured_table.h"
+#include "analysis/analysis_options.h"
 #include "analysis/output_formats.h"
 
 namespace junction {
@@ -15,8 +14,7 @@ extern const char* const kAnalyzeCommandUsage;
 // The options of junction-analyze, checked and in the units the analysis takes.
 struct AnalyzeOptions {
     analysis::OutputFormat format = analysis::OutputFormat::Text;
-    analysis::TableReadOptions table;
-    analysis::AnalysisSettings settings;
+    analysis::AnalysisOptions analysis;
     std::string file;  // "-": standard input
     // --plot FILE and --size WxH: the Mott-Schottky plot, if asked for.
     std::optional<std::string> plotPath;
@@ -25,7 +23,7 @@ struct AnalyzeOptions {
 };
 
 struct AnalyzeCommandLine {
-    enum class Action { Analyze, Help, Version, Usage };
+    enum class Action { Analyze, Inspect, Help, Version, Usage };
     Action action = Action::Usage;
     AnalyzeOptions options;
     std::string problem;  // for Usage: what is wrong with the command line

@@ -77,8 +77,9 @@ void InputText::readFile(const std::string& path) {
             mapping_ = mapping;
             text_ = std::string_view(static_cast<const char*>(mapping), mappingSize_);
         }
-    } else if (!S_ISREG(status.st_mode)) {
-        // A pipe or a device: read until its end.
+    } else {
+        // A pipe or a device, or a file whose size the system reports as 0 though it has
+        // content (/proc, some network file systems): read until its end.
         std::size_t size = 0;
         for (;;) {
             copy_.resize(size + kChunk);

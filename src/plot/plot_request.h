@@ -25,6 +25,16 @@ struct PlotRequest {
     // The fitted line of a Mott-Schottky plot, through its two end points.
     std::vector<double> lineX;
     std::vector<double> lineY;
+    // A Mott-Schottky plot of several groups (a C-V per frequency): points and line of each,
+    // named in the legend. When there are groups, x, y, lineX and lineY are not drawn.
+    struct Group {
+        std::string title;
+        std::vector<double> x;
+        std::vector<double> y;
+        std::vector<double> lineX;
+        std::vector<double> lineY;
+    };
+    std::vector<Group> groups;
 };
 
 // The chart module's entry: draws the request into its file. Returns true, or false with the

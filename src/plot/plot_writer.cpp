@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QLocale>
 #include <QtGlobal>
+#include <iterator>
+#include <memory>
 
 #include "platform/chart/chart_image.h"
 #include "platform/exceptions.h"
@@ -41,6 +43,31 @@ void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
         qt_message_output(type, {}, message);
 }
 
+void addPoints(TChartSeries& series, const std::vector<double>& x, const std::vector<double>& y) {
+    for (std::size_t i = 0; i < x.size() && i < y.size(); ++i)
+        series.AddPoint(x[i], y[i]);
+}
+
+// One point series and one fitted line per group, in colours told apart, the points named in
+// the legend. The chart's own two series take the first group.
+void addGroups(TChart& chart, const std::vector<PlotRequest::Group>& groups) {
+    static constexpr TColor kColours[] = {clBlue,   0x00A000, 0x0080FF, 0x800080,
+                                          0x008080, 0x808000, 0x4040C0, 0x000000};
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        const TColor colour = kColours[g % std::size(kColours)];
+        TChartSeries* points =
+            g == 0 ? chart.Series(0) : chart.AddSeries(std::make_unique<TPointSeries>(colour));
+        TChartSeries* line =
+            g == 0 ? chart.Series(1) : chart.AddSeries(std::make_unique<TFastLineSeries>(colour));
+        points->SetSeriesColor(colour);
+        line->SetSeriesColor(colour);
+        points->SetTitle(groups[g].title);
+        line->SetTitle(groups[g].title + " fit");
+        addPoints(*points, groups[g].x, groups[g].y);
+        addPoints(*line, groups[g].lineX, groups[g].lineY);
+    }
+}
+
 void drawPlot(const PlotRequest& request) {
     const QString path = QString::fromStdString(request.path);
     const std::optional<ChartImageFormat> format = chartImageFormatOf(path);
@@ -54,12 +81,12 @@ void drawPlot(const PlotRequest& request) {
     TChartSeries* points = kind.setUp(chart);
     const NumberSeparators separators = numberSeparatorsOf(QLocale());
     chart.SetNumberSeparators(separators.decimal, separators.thousands);
-    for (std::size_t i = 0; i < request.x.size() && i < request.y.size(); ++i)
-        points->AddPoint(request.x[i], request.y[i]);
-    if (chart.SeriesCount() > 1) {
-        TChartSeries* line = chart.Series(1);
-        for (std::size_t i = 0; i < request.lineX.size() && i < request.lineY.size(); ++i)
-            line->AddPoint(request.lineX[i], request.lineY[i]);
+    if (request.groups.empty()) {
+        addPoints(*points, request.x, request.y);
+        if (chart.SeriesCount() > 1)
+            addPoints(*chart.Series(1), request.lineX, request.lineY);
+    } else {
+        addGroups(chart, request.groups);
     }
     saveChartImage(chart, path, *format, 2.0);
 }

@@ -23,8 +23,15 @@ AnalysisSettings settingsFor(const SyntheticJunction& junction) {
     return settings;
 }
 
+ErrorContext contextOf(const MeasuredTable& table) {
+    ErrorContext context;
+    context.line = table.lineCount;
+    return context;
+}
+
 Analysis analyze(MeasuredTable table, const AnalysisSettings& settings) {
-    return analyzeTable(table, settings);
+    const ErrorContext context = contextOf(table);
+    return analyzeCurve(sortedCurve(table), settings, context);
 }
 
 TEST(Analysis, RecoversAUniformJunctionExactly) {
@@ -203,8 +210,8 @@ TEST(Analysis, AGivenFitRangeTakesThePointsInsideIt) {
     EXPECT_NEAR(analysis.fit.builtInPotential_V, 0.8, 1e-9);
 }
 
-// With the voltage taken the other way round (the contact measured from the other terminal)
-// 1/C^2 rises with V: the density is the same, V_bi = V_i - kT/q.
+// With the voltage taken the other way round (reverse bias written as positive volts) 1/C^2
+// rises with V: the density and the built-in potential are the same, V_bi = -V_i + kT/q.
 TEST(Analysis, InverseSquareRisingWithVoltage) {
     const SyntheticJunction junction;
     MeasuredTable table = syntheticTable(junction, -5, 0, 51);
@@ -216,7 +223,10 @@ TEST(Analysis, InverseSquareRisingWithVoltage) {
     EXPECT_GT(fit.line.slope, 0);
     EXPECT_NEAR(fit.donorDensity_cm3 / 1e16, 1, 1e-11);
     EXPECT_NEAR(fit.line.xIntercept, -0.8 + fit.thermalVoltage_V, 1e-11);
-    EXPECT_EQ(fit.builtInPotential_V, fit.line.xIntercept - fit.thermalVoltage_V);
+    EXPECT_NEAR(fit.builtInPotential_V, 0.8, 1e-11);
+    EXPECT_EQ(
+        fit.builtInPotential_V,
+        static_cast<double>(-static_cast<long double>(fit.line.xIntercept) + fit.thermalVoltage_V));
     EXPECT_EQ(analysis.profile.withoutDensity, 0u);
     EXPECT_NEAR(analysis.profile.density_cm3[7] / 1e16, 1, 1e-9);
 }
@@ -338,7 +348,7 @@ TEST(Analysis, RefusesDataThatCannotGiveAFit) {
         settings.sample = {11.9, 1e-6};
         settings.fitRange = c.fitRange;
         try {
-            analyzeTable(table, settings);
+            analyze(table, settings);
             ADD_FAILURE() << "no error";
         } catch (const DataError& e) {
             EXPECT_EQ(e.line(), 12u);

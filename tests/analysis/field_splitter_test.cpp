@@ -55,9 +55,9 @@ TEST(FieldSplitter, SplitsTrimsAndUnquotes) {
     }
 }
 
-TEST(TextLines, SkipsBlankAndCommentLinesButCountsThem) {
+TEST(TextLines, GivesEveryLineWithItsContentAndComment) {
     const std::string text =
-        "\xEF\xBB\xBF# comment\r\n"
+        "\xEF\xBB\xBF# Voltage [V]\tCp [F]\r\n"
         "\r\n"
         "   \t\n"
         "V,C\r\n"
@@ -65,23 +65,39 @@ TEST(TextLines, SkipsBlankAndCommentLinesButCountsThem) {
         "\t3\t4\t\n"
         "#\n"
         "5,6";
+    struct Seen {
+        std::size_t number;
+        std::string content;
+        std::string comment;
+        bool hasComment;
+        bool blank;
+        bool operator==(const Seen&) const = default;
+    };
     TextLines lines(text);
-    std::string_view content;
-    std::size_t number = 0;
-    std::vector<std::pair<std::size_t, std::string>> seen;
-    while (lines.next(content, number))
-        seen.emplace_back(number, std::string(content));
-    const std::vector<std::pair<std::size_t, std::string>> expected = {
-        {4, "V,C"}, {5, "1,2 "}, {6, "\t3\t4\t"}, {8, "5,6"}};
+    TextLine line;
+    std::vector<Seen> seen;
+    while (lines.next(line)) {
+        seen.push_back({line.number, std::string(line.content), std::string(line.comment),
+                        line.hasComment, line.blank});
+    }
+    const std::vector<Seen> expected = {
+        {1, "", " Voltage [V]\tCp [F]", true, true},
+        {2, "", "", false, true},
+        {3, "   \t", "", false, true},
+        {4, "V,C", "", false, false},
+        {5, "1,2 ", " trailing comment", true, false},
+        {6, "\t3\t4\t", "", false, false},
+        {7, "", "", true, true},
+        {8, "5,6", "", false, false},
+    };
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(lines.lineCount(), 8u);
 }
 
 TEST(TextLines, CountsALastLineEndAsNoNewLine) {
     TextLines lines("1,2\n3,4\n");
-    std::string_view content;
-    std::size_t number = 0;
-    while (lines.next(content, number)) {
+    TextLine line;
+    while (lines.next(line)) {
     }
     EXPECT_EQ(lines.lineCount(), 2u);
 }

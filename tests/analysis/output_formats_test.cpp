@@ -40,13 +40,48 @@ Analysis smallAnalysis() {
     fit.thermalVoltage_V = 0.025851999786435532;
     fit.inverseSquareFalls = true;
     fit.builtInPotential_V = 0.7999999997864355;
+    fit.thermalTerm_V = fit.thermalVoltage_V;
+    fit.voltages = 3;
+    fit.depthMin_um = 0.16666666666666666;
+    fit.depthMax_um = 0.25;
+    fit.tolerance = 0.05;
+    fit.densitySpread = kNaN;
+    analysis.curve.index();
     return analysis;
 }
 
-std::string written(OutputFormat format, const Analysis& analysis, ReportOptions options = {}) {
+// The report of a small file: a header line, then the three rows.
+AnalysisReport smallReport(Analysis analysis = smallAnalysis()) {
+    AnalysisReport report;
+    report.inputName = "cv.csv";
+    report.settings.sample = analysis.sample;
+    TableBlock block;
+    block.firstLine = 2;
+    block.lastLine = 4;
+    block.rows = 3;
+    block.usedRows = 3;
+    block.fieldCount = 2;
+    block.headerLine = 1;
+    block.names = {"V", "C"};
+    report.input.blocks = {block};
+    report.input.metadata = {{1, 1}};
+    report.input.metadataLines = 1;
+    report.input.lineCount = 4;
+    GroupResult group;
+    group.rows = 3;
+    group.analysis = std::move(analysis);
+    report.groups.push_back(std::move(group));
+    return report;
+}
+
+std::string written(OutputFormat format, const AnalysisReport& report) {
     std::ostringstream out;
-    writeReport(format, analysis, options, out);
+    writeReport(format, report, out);
     return out.str();
+}
+
+std::string written(OutputFormat format, const Analysis& analysis) {
+    return written(format, smallReport(analysis));
 }
 
 TEST(OutputFormats, CsvIsTheProfileInRoundTripNumbers) {
@@ -57,45 +92,80 @@ TEST(OutputFormats, CsvIsTheProfileInRoundTripNumbers) {
               "0.1,3e-12,1.1111111111111111e+23,0.16666666666666666,1.25e+16\n");
 }
 
-TEST(OutputFormats, JsonHasTheFitAndTheProfileWithNullForNoDensity) {
+// Keys of the fit and the profile keep their names and meanings; the account of the input,
+// the settings and the warnings are added beside them.
+TEST(OutputFormats, JsonHasTheFitTheInputAndTheProfileWithNullForNoDensity) {
     Analysis analysis = smallAnalysis();
     analysis.fit.line.rSquared = kNaN;
-    analysis.skippedLines = 2;
-    EXPECT_EQ(
-        written(OutputFormat::Json, analysis),
-        "{\n"
-        "  \"fit\": {\n"
-        "    \"voltage_min_V\": -1,\n"
-        "    \"voltage_max_V\": 0.1,\n"
-        "    \"points\": 3,\n"
-        "    \"fit_range\": \"all points\",\n"
-        "    \"slope_per_F2_V\": -1.25e+23,\n"
-        "    \"slope_sigma_per_F2_V\": 2.5e+20,\n"
-        "    \"intercept_V\": 0.774148,\n"
-        "    \"intercept_sigma_V\": 0.0012345,\n"
-        "    \"donor_density_cm3\": 1.2345678e+16,\n"
-        "    \"donor_density_sigma_cm3\": 4.5678e+13,\n"
-        "    \"built_in_potential_V\": 0.7999999997864355,\n"
-        "    \"inverse_square\": \"falls\",\n"
-        "    \"thermal_voltage_V\": 0.025851999786435532,\n"
-        "    \"temperature_K\": 300,\n"
-        "    \"relative_permittivity\": 11.9,\n"
-        "    \"area_m2\": 7.85e-07,\n"
-        "    \"r_squared\": null\n"
-        "  },\n"
-        "  \"skipped_lines\": 2,\n"
-        "  \"profile_window\": 3,\n"
-        "  \"profile_points_without_density\": 1,\n"
-        "  \"profile\": [\n"
-        "    {\"voltage_V\": -1, \"capacitance_F\": 2e-12, \"inverse_square_per_F2\": 2.5e+23, "
-        "\"depth_um\": 0.25, \"density_cm3\": 1.5e+16},\n"
-        "    {\"voltage_V\": -0.5, \"capacitance_F\": 2.5e-12, \"inverse_square_per_F2\": "
-        "1.6e+23, \"depth_um\": 0.2, \"density_cm3\": null},\n"
-        "    {\"voltage_V\": 0.1, \"capacitance_F\": 3e-12, \"inverse_square_per_F2\": "
-        "1.1111111111111111e+23, \"depth_um\": 0.16666666666666666, \"density_cm3\": "
-        "1.25e+16}\n"
-        "  ]\n"
-        "}\n");
+    AnalysisReport report = smallReport(analysis);
+    report.input.skippedLines = 2;
+    EXPECT_EQ(written(OutputFormat::Json, report), R"JSON({
+  "fit": {
+    "voltage_min_V": -1,
+    "voltage_max_V": 0.1,
+    "points": 3,
+    "fit_range": "all points",
+    "slope_per_F2_V": -1.25e+23,
+    "slope_sigma_per_F2_V": 2.5e+20,
+    "intercept_V": 0.774148,
+    "intercept_sigma_V": 0.0012345,
+    "donor_density_cm3": 1.2345678e+16,
+    "donor_density_sigma_cm3": 4.5678e+13,
+    "built_in_potential_V": 0.7999999997864355,
+    "inverse_square": "falls",
+    "thermal_voltage_V": 0.025851999786435532,
+    "device": "schottky",
+    "thermal_term_V": 0.025851999786435532,
+    "temperature_K": 300,
+    "relative_permittivity": 11.9,
+    "area_m2": 7.85e-07,
+    "voltages": 3,
+    "depth_min_um": 0.16666666666666666,
+    "depth_max_um": 0.25,
+    "straightness_tolerance": 0.05,
+    "density_spread": null,
+    "straight": false,
+    "segments": [],
+    "r_squared": null
+  },
+  "skipped_lines": 2,
+  "profile_window": 3,
+  "profile_points_without_density": 1,
+  "unphysical_points": 0,
+  "input": {
+    "file": "cv.csv",
+    "rows": 3,
+    "blocks": [
+      {"first_line": 2, "last_line": 4, "rows": 3, "used": true, "used_rows": 3, "header_line": 1, "repeats_block": null}
+    ],
+    "metadata_lines": 1,
+    "unphysical_points": 0,
+    "rows_left_out_by_where": 0,
+    "lines": 4
+  },
+  "settings": {
+    "relative_permittivity": 11.9,
+    "area_m2": 7.85e-07,
+    "temperature_K": 300,
+    "device": "schottky",
+    "columns": [1, 2],
+    "capacitance_unit": "F",
+    "fit_range": null,
+    "straightness_percent": 5,
+    "profile_window": 5,
+    "skip_bad_lines": false,
+    "where": [],
+    "group_by": null,
+    "block": null
+  },
+  "warnings": [],
+  "profile": [
+    {"voltage_V": -1, "capacitance_F": 2e-12, "inverse_square_per_F2": 2.5e+23, "depth_um": 0.25, "density_cm3": 1.5e+16},
+    {"voltage_V": -0.5, "capacitance_F": 2.5e-12, "inverse_square_per_F2": 1.6e+23, "depth_um": 0.2, "density_cm3": null},
+    {"voltage_V": 0.1, "capacitance_F": 3e-12, "inverse_square_per_F2": 1.1111111111111111e+23, "depth_um": 0.16666666666666666, "density_cm3": 1.25e+16}
+  ]
+}
+)JSON");
 }
 
 // Counts are written as whole numbers however large (a shortest double would give 1e+06).
@@ -107,15 +177,18 @@ TEST(OutputFormats, JsonCountsAreWholeNumbers) {
 }
 
 TEST(OutputFormats, TextIsAFewAlignedLines) {
-    EXPECT_EQ(written(OutputFormat::Text, smallAnalysis()),
-              "fit range           -1 V to 0.1 V, 3 of 3 points (automatic: 1/C^2 is straight "
-              "over all points)\n"
-              "donor density N     1.23457e+16 +/- 4.6e+13 cm^-3\n"
-              "intercept V_i       0.774148 +/- 0.0012 V\n"
-              "built-in V_bi       0.8 V = V_i + kT/q (1/C^2 falls with V); kT/q = 0.025852 V at "
-              "300 K\n"
-              "R^2                 0.99987654\n"
-              "profile             3 points, 1 without a density (window 3)\n");
+    EXPECT_EQ(written(OutputFormat::Text, smallAnalysis()), R"TEXT(input               cv.csv
+read                3 rows in block 1 (lines 2-4); 1 metadata line
+settings            permittivity 11.9, area 7.85e-07 m^2, temperature 300 K, device schottky, columns 1,2, capacitance unit F, straightness 5 %
+fit range           -1 V to 0.1 V, 3 of 3 points (automatic: 1/C^2 is straight over all points)
+density spread      not measured: the range has 3 voltages, the test needs 15
+donor density N     1.23457e+16 +/- 4.6e+13 cm^-3
+intercept V_i       0.774148 +/- 0.0012 V
+built-in V_bi       0.8 V = V_i + kT/q (Schottky barrier; 1/C^2 falls with V); kT/q = 0.025852 V at 300 K
+R^2                 0.99987654
+depth range         0.1667 um to 0.25 um over the fit range
+profile             3 points, 1 without a density (window 3)
+)TEXT");
 }
 
 TEST(OutputFormats, TextSaysHowTheRangeWasChosenAndWhatWasSkipped) {
@@ -123,22 +196,114 @@ TEST(OutputFormats, TextSaysHowTheRangeWasChosenAndWhatWasSkipped) {
     analysis.fit.range.choice = FitRangeChoice::WidestStraightRun;
     analysis.fit.line.points = 2;
     analysis.fit.inverseSquareFalls = false;
-    analysis.skippedLines = 4;
-    analysis.firstSkippedLine = 17;
-    const std::string text = written(OutputFormat::Text, analysis, {.skipBadLines = true});
-    EXPECT_NE(text.find("-1 V to 0.1 V, 2 of 3 points (automatic: the widest run where the local "
-                        "density stays within 5 %)\n"),
+    analysis.fit.device = Device::PN;
+    AnalysisReport report = smallReport(analysis);
+    report.reading.skipBadLines = true;
+    report.input.skippedLines = 4;
+    report.input.firstSkippedLine = 17;
+    report.warnings = {"fit range: something to say"};
+    const std::string text = written(OutputFormat::Text, report);
+    EXPECT_NE(
+        text.find("-1 V to 0.1 V, 2 of 3 points (automatic: the widest straight run found)\n"),
+        std::string::npos)
+        << text;
+    EXPECT_NE(text.find("= -V_i + 2kT/q (one-sided p-n junction; 1/C^2 rises with V)"),
               std::string::npos)
         << text;
-    EXPECT_NE(text.find("= V_i - kT/q (1/C^2 rises with V)"), std::string::npos) << text;
-    EXPECT_TRUE(text.ends_with("skipped             4 lines, the first at line 17\n")) << text;
+    EXPECT_NE(text.find("skipped             4 lines, the first at line 17\n"), std::string::npos)
+        << text;
+    EXPECT_TRUE(text.ends_with("warning             fit range: something to say\n")) << text;
 
-    analysis.fit.range.choice = FitRangeChoice::Given;
-    analysis.skippedLines = 0;
-    const std::string given = written(OutputFormat::Text, analysis, {.skipBadLines = true});
+    report.groups.front().analysis->fit.range.choice = FitRangeChoice::Given;
+    report.input.skippedLines = 0;
+    const std::string given = written(OutputFormat::Text, report);
     EXPECT_NE(given.find("2 of 3 points (given)\n"), std::string::npos) << given;
-    EXPECT_TRUE(given.ends_with("skipped             0 lines\n")) << given;
-    EXPECT_EQ(written(OutputFormat::Text, analysis).find("skipped"), std::string::npos);
+    EXPECT_NE(given.find("skipped             0 lines\n"), std::string::npos) << given;
+    report.reading.skipBadLines = false;
+    EXPECT_EQ(written(OutputFormat::Text, report).find("skipped"), std::string::npos);
+}
+
+// The density spread line states the test's verdict and, when it fails, the first reason.
+TEST(OutputFormats, TextGivesTheSpreadAndWhyARangeIsNotStraight) {
+    Analysis analysis = smallAnalysis();
+    MottSchottkyFit& fit = analysis.fit;
+    fit.voltages = 20;
+    fit.densitySpread = 1.0412;
+    fit.segments.assign(5, DensitySegment{-1, 0, 4, 1.2345678e16, 1e13, true});
+    fit.straight = true;
+    const auto spreadLine = [&] {
+        const std::string text = written(OutputFormat::Text, analysis);
+        const std::size_t at = text.find("density spread");
+        return text.substr(at, text.find('\n', at) - at);
+    };
+    EXPECT_EQ(spreadLine(),
+              "density spread      x1.04 over 5 segments, each within 5 % + 2 sigma of N: "
+              "straight");
+    fit.straight = false;
+    fit.segments[2] = {-0.5, -0.2, 4, 1.5e16, 1e13, false};
+    fit.densitySpread = 1.215;
+    EXPECT_EQ(spreadLine(),
+              "density spread      x1.22 over 5 segments: not straight, segment 3 (-0.5 V to "
+              "-0.2 V) is off by 21.5 %");
+    fit.segments[2].donorDensity_cm3 = kNaN;
+    fit.densitySpread = kNaN;
+    EXPECT_EQ(spreadLine(),
+              "density spread      none over 5 segments: not straight, segment 3 (-0.5 V to "
+              "-0.2 V) has no density: 1/C^2 turns there");
+    fit.segments[2] = fit.segments[1];
+    fit.donorDensitySigma_cm3 = 0.08 * fit.donorDensity_cm3;
+    EXPECT_EQ(spreadLine(),
+              "density spread      none over 5 segments: not straight, N is known only to "
+              "+/- 8 %");
+}
+
+// With --group-by: a summary table, then a section per group; a group that could not be
+// analysed says why. CSV gets a first column named after the group column, JSON "groups".
+TEST(OutputFormats, GroupsHaveASummaryAndASectionEach) {
+    AnalysisReport report = smallReport();
+    report.grouped = true;
+    report.input.groupColumnName = "Freq";
+    report.groups.front().key = {"1.00000E+03", 1000, true};
+    GroupResult failed;
+    failed.key = {"1e6", 1e6, true};
+    failed.rows = 2;
+    failed.errorLine = 9;
+    failed.error = "only 2 points of data; a fit needs at least 3";
+    report.groups.push_back(failed);
+
+    const std::string text = written(OutputFormat::Text, report);
+    EXPECT_NE(text.find("groups              2 values of Freq\n"
+                        "Freq          N (cm^-3)     sigma         V_bi (V)      R^2           "
+                        "spread\n"
+                        "1000          1.23457e+16   4.6e+13       0.8           0.99987654    -\n"
+                        "1e+06         line 9: only 2 points of data; a fit needs at least 3\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("group               Freq=1000 (3 rows)\nfit range"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("group               Freq=1e+06 (2 rows)\nerror               line 9: "
+                        "only 2 points"),
+              std::string::npos)
+        << text;
+
+    const std::string csv = written(OutputFormat::Csv, report);
+    EXPECT_TRUE(
+        csv.starts_with("Freq,voltage_V,capacitance_F,inverse_square_per_F2,depth_um,density_cm3\n"
+                        "1000,-1,2e-12,2.5e+23,0.25,1.5e+16\n"))
+        << csv;
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 4);
+
+    const std::string json = written(OutputFormat::Json, report);
+    EXPECT_EQ(json.find("\"fit\": {\n    \"voltage_min_V\""), std::string::npos) << json;
+    EXPECT_NE(
+        json.find("\"group_column\": \"Freq\",\n  \"groups\": [\n    {\n      \"value\": 1000,\n"
+                  "      \"rows\": 3,\n      \"fit\": {\n"),
+        std::string::npos)
+        << json;
+    EXPECT_NE(json.find("\"value\": 1e+06,\n      \"rows\": 2,\n      \"error\": {\"line\": 9, "
+                        "\"message\": \"only 2 points of data; a fit needs at least 3\"}"),
+              std::string::npos)
+        << json;
 }
 
 // A long profile goes out in pieces and still comes out whole.
@@ -151,6 +316,7 @@ TEST(OutputFormats, LongProfileIsWrittenWhole) {
         column->assign(kPoints, 1.0);
     for (std::size_t i = 0; i < kPoints; ++i)
         analysis.curve.voltage_V[i] = static_cast<double>(i);
+    analysis.curve.index();
     const std::string csv = written(OutputFormat::Csv, analysis);
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), static_cast<long>(kPoints + 1));
     EXPECT_TRUE(csv.ends_with("\n19999,1,1,1,1\n"));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -10,10 +11,12 @@
 namespace junction::analysis {
 namespace {
 
+// Columns as a user names them on the command line.
 TableReadOptions byNumber(std::size_t voltage = 1, std::size_t capacitance = 2) {
     TableReadOptions options;
     options.columns.voltageNumber = voltage;
     options.columns.capacitanceNumber = capacitance;
+    options.columnsGiven = true;
     return options;
 }
 
@@ -22,6 +25,7 @@ TableReadOptions byName(const char* voltage, const char* capacitance) {
     options.columns.byName = true;
     options.columns.voltageName = voltage;
     options.columns.capacitanceName = capacitance;
+    options.columnsGiven = true;
     return options;
 }
 
@@ -81,6 +85,26 @@ TEST(TableReader, ReadsTheShapesTablesComeIn) {
          "0,3e-12\n-1,2e-12\n",
          byNumber(),
          {{0, -1}, {3e-12, 2e-12}}},
+        {"a trailing separator on the rows, none on the header",
+         "V\tC\tG\n-1\t2e-12\t5\t\n0\t3e-12\t5\t\n",
+         byName("V", "C"),
+         {{-1, 0}, {2e-12, 3e-12}}},
+        {"a units row and a marker under the header",
+         "V\tC\nV\tF\nBEGIN\n-1\t2e-12\n0\t3e-12\nEND\n",
+         byName("V", "C"),
+         {{-1, 0}, {2e-12, 3e-12}}},
+        {"a blank line under the header",
+         "V,C\n\n-1,2e-12\n0,3e-12\n",
+         byName("V", "C"),
+         {{-1, 0}, {2e-12, 3e-12}}},
+        {"names with leading blanks",
+         " Voltage (V), Capacitance (F)\n-1,2e-12\n",
+         byName("Voltage (V)", "Capacitance (F)"),
+         {{-1}, {2e-12}}},
+        {"the header in the last comment line",
+         "# station 2\n# V [V]\tFreq [Hz]\tCp [F]\n-1\t1e5\t2e-12\n0\t1e5\t3e-12\n",
+         byName("V [V]", "Cp [F]"),
+         {{-1, 0}, {2e-12, 3e-12}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,43 +143,161 @@ const char* const kInstrumentExport =
     "DataValue, -0.5, 1.5E-12, 2.0E-6, 0.03\n"
     "DataValue, 0.5, 1.9E-12, 2.0E-6, 0.03\n";
 
-TEST(TableReader, ReadsEveryRowOfAnInstrumentExportByColumnNames) {
-    const MeasuredTable table = readMeasuredTable(kInstrumentExport, byName("Vanode", "Cp"));
-    expectRows(table, {{-2, -1, 0, -0.5, 0.5}, {1.1e-12, 1.3e-12, 1.7e-12, 1.5e-12, 1.9e-12}});
-    EXPECT_EQ(table.skippedLines, 0u);
-    EXPECT_EQ(table.lineCount, 16u);
+// By name and by number alike: the setup lines are metadata, both sweeps are rows. By number,
+// "Dimension1, 3, 3" has numbers where the columns are, but two such lines among text lines
+// are settings, not a sweep.
+TEST(TableReader, ReadsEveryRowOfAnInstrumentExport) {
+    for (const TableReadOptions& options : {byName("Vanode", "Cp"), byNumber(2, 3)}) {
+        SCOPED_TRACE(options.columns.byName ? "by name" : "by number");
+        const MeasuredTable table = readMeasuredTable(kInstrumentExport, options);
+        expectRows(table, {{-2, -1, 0, -0.5, 0.5}, {1.1e-12, 1.3e-12, 1.7e-12, 1.5e-12, 1.9e-12}});
+        EXPECT_EQ(table.skippedLines, 0u);
+        EXPECT_EQ(table.lineCount, 16u);
+        ASSERT_EQ(table.blocks.size(), 2u);
+        EXPECT_EQ(table.blocks[0].firstLine, 8u);
+        EXPECT_EQ(table.blocks[0].lastLine, 10u);
+        EXPECT_EQ(table.blocks[0].headerLine, 7u);
+        EXPECT_EQ(table.blocks[1].firstLine, 15u);
+        EXPECT_EQ(table.blocks[1].headerLine, 14u);
+        EXPECT_EQ(table.metadataLines, 11u);
+        // Two blocks read as one curve are worth a warning; the constant Vac column is not.
+        ASSERT_EQ(table.warnings.size(), 1u);
+        EXPECT_EQ(table.warnings[0],
+                  "2 blocks are analysed as one curve; choose one with --block N");
+    }
 }
 
-// The reason the names are needed: read by number, the setup line "Dimension1, 3, 3" is taken
-// for the first row.
-TEST(TableReader, ByNumberAnExportsMetadataLooksLikeData) {
-    EXPECT_THROW(readMeasuredTable(kInstrumentExport, byNumber(2, 3)), DataError);
-    const MeasuredTable table = readMeasuredTable(kInstrumentExport, skipping(byNumber(2, 3)));
-    ASSERT_FALSE(table.voltage_V.empty());
-    EXPECT_EQ(table.voltage_V.front(), 3);
-}
-
-TEST(TableReader, BlocksByName) {
+TEST(TableReader, BlocksEndAtAnyOtherLine) {
     struct Case {
         const char* name;
         std::string text;
+        TableReadOptions options;
         Rows expected;
+        std::vector<LineRange> blocks;
     } const cases[] = {
         {"header repeated right after the rows, columns moved",
          "V;C\n-1;2e-12\nC;V\n3e-12;0\n",
-         {{-1, 0}, {2e-12, 3e-12}}},
-        {"a line of another width ends the block",
+         byName("V", "C"),
+         {{-1, 0}, {2e-12, 3e-12}},
+         {{2, 2}, {4, 4}}},
+        {"a line of another width ends the block; the rows after it belong to the same header",
          "V,C\n-1,2e-12\n1,2,3\n0,3e-12\n",
-         {{-1}, {2e-12}}},
+         byName("V", "C"),
+         {{-1, 0}, {2e-12, 3e-12}},
+         {{2, 2}, {4, 4}}},
         {"quoted header names, decimal comma with semicolons",
          "\"V\";\"C\"\n-1,5;2e-12\n",
-         {{-1.5}, {2e-12}}},
-        {"names among other fields", "#export\nidx\tC\tV\n1\t2e-12\t-1\n", {{-1}, {2e-12}}},
+         byName("V", "C"),
+         {{-1.5}, {2e-12}},
+         {{2, 2}}},
+        {"names among other fields",
+         "#export\nidx\tC\tV\n1\t2e-12\t-1\n",
+         byName("V", "C"),
+         {{-1}, {2e-12}},
+         {{3, 3}}},
+        {"sweeps separated by a blank line",
+         "V,C\n-1,2e-12\n0,3e-12\n\n-1,2.1e-12\n0,3.1e-12\n",
+         byNumber(),
+         {{-1, 0, -1, 0}, {2e-12, 3e-12, 2.1e-12, 3.1e-12}},
+         {{2, 3}, {5, 6}}},
+        {"a short line ends the block and counts as metadata",
+         "-1,2e-12\n0\n1,3e-12\n",
+         byNumber(),
+         {{-1, 1}, {2e-12, 3e-12}},
+         {{1, 1}, {3, 3}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        expectRows(readMeasuredTable(c.text, byName("V", "C")), c.expected);
+        const MeasuredTable table = readMeasuredTable(c.text, c.options);
+        expectRows(table, c.expected);
+        ASSERT_EQ(table.blocks.size(), c.blocks.size());
+        for (std::size_t b = 0; b < c.blocks.size(); ++b) {
+            EXPECT_EQ(table.blocks[b].firstLine, c.blocks[b].first);
+            EXPECT_EQ(table.blocks[b].lastLine, c.blocks[b].last);
+        }
     }
+}
+
+// By number, rows come in blocks; a run of one or two rows with text lines directly above and
+// below is settings, not data. Every line not in a block is counted as metadata.
+TEST(TableReader, ShortNumericRunsAmongTextAreMetadata) {
+    const std::string text =
+        ":SWEEP START STOP STEPS\n"
+        "-0.0, -100.0, 20\n"
+        ":OPEN G C\n"
+        "4.383E-11, 1.023E-8\n"
+        "3E-11, 1E-8\n"
+        ":DATA\n"
+        "-2, 1e-12\n"
+        "-1, 2e-12\n"
+        "0, 3e-12\n";
+    const MeasuredTable table = readMeasuredTable(text, byNumber());
+    expectRows(table, {{-2, -1, 0}, {1e-12, 2e-12, 3e-12}});
+    ASSERT_EQ(table.blocks.size(), 1u);
+    EXPECT_EQ(table.blocks[0].firstLine, 7u);
+    EXPECT_EQ(table.metadataLines, 6u);
+    ASSERT_EQ(table.metadata.size(), 1u);
+    EXPECT_EQ(table.metadata[0].last, 6u);
+
+    // Short runs at the edges of the file or beside blank lines are data.
+    expectRows(readMeasuredTable("V,C\n-1,2e-12\n", byNumber()), {{-1}, {2e-12}});
+    expectRows(readMeasuredTable("note\n-1,2e-12\n\nnote\n", byNumber()), {{-1}, {2e-12}});
+}
+
+TEST(TableReader, AnIdenticalBlockIsUsedOnce) {
+    const std::string record = "V,C\n-1,2e-12\n0,3e-12\n";
+    const MeasuredTable table =
+        readMeasuredTable("run 1\n" + record + "copy\n" + record, byName("V", "C"));
+    expectRows(table, {{-1, 0}, {2e-12, 3e-12}});
+    ASSERT_EQ(table.blocks.size(), 2u);
+    EXPECT_TRUE(table.blocks[0].used);
+    EXPECT_FALSE(table.blocks[1].used);
+    EXPECT_EQ(table.blocks[1].repeats, 0u);
+    EXPECT_TRUE(table.warnings.empty());
+
+    // --block takes the block asked for, a repeat or not.
+    TableReadOptions second = byName("V", "C");
+    second.block = 2;
+    const MeasuredTable chosen = readMeasuredTable("run 1\n" + record + "copy\n" + record, second);
+    expectRows(chosen, {{-1, 0}, {2e-12, 3e-12}});
+    EXPECT_FALSE(chosen.blocks[0].used);
+    EXPECT_TRUE(chosen.blocks[1].used);
+}
+
+// Rows held at one voltage are kept and listed as a hold.
+TEST(TableReader, ListsTheRowsHeldAtOneVoltage) {
+    const MeasuredTable table =
+        readMeasuredTable("V,C\n-2,1e-12\n-1,2e-12\n0,3e-12\n0,3.1e-12\n0,3.2e-12\n", byNumber());
+    EXPECT_EQ(table.voltage_V.size(), 5u);
+    ASSERT_EQ(table.blocks.size(), 1u);
+    ASSERT_EQ(table.blocks[0].holds.size(), 1u);
+    const VoltageHold& hold = table.blocks[0].holds[0];
+    EXPECT_EQ(hold.firstLine, 4u);
+    EXPECT_EQ(hold.lastLine, 6u);
+    EXPECT_EQ(hold.rows, 3u);
+    EXPECT_EQ(hold.voltage_V, 0);
+}
+
+// A capacitance without a 1/C^2 leaves its row in the table, named for the output; the
+// analysis leaves it out of the fit.
+TEST(TableReader, KeepsUnphysicalRowsAndSaysWhy) {
+    const MeasuredTable table =
+        readMeasuredTable("V,C\n-3,0\n-2,1e-12\n-1,-2e-12\n0,inf\n1,nan\n2,1e-160\n", byNumber());
+    EXPECT_EQ(table.voltage_V, (std::vector<double>{-3, -2, -1, 0, 1, 2}));
+    ASSERT_EQ(table.unphysical.size(), 5u);
+    const std::vector<std::pair<std::size_t, std::string>> expected = {
+        {2, "column 2 (capacitance) is zero"},
+        {4, "column 2 (capacitance) is negative: \"-2e-12\""},
+        {5, "column 2 (capacitance) is infinite"},
+        {6, "column 2 (capacitance) is NaN"},
+        {7, "column 2 (capacitance) is too small: 1e-160 F leaves 1/C^2 beyond the double range"},
+    };
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(table.unphysical[i].line, expected[i].first);
+        EXPECT_EQ(table.unphysical[i].problem, expected[i].second);
+    }
+    EXPECT_EQ(table.unphysical[1].row, 2u);
 }
 
 struct BadCase {
@@ -167,6 +309,9 @@ struct BadCase {
 };
 
 TEST(TableReader, NamesTheLineAndTheFaultOfBadInput) {
+    TableReadOptions defaults;
+    TableReadOptions blockThree = byNumber();
+    blockThree.block = 3;
     const BadCase cases[] = {
         {"empty file", "", byNumber(), 1, "the file is empty"},
         {"byte-order mark alone", "\xEF\xBB\xBF", byNumber(), 1, "the file is empty"},
@@ -174,27 +319,21 @@ TEST(TableReader, NamesTheLineAndTheFaultOfBadInput) {
          "no data rows: no line has numbers in columns 1 and 2"},
         {"header only", "V,C\n", byNumber(), 1,
          "no data rows: no line has numbers in columns 1 and 2"},
+        {"the default columns name the header's columns", "Time,Vbias,Cp\nt0,-1,2e-12\n", defaults,
+         2,
+         "no data rows: no line has numbers in columns 1 and 2; the header line 1 names the "
+         "columns 1 Time, 2 Vbias, 3 Cp: choose with --columns"},
+        {"only short runs among text", "a\n1,2\nb\n3,4\nc\n", byNumber(), 5,
+         "no data rows: no line has numbers in columns 1 and 2 but at lines 2, 4, too few among "
+         "text lines to be more than metadata"},
         {"a field that is not a number", "V,C\n-1,2e-12\n0,abc\n", byNumber(), 3,
          "column 2 (capacitance) is not a number: \"abc\""},
         {"a voltage that is not a number", "-1,2e-12\nx,3e-12\n", byNumber(), 2,
          "column 1 (voltage) is not a number: \"x\""},
         {"an empty field", "-1,2e-12\n0,\n", byNumber(), 2,
          "column 2 (capacitance) is not a number: \"\""},
-        {"a row with too few columns", "-1,2e-12\n0\n", byNumber(), 2,
-         "the line has 1 field, but column 2 (capacitance) is needed"},
-        {"too few columns for the voltage", "2e-12,-1\n3e-12\n", byNumber(2, 1), 2,
-         "the line has 1 field, but column 2 (voltage) is needed"},
-        {"zero capacitance", "-1,2e-12\n0,0\n", byNumber(), 2, "column 2 (capacitance) is zero"},
-        {"negative capacitance", "-1,-2e-12\n", byNumber(), 1,
-         "column 2 (capacitance) is negative: \"-2e-12\""},
-        {"infinite capacitance", "-1,inf\n", byNumber(), 1, "column 2 (capacitance) is infinite"},
-        {"capacitance beyond the range", "-1,1e400\n", byNumber(), 1,
-         "column 2 (capacitance) is infinite"},
-        {"NaN capacitance", "-1,2e-12\n0,nan\n", byNumber(), 2, "column 2 (capacitance) is NaN"},
         {"infinite voltage", "-inf,2e-12\n", byNumber(), 1, "column 1 (voltage) is infinite"},
         {"NaN voltage", "-1,2e-12\nnan,2e-12\n", byNumber(), 2, "column 1 (voltage) is NaN"},
-        {"capacitance too small for 1/C^2", "-1,1e-160\n", byNumber(), 1,
-         "column 2 (capacitance) is too small: 1e-160 F leaves 1/C^2 beyond the double range"},
         {"long field shortened",
          "-1,2e-12\n0,abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz\n", byNumber(), 2,
          "column 2 (capacitance) is not a number: \"abcdefghijklmnopqrstuvwxyzabcdefghijklmn...\""},
@@ -204,8 +343,10 @@ TEST(TableReader, NamesTheLineAndTheFaultOfBadInput) {
          "no data rows under the header line 2"},
         {"bad row inside a block", "Vanode,Cp\n-1,2e-12\n0,--\n", byName("Vanode", "Cp"), 3,
          "column \"Cp\" (capacitance) is not a number: \"--\""},
-        {"every row skipped", "-1,2e-12x\n0,0\n", skipping(byNumber()), 2,
-         "no data rows: no line has numbers in columns 1 and 2 (1 bad line skipped)"},
+        {"every row skipped", "V,C\nnan,1e-12\ninf,2e-12\n", skipping(byNumber()), 3,
+         "no data rows: every row was a bad line (2 bad lines skipped)"},
+        {"a block that is not there", "-1,2e-12\n\n0,3e-12\n", blockThree, 3,
+         "--block 3: the file has 2 blocks"},
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -228,11 +369,11 @@ TEST(TableReader, SkipsAndCountsBadLinesWhenAsked) {
         std::size_t skipped;
         std::size_t firstSkipped;
     } const cases[] = {
-        {"by number: text, short row, zero, NaN",
-         "V,C\n-2,1e-12\n-1.5,n/a\n-1,2e-12\n7\n-0.5,0\n0,nan\n0.5,3e-12\n",
+        {"by number: text and NaN voltages inside the block",
+         "V,C\n-2,1e-12\n-1.5,n/a\n-1,2e-12\nnan,5e-12\n0.5,3e-12\n",
          skipping(byNumber()),
          {{-2, -1, 0.5}, {1e-12, 2e-12, 3e-12}},
-         4,
+         2,
          3},
         {"by name: inside the block only",
          "meta,1,2\nV,C\n-1,2e-12\n-0.5,bad\n0,3e-12\nsummary\n",
@@ -248,6 +389,105 @@ TEST(TableReader, SkipsAndCountsBadLinesWhenAsked) {
         expectRows(table, c.expected);
         EXPECT_EQ(table.skippedLines, c.skipped);
         EXPECT_EQ(table.firstSkippedLine, c.firstSkipped);
+    }
+}
+
+// --where and --group-by pick rows by the value of another column: numbers compare to six
+// significant digits, the same column twice means either value, different columns both.
+TEST(TableReader, PicksRowsWhereAColumnHoldsAValue) {
+    const std::string text =
+        "V,Freq,T\n"
+        "-1,1.00000E+03,300\n"
+        "-1,1.00000E+04,300\n"
+        "0,1000.0004,300\n"
+        "0,1.00000E+04,77\n"
+        "1,1e5,77\n";
+    const auto where = [](std::vector<RowCondition> conditions) {
+        TableReadOptions options = byNumber(1, 2);
+        options.columns.capacitanceNumber = 3;
+        options.where = std::move(conditions);
+        return options;
+    };
+    struct Case {
+        const char* name;
+        TableReadOptions options;
+        std::vector<double> capacitance;
+        std::size_t leftOut;
+    } const cases[] = {
+        {"a number written otherwise", where({{{0, "Freq"}, "1e3"}}), {300, 300}, 3},
+        {"by column number", where({{{2, ""}, "10000"}}), {300, 77}, 3},
+        {"one column twice: either value",
+         where({{{0, "Freq"}, "1e3"}, {{0, "Freq"}, "1e5"}}),
+         {300, 300, 77},
+         2},
+        {"two columns: both", where({{{0, "Freq"}, "1e4"}, {{3, ""}, "77"}}), {77}, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MeasuredTable table = readMeasuredTable(text, c.options);
+        EXPECT_EQ(table.capacitance_F, c.capacitance);
+        EXPECT_EQ(table.rowsLeftOutByWhere, c.leftOut);
+    }
+
+    TableReadOptions grouped = where({});
+    grouped.groupBy = ColumnRef{0, "Freq"};
+    const MeasuredTable table = readMeasuredTable(text, grouped);
+    ASSERT_EQ(table.groups.size(), 3u);
+    EXPECT_EQ(table.groupColumnName, "Freq");
+    // Numbers ascending; the first writing of each value is kept.
+    EXPECT_EQ(table.groups[0].text, "1.00000E+03");
+    EXPECT_EQ(table.groups[1].number, 1e4);
+    EXPECT_EQ(table.groups[2].text, "1e5");
+    EXPECT_EQ(table.group, (std::vector<std::uint32_t>{0, 1, 0, 1, 2}));
+
+    const BadCase bad[] = {
+        {"no row matches", text, where({{{0, "Freq"}, "2e3"}}), 6,
+         "no row matches --where Freq=2e3; column 2 (Freq) holds 1000, 10000, 1e+05"},
+        {"a name no header holds", text, where({{{0, "f"}, "1"}}), 2,
+         "--where f: the header line 1 has no such column"},
+        {"a column beyond the rows", text, where({{{9, ""}, "1"}}), 2,
+         "--where 9: the rows have 3 columns"},
+        {"a name without a header", "-1,1,2\n0,1,3\n", where({{{0, "Freq"}, "1"}}), 1,
+         "--where Freq: no header line names the columns of these rows; give the column by "
+         "number"},
+    };
+    for (const BadCase& c : bad) {
+        SCOPED_TRACE(c.name);
+        try {
+            readMeasuredTable(c.text, c.options);
+            ADD_FAILURE() << "no error";
+        } catch (const DataError& e) {
+            EXPECT_EQ(e.line(), c.line);
+            EXPECT_EQ(e.message(), c.problem);
+        }
+    }
+}
+
+// A column of a few values that repeat, in runs or in turn, is a setpoint: reading it as one
+// curve deserves a warning. A measured column read to few digits is not one.
+TEST(TableReader, WarnsOfSeveralSweepsInOneCurve) {
+    struct Case {
+        const char* name;
+        std::string rows;
+        bool warned;
+    } const cases[] = {
+        {"in turn at every voltage", "-1,1,1e3\n-1,2,1e4\n0,3,1e3\n0,4,1e4\n1,5,1e3\n1,6,1e4\n",
+         true},
+        {"one sweep after another", "-1,1,1e3\n0,2,1e3\n1,3,1e3\n-1,4,1e4\n0,5,1e4\n1,6,1e4\n",
+         true},
+        {"a measured column", "-1,1,0.1\n0,2,0.2\n1,3,0.1\n2,4,0.1\n3,5,0.2\n4,6,0.2\n", false},
+        {"a constant column", "-1,1,5\n0,2,5\n1,3,5\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MeasuredTable table = readMeasuredTable("V,C,F\n" + c.rows, byNumber());
+        EXPECT_EQ(!table.warnings.empty(), c.warned);
+        if (c.warned) {
+            EXPECT_EQ(table.warnings[0],
+                      "column 3 (F) takes 2 values (1000, 10000) over the rows: they may be "
+                      "several sweeps in one curve; choose one with --where F=VALUE or analyse "
+                      "each with --group-by F");
+        }
     }
 }
 

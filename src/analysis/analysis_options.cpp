@@ -1,0 +1,295 @@
+#include "analysis/analysis_options.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "analysis/number_field.h"
+#include "analysis/units.h"
+
+namespace junction::analysis {
+
+namespace {
+
+bool allDigits(std::string_view text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+std::string_view trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::optional<std::size_t> wholeNumber(std::string_view text) {
+    std::size_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (!allDigits(text) || ec != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<double> positiveNumber(std::string_view text) {
+    const std::optional<double> value = parseNumberField(text, false);
+    if (!value || !std::isfinite(*value) || !(*value > 0))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<ColumnChoice> columnChoice(std::string_view text, std::string& problem) {
+    const std::size_t comma = text.find(',');
+    const std::string_view voltage = trimmed(text.substr(0, comma));
+    const std::string_view capacitance =
+        comma == std::string_view::npos ? std::string_view() : trimmed(text.substr(comma + 1));
+    if (comma == std::string_view::npos || capacitance.find(',') != std::string_view::npos ||
+        voltage.empty() || capacitance.empty()) {
+        problem = "--columns takes two columns, V,C: numbers (1,2) or names (Vanode,Cp)";
+        return std::nullopt;
+    }
+    ColumnChoice choice;
+    if (allDigits(voltage) != allDigits(capacitance)) {
+        problem = "--columns takes both columns by number or both by name";
+        return std::nullopt;
+    }
+    if (allDigits(voltage)) {
+        const std::optional<std::size_t> v = wholeNumber(voltage);
+        const std::optional<std::size_t> c = wholeNumber(capacitance);
+        if (!v || !c || *v == 0 || *c == 0) {
+            problem = "--columns numbers count from 1";
+            return std::nullopt;
+        }
+        choice.voltageNumber = *v;
+        choice.capacitanceNumber = *c;
+    } else {
+        choice.byName = true;
+        choice.voltageName = voltage;
+        choice.capacitanceName = capacitance;
+    }
+    if (voltage == capacitance) {
+        problem = "--columns names one column twice";
+        return std::nullopt;
+    }
+    return choice;
+}
+
+std::optional<VoltageRange> voltageRange(std::string_view text) {
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos)
+        return std::nullopt;
+    const std::optional<double> minimum = parseNumberField(text.substr(0, colon), false);
+    const std::optional<double> maximum = parseNumberField(text.substr(colon + 1), false);
+    if (!minimum || !maximum || !std::isfinite(*minimum) || !std::isfinite(*maximum) ||
+        !(*minimum < *maximum))
+        return std::nullopt;
+    return VoltageRange{*minimum, *maximum};
+}
+
+// A column by 1-based number or by header name.
+std::optional<ColumnRef> columnRef(std::string_view text) {
+    text = trimmed(text);
+    if (text.empty())
+        return std::nullopt;
+    ColumnRef column;
+    if (allDigits(text)) {
+        const std::optional<std::size_t> number = wholeNumber(text);
+        if (!number || *number == 0)
+            return std::nullopt;
+        column.number = *number;
+    } else {
+        column.name = text;
+    }
+    return column;
+}
+
+constexpr std::string_view kValueOptions[] = {
+    "--permittivity",     "--area",           "--temperature", "--fit-range", "--columns",
+    "--capacitance-unit", "--profile-window", "--where",       "--group-by",  "--block",
+    "--device",           "--straightness",
+};
+
+}  // namespace
+
+bool isAnalysisOption(std::string_view name) {
+    for (const std::string_view option : kValueOptions) {
+        if (name == option)
+            return true;
+    }
+    return false;
+}
+
+bool isAnalysisFlag(std::string_view name) {
+    return name == "--skip-bad-lines";
+}
+
+bool applyAnalysisOption(std::string_view name, std::string_view value, AnalysisOptions& options,
+                         std::string& problem) {
+    AnalysisSettings& settings = options.settings;
+    TableReadOptions& reading = options.reading;
+    if (name == "--skip-bad-lines") {
+        reading.skipBadLines = true;
+    } else if (name == "--permittivity") {
+        const auto permittivity = positiveNumber(value);
+        if (!permittivity) {
+            problem = "--permittivity takes a positive number (11.9 for silicon)";
+            return false;
+        }
+        settings.sample.relativePermittivity = *permittivity;
+        options.permittivityText = std::string(value);
+    } else if (name == "--area") {
+        const AreaReading area = readArea(value);
+        if (!area.problem.empty()) {
+            problem = "--area: " + area.problem;
+            return false;
+        }
+        settings.sample.area_m2 = area.area_m2;
+        options.areaText = std::string(value);
+    } else if (name == "--temperature") {
+        const auto temperature = positiveNumber(value);
+        if (!temperature) {
+            problem = "--temperature takes a positive number of kelvins";
+            return false;
+        }
+        settings.temperature_K = *temperature;
+        options.temperatureText = std::string(value);
+    } else if (name == "--fit-range") {
+        const auto range = voltageRange(value);
+        if (!range) {
+            problem = "--fit-range takes VMIN:VMAX in volts with VMIN below VMAX, as in -3:-1";
+            return false;
+        }
+        settings.fitRange = range;
+        options.fitRangeText = std::string(value);
+    } else if (name == "--columns") {
+        const auto columns = columnChoice(value, problem);
+        if (!columns)
+            return false;
+        reading.columns = *columns;
+        reading.columnsGiven = true;
+        options.columnsText = std::string(value);
+    } else if (name == "--capacitance-unit") {
+        const auto perFarad = unitsPerFarad(value);
+        if (!perFarad) {
+            problem = "--capacitance-unit is one of " + std::string(kCapacitanceUnitNames);
+            return false;
+        }
+        reading.unitsPerFarad = *perFarad;
+        reading.capacitanceUnit = std::string(value);
+    } else if (name == "--profile-window") {
+        const auto window = wholeNumber(value);
+        if (!window || *window < 3 || *window % 2 == 0) {
+            problem = "--profile-window takes an odd number of points, at least 3";
+            return false;
+        }
+        settings.profileWindow = *window;
+    } else if (name == "--where") {
+        const std::size_t equals = value.find('=');
+        const auto column =
+            equals == std::string_view::npos ? std::nullopt : columnRef(value.substr(0, equals));
+        const std::string_view wanted = equals == std::string_view::npos
+                                            ? std::string_view()
+                                            : trimmed(value.substr(equals + 1));
+        if (!column || wanted.empty()) {
+            problem =
+                "--where takes COLUMN=VALUE, the column by number or header name, as in "
+                "Freq=1e3";
+            return false;
+        }
+        reading.where.push_back({*column, std::string(wanted)});
+    } else if (name == "--group-by") {
+        const auto column = columnRef(value);
+        if (!column) {
+            problem = "--group-by takes a column by number (from 1) or header name";
+            return false;
+        }
+        reading.groupBy = column;
+    } else if (name == "--block") {
+        const auto block = wholeNumber(value);
+        if (!block || *block == 0) {
+            problem = "--block takes the number of a block, from 1";
+            return false;
+        }
+        reading.block = *block;
+    } else if (name == "--device") {
+        const auto device = deviceNamed(value);
+        if (!device) {
+            problem = "--device is schottky or pn";
+            return false;
+        }
+        settings.device = *device;
+    } else if (name == "--straightness") {
+        const auto percent = positiveNumber(value);
+        if (!percent || !(*percent < 100)) {
+            problem = "--straightness takes a percentage above 0 and below 100 (default 5)";
+            return false;
+        }
+        settings.straightnessPercent = *percent;
+        options.straightnessText = std::string(value);
+    } else {
+        problem = "unknown option " + std::string(name);
+        return false;
+    }
+    return true;
+}
+
+std::string missingAnalysisOption(const AnalysisOptions& options) {
+    if (!options.permittivityText)
+        return "--permittivity ER is required";
+    if (!options.areaText)
+        return "--area is required, with its unit (" + std::string(kAreaUnitNames) + ")";
+    return {};
+}
+
+std::vector<std::string> analysisArguments(const AnalysisOptions& options) {
+    const AnalysisSettings& settings = options.settings;
+    const TableReadOptions& reading = options.reading;
+    std::vector<std::string> arguments;
+    const auto add = [&](std::string_view name, const std::string& value) {
+        arguments.push_back(std::string(name) + "=" + value);
+    };
+    if (options.permittivityText)
+        add("--permittivity", *options.permittivityText);
+    if (options.areaText)
+        add("--area", *options.areaText);
+    if (options.temperatureText)
+        add("--temperature", *options.temperatureText);
+    if (settings.device != Device::Schottky)
+        add("--device", std::string(deviceName(settings.device)));
+    if (options.columnsText)
+        add("--columns", *options.columnsText);
+    if (reading.capacitanceUnit != "F")
+        add("--capacitance-unit", reading.capacitanceUnit);
+    if (settings.fitRange && options.fitRangeText)
+        add("--fit-range", *options.fitRangeText);
+    if (options.straightnessText)
+        add("--straightness", *options.straightnessText);
+    if (settings.profileWindow != AnalysisSettings{}.profileWindow)
+        add("--profile-window", std::to_string(settings.profileWindow));
+    for (const RowCondition& condition : reading.where)
+        add("--where", condition.column.text() + "=" + condition.value);
+    if (reading.groupBy)
+        add("--group-by", reading.groupBy->text());
+    if (reading.block)
+        add("--block", std::to_string(*reading.block));
+    if (reading.skipBadLines)
+        arguments.emplace_back("--skip-bad-lines");
+    return arguments;
+}
+
+std::string shellQuoted(std::string_view argument) {
+    const bool plain = !argument.empty() && argument.find_first_not_of(
+                                                "abcdefghijklmnopqrstuvwxyz"
+                                                "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                "0123456789_-+=.,:/@%^") == std::string_view::npos;
+    if (plain)
+        return std::string(argument);
+    std::string quoted = "'";
+    for (const char c : argument) {
+        if (c == '\'')
+            quoted += "'\\''";
+        else
+            quoted += c;
+    }
+    return quoted + "'";
+}
+
+}  // namespace junction::analysis

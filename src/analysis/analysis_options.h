@@ -1,0 +1,49 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/analysis.h"
+#include "analysis/measured_table.h"
+
+namespace junction::analysis {
+
+// The settings of one analysis as junction-analyze's options give them: the same parsing for
+// the command line and for the window's controls, so that both refuse a value with the same
+// words.
+struct AnalysisOptions {
+    TableReadOptions reading;
+    AnalysisSettings settings;
+    // As the user wrote them, to write the options out again.
+    std::optional<std::string> permittivityText;
+    std::optional<std::string> areaText;
+    std::optional<std::string> temperatureText;
+    std::optional<std::string> fitRangeText;
+    std::optional<std::string> straightnessText;
+    std::optional<std::string> columnsText;
+};
+
+// Whether --name is one of the analysis's options that take a value (--columns, --where, ...).
+bool isAnalysisOption(std::string_view name);
+// Whether --name is one of the analysis's flags (--skip-bad-lines).
+bool isAnalysisFlag(std::string_view name);
+
+// Applies one option and its value (for a flag, the value is ignored). False, with problem set
+// to the message junction-analyze prints, when the value is wrong; options are then unchanged.
+bool applyAnalysisOption(std::string_view name, std::string_view value, AnalysisOptions& options,
+                         std::string& problem);
+
+// What is missing for an analysis (the permittivity, the area), as the command line says it;
+// empty when nothing is.
+std::string missingAnalysisOption(const AnalysisOptions& options);
+
+// The options that give these settings, each an argument ("--area=0.785mm2"), in a fixed
+// order; options at their defaults are left out.
+std::vector<std::string> analysisArguments(const AnalysisOptions& options);
+
+// One argument quoted for a POSIX shell where it needs it.
+std::string shellQuoted(std::string_view argument);
+
+}  // namespace junction::analysis

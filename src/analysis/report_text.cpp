@@ -1,0 +1,261 @@
+#include "analysis/report_text.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "analysis/fit_range.h"
+#include "results/round_trip_text.h"
+
+namespace junction::analysis {
+
+std::string rounded(double value, int digits) {
+    if (std::isnan(value))
+        return "nan";
+    if (value == 0)
+        value = 0;  // no "-0" for a person
+    char buffer[64];
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, digits);
+    return std::string(buffer, result.ptr);
+}
+
+std::string plural(std::size_t count, std::string_view one, std::string_view many) {
+    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
+std::string linesText(const LineRange& range) {
+    std::string text = std::to_string(range.first);
+    if (range.last != range.first)
+        text += "-" + std::to_string(range.last);
+    return text;
+}
+
+std::string linesText(const std::vector<LineRange>& ranges) {
+    std::string text;
+    for (const LineRange& range : ranges)
+        text += (text.empty() ? "" : ", ") + linesText(range);
+    return text;
+}
+
+std::string_view separatorName(FieldSeparator separator) {
+    switch (separator) {
+        case FieldSeparator::Tab:
+            return "tab";
+        case FieldSeparator::Semicolon:
+            return "semicolon";
+        case FieldSeparator::Comma:
+            return "comma";
+        case FieldSeparator::Blanks:
+            break;
+    }
+    return "blanks";
+}
+
+std::string columnsText(const ColumnChoice& columns) {
+    if (columns.byName)
+        return columns.voltageName + "," + columns.capacitanceName;
+    return std::to_string(columns.voltageNumber) + "," + std::to_string(columns.capacitanceNumber);
+}
+
+namespace {
+
+LineRange blockLines(const TableBlock& block) {
+    return {block.firstLine, block.lastLine};
+}
+
+std::string blockNumbers(const std::vector<std::size_t>& indices) {
+    std::string text;
+    for (const std::size_t index : indices)
+        text += (text.empty() ? "" : ", ") + std::to_string(index + 1);
+    return text;
+}
+
+}  // namespace
+
+std::string readText(const MeasuredTable& table) {
+    constexpr std::size_t kListed = 5;
+    std::vector<std::size_t> used;
+    std::vector<std::size_t> notChosen;
+    std::size_t rows = 0;
+    for (std::size_t b = 0; b < table.blocks.size(); ++b) {
+        const TableBlock& block = table.blocks[b];
+        rows += block.usedRows;
+        if (block.used)
+            used.push_back(b);
+        else if (!block.repeats)
+            notChosen.push_back(b);
+    }
+    std::string text = plural(rows, "row", "rows");
+    if (used.size() == 1) {
+        text += " in block " + std::to_string(used.front() + 1) + " (lines " +
+                linesText(blockLines(table.blocks[used.front()])) + ")";
+    } else {
+        text += " in " + std::to_string(used.size()) + " blocks (lines ";
+        for (std::size_t i = 0; i < used.size() && i < kListed; ++i)
+            text += (i ? ", " : "") + linesText(blockLines(table.blocks[used[i]]));
+        text += used.size() > kListed ? ", ...)" : ")";
+    }
+    std::size_t repeats = 0;
+    for (std::size_t b = 0; b < table.blocks.size(); ++b) {
+        const TableBlock& block = table.blocks[b];
+        if (!block.repeats)
+            continue;
+        if (repeats++ < kListed) {
+            text += "; block " + std::to_string(b + 1) + " (lines " + linesText(blockLines(block)) +
+                    ") repeats block " + std::to_string(*block.repeats + 1);
+        }
+    }
+    if (repeats > kListed)
+        text += "; " + std::to_string(repeats - kListed) + " more repeated blocks";
+    if (!notChosen.empty()) {
+        text += notChosen.size() == 1 ? "; block " : "; blocks ";
+        text += blockNumbers(notChosen) + " left out by --block";
+    }
+    if (table.rowsLeftOutByWhere > 0)
+        text += "; " + plural(table.rowsLeftOutByWhere, "row", "rows") + " left out by --where";
+    text += "; " + plural(table.metadataLines, "metadata line", "metadata lines");
+    return text;
+}
+
+std::string settingsText(const AnalysisReport& report) {
+    const AnalysisSettings& settings = report.settings;
+    const TableReadOptions& reading = report.reading;
+    std::string text = "permittivity " + rounded(settings.sample.relativePermittivity, 6) +
+                       ", area " + rounded(settings.sample.area_m2, 6) + " m^2, temperature " +
+                       rounded(settings.temperature_K, 6) + " K, device " +
+                       std::string(deviceName(settings.device)) + ", columns " +
+                       columnsText(reading.columns) + ", capacitance unit " +
+                       reading.capacitanceUnit + ", straightness " +
+                       rounded(settings.straightnessPercent, 6) + " %";
+    for (const RowCondition& condition : reading.where)
+        text += ", where " + condition.column.text() + "=" + condition.value;
+    if (reading.groupBy)
+        text += ", group by " + reading.groupBy->text();
+    if (reading.block)
+        text += ", block " + std::to_string(*reading.block);
+    return text;
+}
+
+std::string_view fitRangeName(FitRangeChoice choice) {
+    switch (choice) {
+        case FitRangeChoice::Given:
+            return "given";
+        case FitRangeChoice::AllPoints:
+            return "all points";
+        case FitRangeChoice::WidestStraightRun:
+            return "widest straight run";
+        case FitRangeChoice::NoStraightRun:
+            return "no straight run";
+    }
+    return "";
+}
+
+std::string groupValueText(const GroupKey& key) {
+    return key.numeric ? roundTripText(key.number) : key.text;
+}
+
+namespace {
+
+std::string fitRangeText(const Analysis& analysis) {
+    const MottSchottkyFit& fit = analysis.fit;
+    const MeasuredCurve& curve = analysis.curve;
+    std::string text =
+        rounded(fit.voltageMin_V, 6) + " V to " + rounded(fit.voltageMax_V, 6) + " V, " +
+        std::to_string(fit.line.points) + " of " +
+        plural(curve.usableCount(), curve.unphysical.empty() ? "point" : "usable point",
+               curve.unphysical.empty() ? "points" : "usable points");
+    switch (fit.range.choice) {
+        case FitRangeChoice::Given:
+            return text + " (given)";
+        case FitRangeChoice::AllPoints:
+            return text + " (automatic: 1/C^2 is straight over all points)";
+        case FitRangeChoice::WidestStraightRun:
+            return text + " (automatic: the widest straight run found)";
+        case FitRangeChoice::NoStraightRun:
+            return text + " (automatic: no straight run; the usable points on the reverse side" +
+                   " of the intercept: choose --fit-range)";
+    }
+    return text;
+}
+
+std::string percent(double fraction) {
+    return rounded(fraction * 100, 3) + " %";
+}
+
+// Why a range is not straight: its first failure.
+std::string failureText(const MottSchottkyFit& fit) {
+    for (std::size_t s = 0; s < fit.segments.size(); ++s) {
+        const DensitySegment& segment = fit.segments[s];
+        if (segment.within)
+            continue;
+        const std::string which = "segment " + std::to_string(s + 1) + " (" +
+                                  rounded(segment.voltageMin_V, 6) + " V to " +
+                                  rounded(segment.voltageMax_V, 6) + " V)";
+        if (!std::isfinite(segment.donorDensity_cm3))
+            return which + " has no density: 1/C^2 turns there";
+        return which + " is off by " +
+               percent(std::fabs(segment.donorDensity_cm3 / fit.donorDensity_cm3 - 1));
+    }
+    if (!(fit.donorDensitySigma_cm3 <= fit.tolerance * fit.donorDensity_cm3))
+        return "N is known only to +/- " +
+               percent(fit.donorDensitySigma_cm3 / fit.donorDensity_cm3);
+    return "the range reaches the intercept V_i";
+}
+
+std::string spreadText(const MottSchottkyFit& fit) {
+    if (fit.segments.empty()) {
+        const std::size_t needed = kVoltagesForStraightness;
+        return "not measured: the range has " + plural(fit.voltages, "voltage", "voltages") +
+               ", the test needs " + std::to_string(needed);
+    }
+    std::string text = std::isfinite(fit.densitySpread) ? "x" + rounded(fit.densitySpread, 3)
+                                                        : std::string("none");
+    text += " over " + std::to_string(fit.segments.size()) + " segments";
+    if (fit.straight)
+        return text + ", each within " + percent(fit.tolerance) + " + 2 sigma of N: straight";
+    return text + ": not straight, " + failureText(fit);
+}
+
+std::string builtInText(const MottSchottkyFit& fit) {
+    const bool pn = fit.device == Device::PN;
+    return rounded(fit.builtInPotential_V, 6) + " V = " + (fit.inverseSquareFalls ? "" : "-") +
+           "V_i + " + (pn ? "2kT/q" : "kT/q") + " (" +
+           (pn ? "one-sided p-n junction" : "Schottky barrier") + "; 1/C^2 " +
+           (fit.inverseSquareFalls ? "falls" : "rises") +
+           " with V); kT/q = " + rounded(fit.thermalVoltage_V, 6) + " V at " +
+           rounded(fit.temperature_K, 6) + " K";
+}
+
+}  // namespace
+
+std::vector<ReportLine> analysisLines(const Analysis& analysis) {
+    const MottSchottkyFit& fit = analysis.fit;
+    std::vector<ReportLine> lines;
+    lines.push_back({"fit range", fitRangeText(analysis)});
+    lines.push_back({"density spread", spreadText(fit)});
+    lines.push_back({"donor density N", rounded(fit.donorDensity_cm3, 6) + " +/- " +
+                                            rounded(fit.donorDensitySigma_cm3, 2) + " cm^-3"});
+    lines.push_back({"intercept V_i", rounded(fit.line.xIntercept, 6) + " +/- " +
+                                          rounded(fit.line.xInterceptSigma, 2) + " V"});
+    lines.push_back({"built-in V_bi", builtInText(fit)});
+    lines.push_back({"R^2", rounded(fit.line.rSquared, 8)});
+    lines.push_back({"depth range", rounded(fit.depthMin_um, 4) + " um to " +
+                                        rounded(fit.depthMax_um, 4) + " um over the fit range"});
+    lines.push_back({"profile", plural(analysis.curve.usableCount(), "point", "points") + ", " +
+                                    std::to_string(analysis.profile.withoutDensity) +
+                                    " without a density (window " +
+                                    std::to_string(analysis.profile.window) + ")"});
+    const std::vector<UnphysicalPoint>& unphysical = analysis.curve.unphysical;
+    if (!unphysical.empty()) {
+        const UnphysicalPoint& first = *std::min_element(
+            unphysical.begin(), unphysical.end(),
+            [](const UnphysicalPoint& a, const UnphysicalPoint& b) { return a.line < b.line; });
+        lines.push_back({"unphysical", plural(unphysical.size(), "point", "points") +
+                                           " without 1/C^2 left out, the first at line " +
+                                           std::to_string(first.line) + ": " + first.problem});
+    }
+    return lines;
+}
+
+}  // namespace junction::analysis
