@@ -250,24 +250,44 @@ private:
                !isNumber(line.fields[capacitanceIndex_], decimalComma);
     }
 
-    // The hint names the last line of two or more texts above the first block.
+    // The hint names the header of the rows: a line of two or more texts followed by a line
+    // of as many fields with numbers (a units row between them aside); failing that, the
+    // first such line.
     void noteHeaderLike(const TextLine& line, const SplitLine& fields, bool decimalComma) {
-        if (hintFrozen_ || fields.count < 2)
+        const std::size_t previous = previousLine_;
+        previousLine_ = line.number;
+        if (chosenHint_.line || fields.count < 2)
             return;
-        for (std::size_t i = 0; i < fields.count; ++i) {
-            if (isNumber(fields.fields[i], decimalComma))
-                return;
+        bool anyNumber = false;
+        for (std::size_t i = 0; i < fields.count && !anyNumber; ++i)
+            anyNumber = isNumber(fields.fields[i], decimalComma);
+        if (anyNumber) {
+            if (candidateHint_.line && candidateHint_.names.size() == fields.count)
+                chosenHint_ = candidateHint_;
+            return;
         }
-        firstHeaderLike_ = line.number;
-        firstHeaderNames_.assign(fields.fields.begin(), fields.fields.begin() + fields.count);
+        HintLine hint{line.number, {fields.fields.begin(), fields.fields.begin() + fields.count}};
+        if (!firstHint_.line)
+            firstHint_ = hint;
+        const bool unitsOfCandidate = candidateHint_.line &&
+                                      candidateHint_.names.size() == fields.count &&
+                                      previous == unitsAfter_;
+        if (unitsOfCandidate) {
+            unitsAfter_ = line.number;
+        } else {
+            candidateHint_ = std::move(hint);
+            unitsAfter_ = line.number;
+        }
     }
 
-    // For a failure with the default columns: the columns the first header-like line names.
+    // For a failure with the default columns: the columns a header line names, where there
+    // are more than the two taken.
     std::string columnHint() const {
-        if (options_.columnsGiven || options_.columns.byName || !firstHeaderLike_)
+        const HintLine& hint = chosenHint_.line ? chosenHint_ : firstHint_;
+        if (options_.columnsGiven || options_.columns.byName || hint.names.size() <= 2)
             return {};
-        return "; the header line " + std::to_string(firstHeaderLike_) + " names the columns " +
-               numberedColumns(firstHeaderNames_) + ": choose with --columns";
+        return "; the header line " + std::to_string(hint.line) + " names the columns " +
+               numberedColumns(hint.names) + ": choose with --columns";
     }
 
     void noteComment(const TextLine& line) {
@@ -353,6 +373,7 @@ private:
         if (!isNumber(scratch_.fields[voltage], decimalComma) ||
             !isNumber(scratch_.fields[capacitance], decimalComma))
             return false;
+        noteHeaderLike(line, scratch_, decimalComma);
 
         OpenBlock block;
         block.info.firstLine = line.number;
@@ -378,7 +399,6 @@ private:
             block.info.units = strings(header->units);
         }
         open_ = std::move(block);
-        hintFrozen_ = true;
         addBlockLine(line, chosenNumbers(*open_));
         return true;
     }
@@ -859,9 +879,15 @@ private:
     std::optional<Header> commentHeader_;  // the last comment line that could be a header
     std::optional<Header> candidate_;      // by number: the header-like line in force
     std::size_t firstNamedHeader_ = 0;
-    std::size_t firstHeaderLike_ = 0;
-    bool hintFrozen_ = false;
-    std::vector<std::string_view> firstHeaderNames_;
+    struct HintLine {
+        std::size_t line = 0;
+        std::vector<std::string_view> names;
+    };
+    HintLine firstHint_;
+    HintLine candidateHint_;
+    HintLine chosenHint_;
+    std::size_t previousLine_ = 0;
+    std::size_t unitsAfter_ = 0;
 
     std::vector<ValueTally> tallies_;
     std::vector<bool> tallied_;

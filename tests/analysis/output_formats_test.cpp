@@ -25,7 +25,7 @@ Analysis smallAnalysis() {
     analysis.profile.withoutDensity = 1;
     analysis.profile.window = 3;
     MottSchottkyFit& fit = analysis.fit;
-    fit.range = {0, 3, FitRangeChoice::AllPoints};
+    fit.range = {0, 3, FitRangeChoice::AllPoints, {}};
     fit.voltageMin_V = -1;
     fit.voltageMax_V = 0.1;
     fit.line.points = 3;

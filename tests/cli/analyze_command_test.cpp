@@ -54,11 +54,12 @@ std::vector<std::string> withSample(std::vector<std::string> args) {
     return args;
 }
 
-// 1/C^2 = 1e24 (0.8 - V), evenly spaced: a line with V_i = 0.8 V.
+// 1/C^2 = 1e24 (0.8 - V) at 21 voltages evenly spaced: a line with V_i = 0.8 V, enough
+// voltages for the straightness test.
 std::string straightTable(const char* separator = ",", bool decimalComma = false) {
     std::string text = "# V, C\n";
-    for (int i = 0; i <= 10; ++i) {
-        const double v = -5 + 0.5 * i;
+    for (int i = 0; i <= 20; ++i) {
+        const double v = -5 + 0.25 * i;
         char voltage[32];
         char capacitance[32];
         std::snprintf(voltage, sizeof voltage, "%.17g", v);
@@ -138,6 +139,28 @@ TEST(AnalyzeCommand, WrongCommandLines) {
          "--profile-window takes an odd number of points, at least 3"},
         {"flag with a value", withSample({"--skip-bad-lines=yes", "-"}),
          "--skip-bad-lines takes no value"},
+        {"where without a value", withSample({"--where", "Freq", "-"}),
+         "--where takes COLUMN=VALUE, the column by number or header name, as in Freq=1e3"},
+        {"where with an empty value", withSample({"--where", "Freq=", "-"}),
+         "--where takes COLUMN=VALUE, the column by number or header name, as in Freq=1e3"},
+        {"where in column zero", withSample({"--where", "0=1", "-"}),
+         "--where takes COLUMN=VALUE, the column by number or header name, as in Freq=1e3"},
+        {"group by nothing", withSample({"--group-by", " ", "-"}),
+         "--group-by takes a column by number (from 1) or header name"},
+        {"block zero", withSample({"--block", "0", "-"}),
+         "--block takes the number of a block, from 1"},
+        {"block not a number", withSample({"--block", "first", "-"}),
+         "--block takes the number of a block, from 1"},
+        {"unknown device", withSample({"--device", "mos", "-"}), "--device is schottky or pn"},
+        {"straightness of a hundred", withSample({"--straightness", "100", "-"}),
+         "--straightness takes a percentage above 0 and below 100 (default 5)"},
+        {"straightness with a sign", withSample({"--straightness", "5%", "-"}),
+         "--straightness takes a percentage above 0 and below 100 (default 5)"},
+        {"inspect as csv", {"--inspect", "--format", "csv", "-"}, "--inspect writes text or json"},
+        {"inspect with a plot",
+         {"--inspect", "--plot", "x.png", "-"},
+         "--plot is for an analysis, not for --inspect"},
+        {"inspect with a value", {"--inspect=yes", "-"}, "--inspect takes no value"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -159,13 +182,16 @@ TEST(AnalyzeCommand, OptionValuesInBothFormsAndBeginningWithAMinus) {
     EXPECT_EQ(separate.out, joined.out);
     EXPECT_EQ(jsonNumber(separate.out, "voltage_min_V"), -3);
     EXPECT_EQ(jsonNumber(separate.out, "voltage_max_V"), -1);
-    EXPECT_EQ(jsonNumber(separate.out, "points"), 5);
-    // "--" ends the options; what follows is the file.
+    EXPECT_EQ(jsonNumber(separate.out, "points"), 9);
+    // "--" ends the options; what follows is the file, which the output names.
     const std::string path = writeTempFile("straight.csv", input);
     const CommandRun dashed =
         runInProcess(withSample({"--format=json", "--fit-range=-3:-1", "--", path}));
     EXPECT_EQ(dashed.status, kExitOk) << dashed.err;
-    EXPECT_EQ(dashed.out, separate.out);
+    const std::string fromStdin = "\"file\": \"(standard input)\"";
+    std::string renamed = separate.out;
+    renamed.replace(renamed.find(fromStdin), fromStdin.size(), "\"file\": \"" + path + "\"");
+    EXPECT_EQ(dashed.out, renamed);
     EXPECT_EQ(runInProcess(withSample({"--", "--format=json", path})).status, kExitUsage);
 }
 
@@ -173,8 +199,10 @@ TEST(AnalyzeCommand, HelpAndVersion) {
     const CommandRun help = runInProcess({"--help"});
     EXPECT_EQ(help.status, kExitOk);
     EXPECT_TRUE(help.out.starts_with("Usage: junction-analyze ")) << help.out;
-    EXPECT_NE(help.out.find("\nOptions:\n  --permittivity ER "), std::string::npos);
-    EXPECT_NE(help.out.find("\nExit status:\n  0  done\n"), std::string::npos);
+    EXPECT_NE(help.out.find("\nThe sample:\n  --permittivity ER "), std::string::npos);
+    EXPECT_NE(help.out.find("\n  --inspect "), std::string::npos);
+    EXPECT_NE(help.out.find("\nExit status:\n  0  done (warnings go to standard error)\n"),
+              std::string::npos);
     EXPECT_EQ(help.err, "");
     // Help wins over what follows it.
     EXPECT_EQ(runInProcess({"--help", "--bogus"}).status, kExitOk);
@@ -199,7 +227,7 @@ TEST(AnalyzeCommand, ReadsStandardInputAndEverySeparator) {
         const CommandRun run = runInProcess(withSample({"--format", "json", "-"}), c.input);
         ASSERT_EQ(run.status, kExitOk) << run.err;
         EXPECT_EQ(run.err, "");
-        EXPECT_EQ(jsonNumber(run.out, "points"), 11);
+        EXPECT_EQ(jsonNumber(run.out, "points"), 21);
         EXPECT_NEAR(*jsonNumber(run.out, "intercept_V"), 0.8, 1e-12);
     }
 }
@@ -240,41 +268,64 @@ TEST(AnalyzeCommand, BadInputGivesOneLineAndNoOutput) {
         std::string err;
     } const cases[] = {
         {"empty", "", {}, "(standard input):1: the file is empty\n"},
-        {"no numeric rows",
+        {"no numeric rows, with the default columns",
          "V,C\nmV,pF\n",
          {},
          "(standard input):2: no data rows: no line has numbers in columns 1 and 2\n"},
+        {"the default columns, a header naming more",
+         "Time,Vbias,Cp\n1,-1,1e-12\n2,-0.5,2e-12\n3,0,3e-12\n",
+         {},
+         "(standard input):2: column 2 (capacitance) is negative: \"-1\"; only 0 usable points are "
+         "left, a fit needs at least 3; the header line 1 names the columns 1 Time, 2 Vbias, 3 Cp: "
+         "choose with --columns\n"},
+        {"no numeric rows in the columns chosen",
+         "V,C\n1,2\n",
+         {"--columns", "2,3"},
+         "(standard input):2: no data rows: no line has numbers in columns 2 and 3\n"},
         {"fewer than 3 points in the fit range",
          straightTable(),
-         {"--fit-range", "-0.5:1"},
-         "(standard input):12: only 2 points in the fit range -0.5 V to 1 V; a fit needs at least "
+         {"--fit-range", "-0.3:1"},
+         "(standard input):22: only 2 points in the fit range -0.3 V to 1 V; a fit needs at least "
          "3\n"},
-        {"too few columns",
+        {"a short line ends the data",
          "-1,1e-12\n0\n",
          {},
-         "(standard input):2: the line has 1 field, but column 2 (capacitance) is needed\n"},
+         "(standard input):2: only 1 point of data; a fit needs at least 3\n"},
         {"not a number",
          "-1,1e-12\n0,1e-12x\n",
          {},
          "(standard input):2: column 2 (capacitance) is not a number: \"1e-12x\"\n"},
-        {"zero", "-1,1e-12\n0,0\n", {}, "(standard input):2: column 2 (capacitance) is zero\n"},
-        {"negative",
+        {"zero, leaving too few",
+         "-1,1e-12\n0,0\n",
+         {},
+         "(standard input):2: column 2 (capacitance) is zero; only 1 usable point is left, a fit "
+         "needs at least 3\n"},
+        {"negative, leaving none",
          "-1,-1e-12\n",
          {},
-         "(standard input):1: column 2 (capacitance) is negative: \"-1e-12\"\n"},
-        {"infinite",
-         "-1,1e-12\n0,inf\n",
-         {},
-         "(standard input):2: column 2 (capacitance) is infinite\n"},
-        {"NaN", "-1,1e-12\n0,NaN\n", {}, "(standard input):2: column 2 (capacitance) is NaN\n"},
+         "(standard input):1: column 2 (capacitance) is negative: \"-1e-12\"; only 0 usable "
+         "points are left, a fit needs at least 3\n"},
+        {"unphysical inside the fit range, leaving too few",
+         "-3,1e-12\n-2,1e-12\n-1,2e-12\n0,inf\n1,3e-12\n",
+         {"--fit-range", "-1.5:0.5"},
+         "(standard input):4: column 2 (capacitance) is infinite; only 1 usable point is left in "
+         "the fit range -1.5 V to 0.5 V, a fit needs at least 3\n"},
         {"one voltage",
          "1,1e-12\n1,2e-12\n1,3e-12\n",
          {},
-         "(standard input):3: all 3 points are at one voltage, 1 V\n"},
+         "(standard input):3: column 1 (voltage) holds 1 in every row\n"},
+        {"one voltage, named by the header",
+         "V_err,C\n0.1,1e-12\n0.1,2e-12\n0.1,3e-12\n",
+         {"--columns", "1,2"},
+         "(standard input):4: column 1 (V_err) holds 0.1 in every row\n"},
         {"header by name missing",
          straightTable(),
          {"--columns", "Vanode,Cp"},
-         "(standard input):12: no header line holds both \"Vanode\" and \"Cp\"\n"},
+         "(standard input):22: no header line holds both \"Vanode\" and \"Cp\"\n"},
+        {"no row where asked",
+         "V,F,C\n-1,1e3,1e-12\n0,1e3,2e-12\n1,1e3,3e-12\n",
+         {"--columns", "V,C", "--where", "F=1e4"},
+         "(standard input):4: no row matches --where F=1e4; column 2 (F) holds 1000\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -291,19 +342,36 @@ TEST(AnalyzeCommand, BadInputGivesOneLineAndNoOutput) {
     }
 }
 
-TEST(AnalyzeCommand, SkippedLinesAreReported) {
+// A bad line is an error unless skipped; an unphysical point is left out of the fit, kept in
+// the profile without values, and reported.
+TEST(AnalyzeCommand, SkippedLinesAndUnphysicalPointsAreReported) {
     std::string input = straightTable();
-    input.insert(input.find("\n-4") + 1, "-4.5,overflow\n-4.2,0\n");
-    EXPECT_EQ(runInProcess(withSample({"-"}), input).status, kExitBadInput);
+    input.insert(input.find("\n-4") + 1, "-4.6,overflow\n-4.4,0\n");
+    const CommandRun refused = runInProcess(withSample({"-"}), input);
+    EXPECT_EQ(refused.status, kExitBadInput);
+    EXPECT_EQ(refused.err,
+              "(standard input):3: column 2 (capacitance) is not a number: \"overflow\"\n");
 
     const CommandRun text = runInProcess(withSample({"--skip-bad-lines", "-"}), input);
     ASSERT_EQ(text.status, kExitOk) << text.err;
-    EXPECT_TRUE(text.out.ends_with("skipped             2 lines, the first at line 3\n"))
+    EXPECT_NE(text.out.find("\nskipped             1 line, the first at line 3\n"),
+              std::string::npos)
         << text.out;
+    EXPECT_NE(text.out.find("\nunphysical          1 point without 1/C^2 left out, the first at "
+                            "line 4: column 2 (capacitance) is zero\n"),
+              std::string::npos)
+        << text.out;
+    EXPECT_NE(text.out.find("21 of 21 usable points"), std::string::npos) << text.out;
     const CommandRun json =
         runInProcess(withSample({"--skip-bad-lines", "--format", "json", "-"}), input);
-    EXPECT_EQ(jsonNumber(json.out, "skipped_lines"), 2);
-    EXPECT_EQ(jsonNumber(json.out, "points"), 11);
+    EXPECT_EQ(jsonNumber(json.out, "skipped_lines"), 1);
+    EXPECT_EQ(jsonNumber(json.out, "unphysical_points"), 1);
+    EXPECT_EQ(jsonNumber(json.out, "points"), 21);
+    EXPECT_NE(json.out.find("{\"voltage_V\": -4.4, \"capacitance_F\": 0, "
+                            "\"inverse_square_per_F2\": null, \"depth_um\": null, "
+                            "\"density_cm3\": null}"),
+              std::string::npos)
+        << json.out;
 }
 
 TEST(AnalyzeCommand, UnreadableFile) {
@@ -348,7 +416,11 @@ TEST(AnalyzeCommandExecutable, ReadsAFileAndStandardInput) {
     ASSERT_EQ(file.status, kExitOk) << file.err;
     EXPECT_EQ(file.err, "");
     EXPECT_EQ(piped.status, kExitOk) << piped.err;
-    EXPECT_EQ(piped.out, file.out);
+    // The same output, but for the name of the input.
+    std::string renamed = piped.out;
+    const std::string stdinName = "\"file\": \"(standard input)\"";
+    renamed.replace(renamed.find(stdinName), stdinName.size(), "\"file\": \"" + path + "\"");
+    EXPECT_EQ(renamed, file.out);
     EXPECT_NEAR(*jsonNumber(file.out, "intercept_V"), 0.8, 1e-12);
 }
 
@@ -358,8 +430,8 @@ TEST(AnalyzeCommandExecutable, BadInputLeavesStandardOutputEmpty) {
         std::string text;
         std::string problem;
     } const cases[] = {
-        {"bad row", straightTable() + "1,-2e-12\n",
-         ":13: column 2 (capacitance) is negative: \"-2e-12\"\n"},
+        {"bad row", straightTable() + "1,abc\n",
+         ":23: column 2 (capacitance) is not a number: \"abc\"\n"},
         {"empty file", "", ":1: the file is empty\n"},
         {"no line end, no data", "V,C",
          ":1: no data rows: no line has numbers in columns 1 and 2\n"},

@@ -140,7 +140,7 @@ TEST(AnalyzePlot, DrawsThePointsAndTheFittedLine) {
     const std::string png = tempPath("mott-schottky.png");
     const ProgramRun drawn = analyze(png);
     EXPECT_EQ(drawn.status, 0) << drawn.err;
-    EXPECT_TRUE(drawn.out.starts_with("fit range")) << drawn.out;
+    EXPECT_NE(drawn.out.find("\nfit range "), std::string::npos) << drawn.out;
     const QImage image(QString::fromStdString(png));
     ASSERT_EQ(image.size(), QSize(960, 600));
     EXPECT_GT(columnsHolding(image, QColor(0, 0, 255)), image.width() / 3);
