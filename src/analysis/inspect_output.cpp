@@ -79,8 +79,10 @@ void writeText(const MeasuredTable& table, const std::string& inputName, std::st
             line(text, "  held",
                  plural(block.moreHolds, "more run", "more runs") + " of rows at one voltage");
     }
-    if (!table.metadata.empty())
-        line(text, "metadata", "lines " + linesText(table.metadata));
+    if (!table.metadata.empty()) {
+        const bool one = table.metadataLines == 1;
+        line(text, "metadata", (one ? "line " : "lines ") + linesText(table.metadata));
+    }
     if (table.skippedLines > 0)
         line(text, "bad lines",
              std::to_string(table.skippedLines) + ", the first at line " +

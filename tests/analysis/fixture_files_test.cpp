@@ -1,0 +1,323 @@
+// The measured files of tests/analysis/fixtures, one for each shape in which labs and
+// instruments write C-V data (see make_fixtures.py there), read and analysed as a user would.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "analysis/analysis.h"
+#include "analysis/analysis_options.h"
+
+namespace junction::analysis {
+namespace {
+
+std::string fixture(const std::string& name) {
+    std::ifstream in(std::string(JUNCTION_FIXTURES_DIR) + "/" + name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The options as the command line gives them, on top of the fixtures' sample.
+AnalysisOptions optionsFor(const std::vector<std::pair<std::string, std::string>>& given) {
+    AnalysisOptions options;
+    std::string problem;
+    for (const auto& [name, value] : std::vector<std::pair<std::string, std::string>>{
+             {"--permittivity", "11.9"}, {"--area", "0.785mm2"}}) {
+        EXPECT_TRUE(applyAnalysisOption(name, value, options, problem)) << problem;
+    }
+    for (const auto& [name, value] : given)
+        EXPECT_TRUE(applyAnalysisOption(name, value, options, problem)) << problem;
+    return options;
+}
+
+struct Block {
+    std::size_t firstLine;
+    std::size_t lastLine;
+    bool used;
+};
+
+TEST(FixtureFiles, EveryShapeReadsAsItIs) {
+    struct Case {
+        const char* file;
+        std::vector<std::pair<std::string, std::string>> options;
+        std::size_t rows;
+        std::vector<Block> blocks;
+        std::size_t metadataLines;
+        std::size_t unphysical;
+        FitRangeChoice choice;
+        std::size_t points;
+        double density_cm3;
+        std::size_t warnings;
+    } const cases[] = {
+        {"header_then_begin.txt",
+         {{"--columns", "Vbias,Cp"}},
+         26,
+         {{4, 29, true}},
+         4,
+         0,
+         FitRangeChoice::AllPoints,
+         26,
+         1e16,
+         0},
+        {"header_then_units.txt",
+         {{"--columns", "Vbias,Cp"}},
+         26,
+         {{3, 28, true}},
+         2,
+         0,
+         FitRangeChoice::AllPoints,
+         26,
+         1e16,
+         0},
+        {"header_then_blank.csv",
+         {{"--columns", "Vbias,Cp"}},
+         26,
+         {{3, 28, true}},
+         2,
+         0,
+         FitRangeChoice::AllPoints,
+         26,
+         1e16,
+         0},
+        {"trailing_tabs.txt",
+         {{"--columns", "Vbias,Cp"}},
+         26,
+         {{2, 27, true}},
+         1,
+         0,
+         FitRangeChoice::AllPoints,
+         26,
+         1e16,
+         0},
+        {"setup_lines_name_columns.csv",
+         {{"--columns", "Vanode,Cp"}},
+         26,
+         {{10, 35, true}},
+         10,
+         0,
+         FitRangeChoice::AllPoints,
+         26,
+         1e16,
+         0},
+        {"setup_lines_name_columns.csv",
+         {{"--columns", "2,3"}},
+         26,
+         {{10, 35, true}},
+         10,
+         0,
+         FitRangeChoice::AllPoints,
+         26,
+         1e16,
+         0},
+        {"numeric_settings.txt",
+         {},
+         26,
+         {{7, 32, true}},
+         6,
+         0,
+         FitRangeChoice::AllPoints,
+         26,
+         1e16,
+         0},
+        {"comment_header.txt",
+         {{"--columns", "Nominal Voltage [V],Cp [F]"}},
+         26,
+         {{4, 29, true}},
+         3,
+         0,
+         FitRangeChoice::AllPoints,
+         26,
+         1e16,
+         0},
+        {"comment_header.txt",
+         {{"--columns", "1,5"}},
+         26,
+         {{4, 29, true}},
+         3,
+         0,
+         FitRangeChoice::AllPoints,
+         26,
+         1e16,
+         0},
+        {"interleaved_frequencies.csv",
+         {{"--columns", "V,Cp"}, {"--where", "Freq=1e4"}},
+         26,
+         {{2, 79, true}},
+         1,
+         0,
+         FitRangeChoice::AllPoints,
+         26,
+         1.02e16,
+         0},
+        {"appended_sweeps.txt",
+         {{"--columns", "Vbias,Cp"}, {"--where", "Freq=100"}},
+         17,
+         {{2, 188, true}},
+         1,
+         0,
+         FitRangeChoice::AllPoints,
+         17,
+         1e16,
+         0},
+        {"repeated_record.csv",
+         {{"--columns", "Vbias,Cp"}},
+         26,
+         {{3, 28, true}, {31, 56, false}},
+         4,
+         0,
+         FitRangeChoice::AllPoints,
+         26,
+         1e16,
+         0},
+        {"ramp_then_hold.csv",
+         {},
+         66,
+         {{2, 67, true}},
+         1,
+         0,
+         FitRangeChoice::AllPoints,
+         66,
+         1e16,
+         0},
+        {"unphysical_points.csv",
+         {},
+         34,
+         {{2, 35, true}},
+         1,
+         3,
+         FitRangeChoice::AllPoints,
+         31,
+         1e16,
+         0},
+        {"spreadsheet_quirks.csv",
+         {{"--columns", "Voltage (V),Capacitance (F)"}},
+         29,
+         {{3, 31, true}},
+         2,
+         0,
+         FitRangeChoice::AllPoints,
+         29,
+         1e16,
+         0},
+        {"reverse_bias_positive.csv",
+         {},
+         26,
+         {{2, 27, true}},
+         1,
+         0,
+         FitRangeChoice::AllPoints,
+         26,
+         1e16,
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const AnalysisOptions options = optionsFor(c.options);
+        const AnalysisReport report =
+            analyzeText(fixture(c.file), options.reading, options.settings, c.file);
+        const MeasuredTable& input = report.input;
+        std::size_t rows = 0;
+        for (const TableBlock& block : input.blocks)
+            rows += block.usedRows;
+        EXPECT_EQ(rows, c.rows);
+        ASSERT_EQ(input.blocks.size(), c.blocks.size());
+        for (std::size_t b = 0; b < c.blocks.size(); ++b) {
+            EXPECT_EQ(input.blocks[b].firstLine, c.blocks[b].firstLine);
+            EXPECT_EQ(input.blocks[b].lastLine, c.blocks[b].lastLine);
+            EXPECT_EQ(input.blocks[b].used, c.blocks[b].used);
+        }
+        EXPECT_EQ(input.metadataLines, c.metadataLines);
+        EXPECT_EQ(input.unphysical.size(), c.unphysical);
+        EXPECT_EQ(report.warnings.size(), c.warnings);
+        ASSERT_EQ(report.groups.size(), 1u);
+        const Analysis& analysis = *report.groups.front().analysis;
+        EXPECT_EQ(analysis.fit.range.choice, c.choice);
+        EXPECT_EQ(analysis.fit.line.points, c.points);
+        EXPECT_TRUE(analysis.fit.straight);
+        // The files carry 0.02 % noise on C; the fit finds N and V_bi to well within 1 %.
+        EXPECT_NEAR(analysis.fit.donorDensity_cm3 / c.density_cm3, 1, 0.01);
+        EXPECT_NEAR(analysis.fit.builtInPotential_V, 0.7, 0.007);
+    }
+}
+
+// Several sweeps in one file: read as one curve they are a warning; --group-by analyses each.
+TEST(FixtureFiles, SeveralSweepsAreNamedAndCanBeAnalysedApart) {
+    struct Case {
+        const char* file;
+        const char* columns;
+        std::size_t groups;
+        double firstDensity_cm3;
+        double lastDensity_cm3;
+    } const cases[] = {
+        {"interleaved_frequencies.csv", "V,Cp", 3, 1e16, 1.05e16},
+        {"appended_sweeps.txt", "Vbias,Cp", 11, 1e16, 1.1e16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        AnalysisOptions merged = optionsFor({{"--columns", c.columns}});
+        const AnalysisReport warned =
+            analyzeText(fixture(c.file), merged.reading, merged.settings, c.file);
+        ASSERT_EQ(warned.warnings.size(), 1u);
+        EXPECT_NE(warned.warnings[0].find("(Freq) takes " + std::to_string(c.groups) + " values"),
+                  std::string::npos)
+            << warned.warnings[0];
+
+        AnalysisOptions grouped = optionsFor({{"--columns", c.columns}, {"--group-by", "Freq"}});
+        const AnalysisReport report =
+            analyzeText(fixture(c.file), grouped.reading, grouped.settings, c.file);
+        EXPECT_TRUE(report.warnings.empty());
+        ASSERT_EQ(report.groups.size(), c.groups);
+        EXPECT_LT(report.groups.front().key.number, report.groups.back().key.number);
+        EXPECT_NEAR(report.groups.front().analysis->fit.donorDensity_cm3 / c.firstDensity_cm3, 1,
+                    0.005);
+        EXPECT_NEAR(report.groups.back().analysis->fit.donorDensity_cm3 / c.lastDensity_cm3, 1,
+                    0.005);
+    }
+}
+
+// The automatic range on curves that are not one straight line: the wider of two doping
+// steps, the depletion side of a plateau, the reverse side of a bend into forward bias, and
+// no straight run at all in pure scatter, where the output says so.
+TEST(FixtureFiles, TheAutomaticRangeKeepsToWhatIsStraight) {
+    struct Case {
+        const char* file;
+        FitRangeChoice choice;
+        double lowest_V;
+        double highest_V;
+        double density_cm3;
+    } const cases[] = {
+        {"two_step.csv", FitRangeChoice::WidestStraightRun, -10, -1.25, 3e15},
+        {"plateau.csv", FitRangeChoice::WidestStraightRun, -8, 0, 1e16},
+        {"forward_bias.csv", FitRangeChoice::WidestStraightRun, -5, 0.6, 1e16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const AnalysisOptions options = optionsFor({});
+        const AnalysisReport report =
+            analyzeText(fixture(c.file), options.reading, options.settings, c.file);
+        const MottSchottkyFit& fit = report.groups.front().analysis->fit;
+        EXPECT_EQ(fit.range.choice, c.choice);
+        EXPECT_EQ(fit.voltageMin_V, c.lowest_V);
+        EXPECT_EQ(fit.voltageMax_V, c.highest_V);
+        EXPECT_NEAR(fit.donorDensity_cm3 / c.density_cm3, 1, 0.002);
+        EXPECT_TRUE(fit.straight);
+        EXPECT_TRUE(report.warnings.empty());
+    }
+
+    const AnalysisOptions options = optionsFor({});
+    const AnalysisReport noise =
+        analyzeText(fixture("pure_noise.csv"), options.reading, options.settings, "pure_noise.csv");
+    const MottSchottkyFit& fit = noise.groups.front().analysis->fit;
+    EXPECT_EQ(fit.range.choice, FitRangeChoice::NoStraightRun);
+    EXPECT_FALSE(fit.straight);
+    ASSERT_EQ(noise.warnings.size(), 1u);
+    EXPECT_TRUE(
+        noise.warnings[0].starts_with("fit range: no straight run; fitted over -5 V to 0 V"))
+        << noise.warnings[0];
+}
+
+}  // namespace
+}  // namespace junction::analysis
