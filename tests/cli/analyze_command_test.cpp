@@ -374,6 +374,111 @@ TEST(AnalyzeCommand, SkippedLinesAndUnphysicalPointsAreReported) {
         << json.out;
 }
 
+std::string fixture(const std::string& name) {
+    return std::string(JUNCTION_FIXTURES_DIR) + "/" + name;
+}
+
+// --inspect needs only the file and the reader's options, and shows what the reader sees:
+// blocks with their lines, headers and units, the rows held at one voltage, the metadata and
+// the values of the other columns.
+TEST(AnalyzeCommand, InspectShowsWhatTheReaderSees) {
+    const CommandRun hold = runInProcess({"--inspect", fixture("ramp_then_hold.csv")});
+    ASSERT_EQ(hold.status, kExitOk) << hold.err;
+    EXPECT_EQ(hold.out, "input               " + fixture("ramp_then_hold.csv") +
+                            "\n"
+                            "lines               67: 66 rows in 1 block, 1 metadata line\n"
+                            "block 1             lines 2-67, 66 rows, 2 fields, comma-separated, "
+                            "decimal point\n"
+                            "  header            line 1: 1 V, 2 C\n"
+                            "  held              lines 27-67: 41 rows at 0 V\n"
+                            "metadata            line 1\n");
+
+    const CommandRun units =
+        runInProcess({"--inspect", "--columns", "Vbias,Cp", fixture("header_then_units.txt")});
+    EXPECT_NE(units.out.find("  units             line 2: 1 V, 2 F, 3 S\n"), std::string::npos)
+        << units.out;
+    EXPECT_NE(units.out.find("column 3 (G)        2.5e-06 (26 rows)\n"), std::string::npos)
+        << units.out;
+
+    const CommandRun repeated =
+        runInProcess({"--inspect", "--format", "json", fixture("repeated_record.csv")});
+    EXPECT_NE(repeated.out.find("\"used\": false, \"repeats_block\": 1"), std::string::npos)
+        << repeated.out;
+
+    // A file without a single row still shows its lines rather than failing.
+    const CommandRun none = runInProcess({"--inspect", "-"}, "Time,Vbias,Cp\nt0,-1,2e-12\n");
+    EXPECT_EQ(none.status, kExitOk) << none.err;
+    EXPECT_NE(none.out.find("lines               2: 0 rows in 0 blocks, 2 metadata lines\n"),
+              std::string::npos)
+        << none.out;
+}
+
+TEST(AnalyzeCommand, GroupsAndWarningsReachTheOutputAndStandardError) {
+    const std::vector<std::string> grouped = withSample(
+        {"--columns", "V,Cp", "--group-by", "Freq", fixture("interleaved_frequencies.csv")});
+    const CommandRun text = runInProcess(grouped);
+    ASSERT_EQ(text.status, kExitOk) << text.err;
+    EXPECT_EQ(text.err, "");
+    EXPECT_NE(text.out.find("groups              3 values of Freq\n"), std::string::npos);
+    std::vector<std::string> asCsv = grouped;
+    asCsv.insert(asCsv.begin(), {"--format", "csv"});
+    const CommandRun csv = runInProcess(asCsv);
+    EXPECT_TRUE(csv.out.starts_with("Freq,voltage_V,")) << csv.out;
+    EXPECT_EQ(std::count(csv.out.begin(), csv.out.end(), '\n'), 79);
+
+    // Merged without a choice: the same warning on standard error and in the output.
+    const CommandRun merged =
+        runInProcess(withSample({"--columns", "V,Cp", fixture("interleaved_frequencies.csv")}));
+    ASSERT_EQ(merged.status, kExitOk) << merged.err;
+    const std::string warning =
+        "column 2 (Freq) takes 3 values (1000, 10000, 1e+05) over the rows: they may be several "
+        "sweeps in one curve; choose one with --where Freq=VALUE or analyse each with --group-by "
+        "Freq";
+    EXPECT_EQ(merged.err, fixture("interleaved_frequencies.csv") + ": warning: " + warning + "\n");
+    EXPECT_NE(merged.out.find("warning             " + warning + "\n"), std::string::npos);
+
+    const CommandRun noise =
+        runInProcess(withSample({"--format", "json", fixture("pure_noise.csv")}));
+    EXPECT_EQ(noise.status, kExitOk);
+    EXPECT_NE(noise.err.find(": warning: fit range: no straight run; fitted over -5 V to 0 V"),
+              std::string::npos)
+        << noise.err;
+    EXPECT_NE(noise.out.find("\"fit_range\": \"no straight run\""), std::string::npos);
+}
+
+// The built-in potential is positive on either sign convention of the voltage; a one-sided
+// p-n junction takes 2kT/q.
+TEST(AnalyzeCommand, BuiltInPotentialOnBothConventionsAndDevices) {
+    struct Case {
+        const char* file;
+        const char* device;
+        double thermalTerms;
+    } const cases[] = {
+        {"ramp_then_hold.csv", "schottky", 1},
+        {"reverse_bias_positive.csv", "schottky", 1},
+        {"reverse_bias_positive.csv", "pn", 2},
+    };
+    const double thermal = 0.025851999786435532;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.device);
+        const CommandRun run =
+            runInProcess(withSample({"--format", "json", "--device", c.device, fixture(c.file)}));
+        ASSERT_EQ(run.status, kExitOk) << run.err;
+        const double intercept = *jsonNumber(run.out, "intercept_V");
+        const double builtIn = *jsonNumber(run.out, "built_in_potential_V");
+        EXPECT_NEAR(std::fabs(intercept) + c.thermalTerms * thermal, builtIn, 1e-12);
+        EXPECT_NEAR(builtIn, 0.7 + (c.thermalTerms - 1) * thermal, 0.005);
+    }
+}
+
+// A file whose size the system reports as 0 is read to its end, not called empty.
+TEST(AnalyzeCommand, ReadsAFileThatReportsNoSize) {
+    const CommandRun run = runInProcess(withSample({"/proc/self/status"}));
+    EXPECT_EQ(run.status, kExitBadInput);
+    EXPECT_EQ(run.err.find("the file is empty"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("no data rows"), std::string::npos) << run.err;
+}
+
 TEST(AnalyzeCommand, UnreadableFile) {
     const std::string missing = tempPath("missing.csv");
     const CommandRun run = runInProcess(withSample({missing}));

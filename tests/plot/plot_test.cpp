@@ -153,6 +153,20 @@ TEST(AnalyzePlot, DrawsThePointsAndTheFittedLine) {
     EXPECT_TRUE(testing::hasSvgLine(text, "#ff0000", 2));
 }
 
+// With --group-by each group has its points and fitted line, named in the legend.
+TEST(AnalyzePlot, DrawsOneSeriesPerGroupWithALegend) {
+    const std::string table =
+        std::string(JUNCTION_SOURCE_DIR) + "/tests/analysis/fixtures/interleaved_frequencies.csv";
+    const std::string svg = tempPath("groups.svg");
+    const ProgramRun run = testing::runProgram(
+        "junction-analyze", {"--permittivity", "11.9", "--area", "0.785mm2", "--columns", "V,Cp",
+                             "--group-by", "Freq", "--plot", svg, table});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string texts = testing::svgTexts(readFile(svg));
+    for (const char* title : {"Freq=1000", "Freq=10000", "Freq=1e+05"})
+        EXPECT_NE(texts.find(title), std::string::npos) << title << " in " << texts;
+}
+
 // Input that cannot be analysed leaves neither a report nor a plot.
 TEST(AnalyzePlot, BadInputWritesNoPlot) {
     const std::string path = tempPath("never.png");
