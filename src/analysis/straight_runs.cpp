@@ -313,7 +313,12 @@ FitRange automaticFitRange(const MeasuredCurve& curve, const Sample& sample, dou
             }
         }
     }
-    return reverseSide(curve, {});
+    // The reverse side of the intercept may be straight where no run was found inside it.
+    FitRange fallback = reverseSide(curve, {});
+    if (straight(curve, fallback, sample, tolerance))
+        fallback.choice = fallback.size() == curve.usableCount() ? FitRangeChoice::AllPoints
+                                                                  : FitRangeChoice::WidestStraightRun;
+    return fallback;
 }
 
 }  // namespace junction::analysis

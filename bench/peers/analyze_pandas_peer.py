@@ -1,0 +1,73 @@
+#!/usr/bin/python3
+"""The strongest script a user would write instead of junction-analyze: pandas' C reader for
+the table, numpy for the Mott-Schottky fit over all points and for the windowed least-squares
+derivative of the doping profile. The fit goes to standard error; with --csv the profile is
+written as CSV with pandas (shortest round-trip numbers, as junction-analyze writes them).
+
+usage: analyze_pandas_peer.py ER AREA_M2 FILE [--csv]
+"""
+import sys
+
+import numpy as np
+import pandas as pd
+from numpy.lib.stride_tricks import sliding_window_view
+
+Q = 1.602176634e-19
+K = 1.380649e-23
+EPS0 = 8.8541878128e-12
+
+
+def windowed_slopes(x, y, window):
+    n = len(x)
+    window = min(window, n)
+    xs = sliding_window_view(x, window)
+    ys = sliding_window_view(y, window)
+    dx = xs - xs.mean(axis=1, keepdims=True)
+    dy = ys - ys.mean(axis=1, keepdims=True)
+    with np.errstate(divide="ignore", invalid="ignore"):
+        slopes = (dx * dy).sum(axis=1) / (dx * dx).sum(axis=1)
+    first = np.clip(np.arange(n) - window // 2, 0, n - window)
+    return slopes[first]
+
+
+def main():
+    er, area, path = float(sys.argv[1]), float(sys.argv[2]), sys.argv[3]
+    write_csv = "--csv" in sys.argv[4:]
+
+    table = pd.read_csv(path, comment="#", header=None, usecols=[0, 1], engine="c",
+                        dtype=np.float64).to_numpy()
+    order = np.argsort(table[:, 0], kind="stable")
+    v = table[order, 0]
+    c = table[order, 1]
+    y = 1.0 / (c * c)
+
+    n = len(v)
+    dx = v - v.mean()
+    dy = y - y.mean()
+    sxx = dx @ dx
+    slope = (dx @ dy) / sxx
+    residuals = dy - slope * dx
+    variance = (residuals @ residuals) / (n - 2)
+    slope_sigma = np.sqrt(variance / sxx)
+    intercept_v = v.mean() - y.mean() / slope
+    density = 2.0 / (Q * EPS0 * er * area**2 * abs(slope)) * 1e-6
+    thermal = K * 300.0 / Q
+    built_in = intercept_v + thermal if slope < 0 else -intercept_v + thermal
+
+    slopes = windowed_slopes(v, y, 5)
+    right_sign = slopes < 0 if slope < 0 else slopes > 0
+    with np.errstate(divide="ignore"):
+        profile = np.where(right_sign, 2.0 / (Q * EPS0 * er * area**2 * np.abs(slopes)) * 1e-6,
+                           np.nan)
+    depth = EPS0 * er * area / c * 1e6
+    print(f"N = {density:.6g} +/- {density * slope_sigma / abs(slope):.2g} cm^-3, "
+          f"V_i = {intercept_v:.6g} V, V_bi = {built_in:.6g} V, "
+          f"profile median {np.nanmedian(profile):.6g} cm^-3, depth {depth.min():.4g} um",
+          file=sys.stderr)
+    if write_csv:
+        pd.DataFrame({"voltage_V": v, "capacitance_F": c, "inverse_square_per_F2": y,
+                      "depth_um": depth, "density_cm3": profile}).to_csv(sys.stdout, index=False)
+
+
+if __name__ == "__main__":
+    main()
