@@ -65,7 +65,7 @@ test: build
 
 # The command-line programs are measured against numpy and matplotlib scripts, which only the
 # benchmarks need.
-BENCH_PACKAGES := python3-numpy python3-matplotlib time
+BENCH_PACKAGES := python3-numpy python3-pandas python3-matplotlib time
 
 bench: build
 	@$(MAKE) --no-print-directory deps PACKAGES="$(BENCH_PACKAGES)"
@@ -73,7 +73,7 @@ bench: build
 	$(BUILD_DIR)/bench/chart/junction-bench-chart
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/ui/junction-bench-ui
 	bench/cli/sweep_plot_bench.sh 7 $(BUILD_DIR)
-	bench/cli/analyze_bench.sh 1000000 $(BUILD_DIR)
+	bench/cli/analyze_bench.sh 1000000 $(BUILD_DIR) 3
 
 run: build
 	$(BUILD_DIR)/junction

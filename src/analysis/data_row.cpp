@@ -24,10 +24,13 @@ std::optional<std::string> nonFiniteProblem(double value, const std::string& lab
     return std::nullopt;
 }
 
-// 1/C^2 and the depth eps*A/C must stay finite; below about 1e-154 F they would not.
+// 1/C^2 must be a normal double: below about 1e-154 F it overflows, above about 1e154 F it
+// vanishes.
 bool inverseSquareFits(double capacitance_F) {
     const long double c = capacitance_F;
-    return capacitance_F != 0 && 1.0L / (c * c) <= std::numeric_limits<double>::max();
+    const long double inverseSquare = 1.0L / (c * c);
+    return capacitance_F != 0 && inverseSquare <= std::numeric_limits<double>::max() &&
+           inverseSquare >= std::numeric_limits<double>::min();
 }
 
 }  // namespace
@@ -49,8 +52,8 @@ std::optional<std::string> capacitanceProblem(double capacitance_F, double asWri
     if (asWritten < 0)
         return label + " is negative: " + quoted(field);
     if (!inverseSquareFits(capacitance_F)) {
-        return label + " is too small: " + roundTripText(capacitance_F) +
-               " F leaves 1/C^2 beyond the double range";
+        return label + (capacitance_F < 1 ? " is too small: " : " is too large: ") +
+               roundTripText(capacitance_F) + " F leaves 1/C^2 beyond the double range";
     }
     return std::nullopt;
 }

@@ -282,15 +282,17 @@ TEST(TableReader, ListsTheRowsHeldAtOneVoltage) {
 // analysis leaves it out of the fit.
 TEST(TableReader, KeepsUnphysicalRowsAndSaysWhy) {
     const MeasuredTable table =
-        readMeasuredTable("V,C\n-3,0\n-2,1e-12\n-1,-2e-12\n0,inf\n1,nan\n2,1e-160\n", byNumber());
-    EXPECT_EQ(table.voltage_V, (std::vector<double>{-3, -2, -1, 0, 1, 2}));
-    ASSERT_EQ(table.unphysical.size(), 5u);
+        readMeasuredTable("V,C\n-3,0\n-2,1e-12\n-1,-2e-12\n0,inf\n1,nan\n2,1e-160\n3,1e160\n",
+                          byNumber());
+    EXPECT_EQ(table.voltage_V, (std::vector<double>{-3, -2, -1, 0, 1, 2, 3}));
+    ASSERT_EQ(table.unphysical.size(), 6u);
     const std::vector<std::pair<std::size_t, std::string>> expected = {
         {2, "column 2 (capacitance) is zero"},
         {4, "column 2 (capacitance) is negative: \"-2e-12\""},
         {5, "column 2 (capacitance) is infinite"},
         {6, "column 2 (capacitance) is NaN"},
         {7, "column 2 (capacitance) is too small: 1e-160 F leaves 1/C^2 beyond the double range"},
+        {8, "column 2 (capacitance) is too large: 1e+160 F leaves 1/C^2 beyond the double range"},
     };
     for (std::size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(i);
