@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "analysis/automatic_fit.h"
 #include "analysis/data_error.h"
 #include "analysis/data_row.h"
 #include "analysis/fit_range.h"
@@ -62,8 +63,14 @@ const UnphysicalPoint* unphysicalWithin(const MeasuredCurve& curve, double minim
     fail(context.line, "only " + pointsText(usable) + where + "; a fit needs at least 3", context);
 }
 
-FitRange chooseFitRange(const MeasuredCurve& curve, const AnalysisSettings& settings,
-                        const ErrorContext& context) {
+FitSettings fitSettingsOf(const AnalysisSettings& settings) {
+    return {settings.sample, settings.temperature_K, settings.device,
+            settings.straightnessPercent / 100};
+}
+
+// The fit over the given range, or over the range chosen from the data.
+MottSchottkyFit fitOverRange(const MeasuredCurve& curve, const AnalysisSettings& settings,
+                             const ErrorContext& context) {
     const std::span<const double> v = curve.usableVoltage();
     const double lowest = curve.size() ? curve.voltage_V.front() : 0;
     const double highest = curve.size() ? curve.voltage_V.back() : 0;
@@ -80,9 +87,9 @@ FitRange chooseFitRange(const MeasuredCurve& curve, const AnalysisSettings& sett
                  " V",
              context);
     }
-    const double tolerance = settings.straightnessPercent / 100;
+    const FitSettings fitSettings = fitSettingsOf(settings);
     if (!settings.fitRange)
-        return automaticFitRange(curve, settings.sample, tolerance);
+        return automaticFit(curve, fitSettings);
 
     const VoltageRange& given = *settings.fitRange;
     const FitRange range = givenFitRange(curve, given.minimum_V, given.maximum_V);
@@ -93,14 +100,13 @@ FitRange chooseFitRange(const MeasuredCurve& curve, const AnalysisSettings& sett
         fail(context.line, "all " + pointsText(range.size()) + where + " are at one voltage",
              context);
     }
-    return range;
+    return fitMottSchottky(curve, range, fitSettings.sample, fitSettings.temperature_K,
+                           fitSettings.device, fitSettings.tolerance);
 }
 
 MottSchottkyFit fitCurve(const MeasuredCurve& curve, const AnalysisSettings& settings,
                          const ErrorContext& context) {
-    const FitRange range = chooseFitRange(curve, settings, context);
-    MottSchottkyFit fit = fitMottSchottky(curve, range, settings.sample, settings.temperature_K,
-                                          settings.device, settings.straightnessPercent / 100);
+    MottSchottkyFit fit = fitOverRange(curve, settings, context);
     if (fit.line.slope == 0) {
         fail(context.line,
              "1/C^2 does not change with voltage in the fit range: no depletion layer to analyse",

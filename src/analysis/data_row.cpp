@@ -27,6 +27,9 @@ std::optional<std::string> nonFiniteProblem(double value, const std::string& lab
 // 1/C^2 must be a normal double: below about 1e-154 F it overflows, above about 1e154 F it
 // vanishes.
 bool inverseSquareFits(double capacitance_F) {
+    // Well inside the range no division is needed.
+    if (capacitance_F > 1e-150 && capacitance_F < 1e150)
+        return true;
     const long double c = capacitance_F;
     const long double inverseSquare = 1.0L / (c * c);
     return capacitance_F != 0 && inverseSquare <= std::numeric_limits<double>::max() &&
@@ -45,6 +48,8 @@ std::optional<std::string> voltageProblem(double voltage, const std::string& lab
 
 std::optional<std::string> capacitanceProblem(double capacitance_F, double asWritten,
                                               std::string_view field, const std::string& label) {
+    if (asWritten > 0 && capacitance_F > 1e-150 && capacitance_F < 1e150)
+        return std::nullopt;
     if (auto problem = nonFiniteProblem(asWritten, label))
         return problem;
     if (asWritten == 0)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "analysis/large_arrays.h"
 #include "analysis/windowed_slope.h"
 
 namespace junction::analysis {
@@ -39,24 +40,36 @@ DopingProfile dopingProfile(const MeasuredCurve& curve, const Sample& sample, st
                             double fittedSlope) {
     DopingProfile profile;
     profile.window = std::min(window, curve.voltageCount());
+    std::vector<double> slopes = slopesByVoltage(curve, window);
+    const bool falls = fittedSlope < 0;
+    const auto densityOf = [&](double slope) {
+        const bool rightSign = falls ? slope < 0 : slope > 0;
+        const double density = rightSign ? densityFromSlope_cm3(slope, sample) : 0.0;
+        if (rightSign && std::isfinite(density) && density > 0)
+            return density;
+        ++profile.withoutDensity;
+        return kNaN;
+    };
+    const std::span<const double> capacitance = curve.usableCapacitance();
+    if (curve.voltageCount() == curve.size()) {
+        // Every point usable at a voltage of its own: the slopes become the densities in place.
+        for (double& value : slopes)
+            value = densityOf(value);
+        profile.density_cm3 = std::move(slopes);
+        resizeLarge(profile.depth_um, curve.size());
+        for (std::size_t i = 0; i < capacitance.size(); ++i)
+            profile.depth_um[i] = depletionDepth_um(capacitance[i], sample);
+        return profile;
+    }
     profile.depth_um.assign(curve.size(), kNaN);
     profile.density_cm3.assign(curve.size(), kNaN);
-    const std::vector<double> slopes = slopesByVoltage(curve, window);
-    const bool falls = fittedSlope < 0;
-    const std::span<const double> capacitance = curve.usableCapacitance();
     std::size_t voltage = 0;
     for (std::size_t i = 0; i < curve.usableCount(); ++i) {
         while (curve.voltageStart(voltage + 1) <= i)
             ++voltage;
         const std::size_t at = curve.curveIndex(i);
         profile.depth_um[at] = depletionDepth_um(capacitance[i], sample);
-        const double slope = slopes[voltage];
-        const bool rightSign = falls ? slope < 0 : slope > 0;
-        const double density = rightSign ? densityFromSlope_cm3(slope, sample) : 0.0;
-        if (rightSign && std::isfinite(density) && density > 0)
-            profile.density_cm3[at] = density;
-        else
-            ++profile.withoutDensity;
+        profile.density_cm3[at] = densityOf(slopes[voltage]);
     }
     return profile;
 }

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "analysis/measured_curve.h"
-#include "analysis/sample.h"
 
 namespace junction::analysis {
 
@@ -39,10 +38,5 @@ inline constexpr std::size_t kStraightnessSegments = 5;
 // Each segment needs a scatter: three voltages at least.
 inline constexpr std::size_t kVoltagesPerSegment = 3;
 inline constexpr std::size_t kVoltagesForStraightness = kStraightnessSegments * kVoltagesPerSegment;
-
-// The range an automatic fit takes: all usable points when they are straight, else the widest
-// straight run found, else (NoStraightRun) the usable points on the reverse side of the
-// intercept of their own line. Needs at least three usable points and two voltages.
-FitRange automaticFitRange(const MeasuredCurve& curve, const Sample& sample, double tolerance);
 
 }  // namespace junction::analysis

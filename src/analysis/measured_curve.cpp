@@ -8,6 +8,7 @@
 #include <numeric>
 
 #include "analysis/data_row.h"
+#include "analysis/large_arrays.h"
 
 namespace junction::analysis {
 
@@ -23,7 +24,8 @@ std::vector<std::size_t> stableOrder(const std::vector<double>& voltage) {
 }
 
 void permute(std::vector<double>& values, const std::vector<std::size_t>& order) {
-    std::vector<double> sorted(values.size());
+    std::vector<double> sorted;
+    resizeLarge(sorted, values.size());
     for (std::size_t i = 0; i < order.size(); ++i)
         sorted[i] = values[order[i]];
     values.swap(sorted);
@@ -60,7 +62,7 @@ MeasuredCurve curveFromRows(std::vector<double> voltage, std::vector<double> cap
     curve.capacitance_F = std::move(capacitance);
     const std::size_t n = curve.size();
 
-    curve.inverseSquare_per_F2.resize(n);
+    resizeLarge(curve.inverseSquare_per_F2, n);
     for (std::size_t i = 0; i < n; ++i) {
         const long double c = curve.capacitance_F[i];
         curve.inverseSquare_per_F2[i] = usableCapacitance(curve.capacitance_F[i])

@@ -3,6 +3,7 @@
 #include <span>
 #include <vector>
 
+#include "analysis/automatic_fit.h"
 #include "analysis/bend_cuts.h"
 #include "analysis/fit_range.h"
 #include "analysis/line_fit.h"
@@ -183,10 +184,11 @@ FitRange rangeOfVoltages(const MeasuredCurve& curve, std::size_t first, std::siz
     return {curve.voltageStart(first), curve.voltageStart(end), choice, {}};
 }
 
-// The test as the output shows it, from fitLine's numbers.
-bool straight(const MeasuredCurve& curve, const FitRange& range, const Sample& sample,
-              double tolerance) {
-    return fitMottSchottky(curve, range, sample, 300, Device::Schottky, tolerance).straight;
+// The fit of a range with the test as the output shows it, from fitLine's numbers.
+MottSchottkyFit fitOf(const MeasuredCurve& curve, const FitRange& range,
+                      const FitSettings& settings) {
+    return fitMottSchottky(curve, range, settings.sample, settings.temperature_K, settings.device,
+                           settings.tolerance);
 }
 
 struct Run {
@@ -274,15 +276,20 @@ constexpr std::size_t kMostTries = 16;
 
 }  // namespace
 
-FitRange automaticFitRange(const MeasuredCurve& curve, const Sample& sample, double tolerance) {
+MottSchottkyFit automaticFit(const MeasuredCurve& curve, const FitSettings& settings) {
+    const double tolerance = settings.tolerance;
     const std::size_t voltages = curve.voltageCount();
     if (voltages < kVoltagesForStraightness) {
-        return reverseSide(curve, "the test needs " + std::to_string(kVoltagesForStraightness) +
-                                      " voltages, the data have " + std::to_string(voltages));
+        return fitOf(
+            curve,
+            reverseSide(curve, "the test needs " + std::to_string(kVoltagesForStraightness) +
+                                   " voltages, the data have " + std::to_string(voltages)),
+            settings);
     }
     const FitRange all = rangeOfVoltages(curve, 0, voltages, FitRangeChoice::AllPoints);
-    if (straight(curve, all, sample, tolerance))
-        return all;
+    MottSchottkyFit whole = fitOf(curve, all, settings);
+    if (whole.straight)
+        return whole;
 
     // The pieces between the bends of 1/C^2 first: their ends are where the density changes.
     std::size_t tries = 0;
@@ -293,31 +300,30 @@ FitRange automaticFitRange(const MeasuredCurve& curve, const Sample& sample, dou
         const std::size_t endVoltage = curve.voltageOf(piece.end - 1) + 1;
         if (endVoltage - firstVoltage < kVoltagesForStraightness || ++tries > kMostTries)
             break;
-        const FitRange range =
-            rangeOfVoltages(curve, firstVoltage, endVoltage, FitRangeChoice::WidestStraightRun);
-        if (straight(curve, range, sample, tolerance))
-            return range;
+        MottSchottkyFit fit = fitOf(
+            curve,
+            rangeOfVoltages(curve, firstVoltage, endVoltage, FitRangeChoice::WidestStraightRun),
+            settings);
+        if (fit.straight)
+            return fit;
     }
     // Else runs of whole chunks, widened voltage by voltage.
     const RunSums sums(curve, std::min(voltages, kMostChunks));
     const std::vector<Run> runs = chunkRuns(sums, tolerance);
     for (std::size_t t = 0; t < runs.size() && t < kMostTries; ++t) {
         for (const Run run : {widened(sums, runs[t], voltages, tolerance), runs[t]}) {
-            const FitRange range =
-                rangeOfVoltages(curve, run.first, run.end, FitRangeChoice::WidestStraightRun);
-            if (straight(curve, range, sample, tolerance)) {
-                const bool everything = run.first == 0 && run.end == voltages;
-                if (everything)
-                    return all;
-                return range;
-            }
+            MottSchottkyFit fit =
+                fitOf(curve,
+                      rangeOfVoltages(curve, run.first, run.end, FitRangeChoice::WidestStraightRun),
+                      settings);
+            if (fit.straight)
+                return fit;
         }
     }
     // The reverse side of the intercept may be straight where no run was found inside it.
-    FitRange fallback = reverseSide(curve, {});
-    if (straight(curve, fallback, sample, tolerance))
-        fallback.choice = fallback.size() == curve.usableCount() ? FitRangeChoice::AllPoints
-                                                                  : FitRangeChoice::WidestStraightRun;
+    MottSchottkyFit fallback = fitOf(curve, reverseSide(curve, {}), settings);
+    if (fallback.straight)
+        fallback.range.choice = FitRangeChoice::WidestStraightRun;
     return fallback;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "analysis/data_error.h"
 #include "analysis/data_row.h"
 #include "analysis/field_splitter.h"
+#include "analysis/large_arrays.h"
 #include "analysis/number_field.h"
 #include "analysis/text_lines.h"
 #include "analysis/units.h"
@@ -38,6 +40,25 @@ void split(std::string_view content, FieldSeparator separator, SplitLine& line) 
     line.count = line.fields.size();
     while (line.count > 0 && line.fields[line.count - 1].empty())
         --line.count;
+}
+
+// Counted eight bytes at a time: a line end is a zero byte of word ^ 0x0a0a...
+std::size_t lineEnds(std::string_view text) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kLows = 0x7f7f7f7f7f7f7f7fu;
+    std::size_t count = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        const std::uint64_t x = word ^ (kOnes * '\n');
+        // The high bit of each byte that is zero in x, exactly.
+        const std::uint64_t zero = ~(((x & kLows) + kLows) | x | kLows);
+        count += static_cast<std::size_t>(__builtin_popcountll(zero));
+    }
+    for (; i < text.size(); ++i)
+        count += text[i] == '\n';
+    return count;
 }
 
 bool isNumber(std::string_view field, bool decimalComma) {
@@ -149,10 +170,9 @@ public:
                 condition.values.push_back(columnValue(value, false));
         }
         // One row per line at most: reserving that spares the copies of a growing table.
-        const std::size_t lines =
-            static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
-        table_.voltage_V.reserve(lines);
-        table_.capacitance_F.reserve(lines);
+        const std::size_t lines = lineEnds(text) + 1;
+        reserveLarge(table_.voltage_V, lines);
+        reserveLarge(table_.capacitance_F, lines);
     }
 
     MeasuredTable read() {

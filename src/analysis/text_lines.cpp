@@ -29,7 +29,7 @@ std::string_view withoutCarriageReturn(const char* first, const char* last) {
 }  // namespace
 
 TextLines::TextLines(std::string_view text)
-    : position_(text.data()), end_(text.data() + text.size()) {
+    : position_(text.data()), end_(text.data() + text.size()), nextHash_(nullptr) {
     if (text.starts_with(kByteOrderMark))
         position_ += kByteOrderMark.size();
 }

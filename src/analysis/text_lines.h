@@ -33,6 +33,9 @@ public:
 private:
     const char* position_;
     const char* end_;
+    // The next "#" at or after position_ (end_ if none, nullptr before the first search):
+    // found once for many lines.
+    const char* nextHash_;
     std::size_t lineCount_ = 0;
 };
 

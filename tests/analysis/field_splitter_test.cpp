@@ -94,6 +94,18 @@ TEST(TextLines, GivesEveryLineWithItsContentAndComment) {
     EXPECT_EQ(lines.lineCount(), 8u);
 }
 
+// A "#" is looked for once for many lines: lines before and between comments are content.
+TEST(TextLines, FindsEachCommentWhereverItIs) {
+    TextLines lines("V,C\n1,2\n3,4 # x\n5,6\n#\n7,8\n");
+    TextLine line;
+    std::vector<std::pair<std::string, bool>> seen;
+    while (lines.next(line))
+        seen.emplace_back(std::string(line.content), line.hasComment);
+    const std::vector<std::pair<std::string, bool>> expected = {
+        {"V,C", false}, {"1,2", false}, {"3,4 ", true}, {"5,6", false}, {"", true}, {"7,8", false}};
+    EXPECT_EQ(seen, expected);
+}
+
 TEST(TextLines, CountsALastLineEndAsNoNewLine) {
     TextLines lines("1,2\n3,4\n");
     TextLine line;

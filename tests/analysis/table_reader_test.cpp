@@ -281,9 +281,8 @@ TEST(TableReader, ListsTheRowsHeldAtOneVoltage) {
 // A capacitance without a 1/C^2 leaves its row in the table, named for the output; the
 // analysis leaves it out of the fit.
 TEST(TableReader, KeepsUnphysicalRowsAndSaysWhy) {
-    const MeasuredTable table =
-        readMeasuredTable("V,C\n-3,0\n-2,1e-12\n-1,-2e-12\n0,inf\n1,nan\n2,1e-160\n3,1e160\n",
-                          byNumber());
+    const MeasuredTable table = readMeasuredTable(
+        "V,C\n-3,0\n-2,1e-12\n-1,-2e-12\n0,inf\n1,nan\n2,1e-160\n3,1e160\n", byNumber());
     EXPECT_EQ(table.voltage_V, (std::vector<double>{-3, -2, -1, 0, 1, 2, 3}));
     ASSERT_EQ(table.unphysical.size(), 6u);
     const std::vector<std::pair<std::size_t, std::string>> expected = {
