@@ -7,6 +7,7 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -25,7 +26,7 @@ py::array_t<double> toArray(const std::vector<double>& values) {
 }
 
 // UTF-8 from the core as a str; a byte that is not UTF-8 shows as U+FFFD instead of failing.
-py::str toStr(const std::string& text) {
+py::str toStr(std::string_view text) {
     PyObject* decoded =
         PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "replace");
     if (!decoded)
@@ -66,9 +67,9 @@ py::tuple sweep(const std::string& kind, const junction::FieldTexts& texts,
         const py::gil_scoped_release release;
         record = junction::recordSweep(sweepKindValue, texts, separator);
     }
-    py::list lines(record.lines.size());
-    for (std::size_t i = 0; i < record.lines.size(); ++i)
-        lines[i] = toStr(record.lines[i]);
+    py::list lines(record.lineEnds.size());
+    for (std::size_t i = 0; i < record.lineEnds.size(); ++i)
+        lines[i] = toStr(record.line(i));
     py::list mathErrors(record.mathErrors.size());
     for (std::size_t i = 0; i < record.mathErrors.size(); ++i)
         mathErrors[i] = toStr(record.mathErrors[i]);

@@ -25,7 +25,8 @@ public:
 
     void appendResultLine(double voltage, double value) override {
         record_.values.push_back(value);
-        record_.lines.push_back(resultLine(voltage, value, separator_));
+        junction::appendResultLine(record_.linesText, voltage, value, separator_);
+        record_.lineEnds.push_back(record_.linesText.size());
     }
 
     void reportMathError(const std::string& text) override { record_.mathErrors.push_back(text); }

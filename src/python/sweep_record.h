@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,8 +16,16 @@ struct SweepRecord {
     std::vector<double> voltages;
     std::vector<double> values;
     std::vector<double> plotted;
-    std::vector<std::string> lines;
+    // The result lines one after another, without line breaks, and where each one ends: one
+    // allocation for all of them, not one per line.
+    std::string linesText;
+    std::vector<std::size_t> lineEnds;
     std::vector<std::string> mathErrors;
+
+    std::string_view line(std::size_t i) const {
+        const std::size_t begin = i == 0 ? 0 : lineEnds[i - 1];
+        return std::string_view(linesText).substr(begin, lineEnds[i] - begin);
+    }
 };
 
 // Runs the sweep as junction-sweep does, under the numeric model's floating-point setting, and
