@@ -9,6 +9,7 @@ import pytest
 import junction
 
 WORKED_EXAMPLE = ("1e16", "11.9", "0.8", "1", "-6", "0")
+CV = ("cv",) + WORKED_EXAMPLE
 
 
 def csv_columns(text):
@@ -94,7 +95,7 @@ def test_keywords_and_decimal_separator():
         pytest.param(("inverse", "1e16", "11.9", "0.8", "1", "1,5", "0"), id="a comma for '.'"),
         pytest.param(("cv", "1e999") + WORKED_EXAMPLE[1:], id="beyond the double range"),
         pytest.param(("inverse",) + WORKED_EXAMPLE[:4] + ("-100000", "0"), id="100,001 voltages"),
-        pytest.param(("cv",) + WORKED_EXAMPLE[:4] + ("1e300", "1e301"), id="a sweep that never ends"),
+        pytest.param(("cv",) + WORKED_EXAMPLE[:4] + ("1e300", "1e301"), id="a sweep without end"),
         pytest.param(("cv", "1e16", "11.9", "0", "1", "-6", "0"), id="division by zero"),
         pytest.param(("cv", "1e16", "11.9", "-2.5", "1", "-6", "0"), id="invalid operation"),
     ],
@@ -113,10 +114,12 @@ def test_input_errors_carry_the_error_box_text(junction_sweep, args):
     assert error.file is None and error.line is None
 
 
-def test_the_error_quotes_the_field_text():
+# A lone surrogate cannot be written as UTF-8: it stands as "?" in the text the core reads.
+@pytest.mark.parametrize("text, quoted", [("１", "１"), ("1\ud800", "1?"), ("\x00", "\x00")])
+def test_the_error_quotes_the_field_text(text, quoted):
     with pytest.raises(junction.InputError) as raised:
-        junction.sweep("cv", "1e16", "11.9", "0.8", "１", "-6", "0")
-    assert raised.value.message == "'１' は浮動小数点数ではありません."
+        junction.sweep("cv", "1e16", "11.9", "0.8", text, "-6", "0")
+    assert raised.value.message == "'" + quoted + "' は浮動小数点数ではありません."
 
 
 @pytest.mark.parametrize(
@@ -128,10 +131,11 @@ def test_the_error_quotes_the_field_text():
         pytest.param((0,) + WORKED_EXAMPLE, {}, TypeError, id="a number as kind"),
         pytest.param(("CV",) + WORKED_EXAMPLE, {}, ValueError, id="unknown kind"),
         pytest.param(("cv",) + WORKED_EXAMPLE[:5], {}, TypeError, id="a field missing"),
-        pytest.param(("cv",) + WORKED_EXAMPLE, {"decimal_separator": ""}, ValueError, id="no separator"),
-        pytest.param(("cv",) + WORKED_EXAMPLE, {"decimal_separator": ".."}, ValueError, id="two characters"),
-        pytest.param(("cv",) + WORKED_EXAMPLE, {"decimal_separator": 46}, TypeError, id="a number as separator"),
-        pytest.param(("cv",) + WORKED_EXAMPLE, {"separator": ","}, TypeError, id="unknown keyword"),
+        pytest.param(CV, {"decimal_separator": ""}, ValueError, id="no separator"),
+        pytest.param(CV, {"decimal_separator": ".."}, ValueError, id="two characters"),
+        pytest.param(CV, {"decimal_separator": "\ud800"}, ValueError, id="a lone surrogate"),
+        pytest.param(CV, {"decimal_separator": 46}, TypeError, id="a number as separator"),
+        pytest.param(CV, {"separator": ","}, TypeError, id="unknown keyword"),
     ],
 )
 def test_wrong_arguments(args, keywords, error):

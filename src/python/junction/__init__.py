@@ -47,8 +47,10 @@ SEE ALSO
     junction(1), junction-sweep(1)
 """
 
+from . import _junction
 from ._errors import InputError
-from ._junction import __version__
 from ._sweep import SweepResult, sweep
+
+__version__ = _junction.__version__
 
 __all__ = ["InputError", "SweepResult", "sweep"]
