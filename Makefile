@@ -9,7 +9,8 @@ JOBS ?= $(shell nproc)
 PACKAGES := g++ cmake ninja-build make libgtest-dev libbenchmark-dev \
             qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev \
             fonts-ipafont-gothic fonts-ipafont-mincho fontconfig \
-            xvfb xauth libx11-dev libxcb1-dev help2man librsvg2-bin
+            xvfb xauth libx11-dev libxcb1-dev help2man librsvg2-bin \
+            python3-dev pybind11-dev python3-numpy python3-pytest
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -30,8 +31,8 @@ SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:chec
 .PHONY: fuzz fuzz-build fuzz-deps test-sanitize sanitize-deps
 .PHONY: package test-package screenshot
 
-# The Debian package, built with Debian's build flags in a folder of its own; CPack computes
-# its dependencies with dpkg-shlibdeps (dpkg-dev) on what `file` finds to be binaries.
+# The Debian packages, built with Debian's build flags in a folder of its own; CPack computes
+# their dependencies with dpkg-shlibdeps (dpkg-dev) on what `file` finds to be binaries.
 PACKAGE_DIR ?= build-package
 PACKAGE_PACKAGES := dpkg-dev file
 # Checking the package as installed, and making the README's screenshot.
@@ -120,11 +121,12 @@ package: deps
 	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGE_PACKAGES)"
 	tools/make_package.sh $(PACKAGE_DIR) $(JOBS)
 
-# Installs the package on this machine and removes it again (root, or sudo).
+# Installs the packages on this machine and removes them again (root, or sudo).
 test-package: package configure
 	@$(MAKE) --no-print-directory deps PACKAGES="$(TEST_PACKAGE_PACKAGES)"
 	cmake --build $(BUILD_DIR) --target close_window
-	tools/test_package.sh $(PACKAGE_DIR)/junction_*.deb $(BUILD_DIR)/tests/app/close_window
+	tools/test_package.sh $(PACKAGE_DIR)/junction_*.deb $(PACKAGE_DIR)/python3-junction_*.deb \
+	  $(BUILD_DIR)/tests/app/close_window
 
 # The window after the worked example, for the README and the AppStream metadata.
 screenshot: build

@@ -19,6 +19,12 @@ function(junction_qt_library name)
     set_target_properties(${name} PROPERTIES AUTOMOC ON AUTORCC ON)
 endfunction()
 
+# A target that is no library of ours but must stay as free of Qt (the Python module): its links
+# are checked with the pure libraries'.
+function(junction_qt_free_target name)
+    set_property(GLOBAL APPEND PROPERTY JUNCTION_QT_FREE_TARGETS ${name})
+endfunction()
+
 function(_junction_find_qt target path)
     get_target_property(direct ${target} LINK_LIBRARIES)
     get_target_property(interface ${target} INTERFACE_LINK_LIBRARIES)
@@ -34,7 +40,8 @@ endfunction()
 
 function(junction_check_pure_libraries)
     get_property(libraries GLOBAL PROPERTY JUNCTION_PURE_LIBRARIES)
-    foreach(library IN LISTS libraries)
+    get_property(targets GLOBAL PROPERTY JUNCTION_QT_FREE_TARGETS)
+    foreach(library IN LISTS libraries targets)
         _junction_find_qt(${library} ${library})
     endforeach()
 endfunction()

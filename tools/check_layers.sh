@@ -4,7 +4,8 @@
 #   platform/            takes from results/ only the number rules (number text, separator);
 #   junction/            never includes from ui/, and from results/ only number parsing;
 #   analysis/            never includes from ui/;
-#   app/, cli/           are included by nothing outside themselves.
+#   python/              includes from none of the Qt folders (ui/, plot/) nor from cli/;
+#   app/, cli/, python/  are included by nothing outside themselves.
 set -u
 src=${1:-src}
 cd "$src" || exit 2
@@ -18,7 +19,8 @@ awk -F: '
     if (from == "platform" && to == "results" && inc != "results/number_text.h" && inc != "results/decimal_separator.h") bad = 1
     if (from == "junction" && (to == "ui" || (to == "results" && inc != "results/number_parsing.h"))) bad = 1
     if (from == "analysis" && to == "ui") bad = 1
-    if ((to == "app" || to == "cli") && from != to) bad = 1
+    if (from == "python" && (to == "ui" || to == "plot")) bad = 1
+    if ((to == "app" || to == "cli" || to == "python") && from != to) bad = 1
     if (bad) { print file ":" $2 ": includes " inc " against the layers"; found = 1 }
 }
 END { exit found }'

@@ -1,12 +1,14 @@
 #!/bin/sh
-# Checks the Debian package as a user gets it: lintian; then installed on this machine with
-# apt-get, its programs run from PATH, its man pages, desktop entry, metainfo, icons and bash
-# completion checked where they were installed, the window started on a virtual X server;
-# then removed, leaving nothing under the prefix. Installing needs root (sudo otherwise).
-# Usage: test_package.sh PACKAGE.deb CLOSE_WINDOW
+# Checks the Debian packages as a user gets them: lintian; then installed on this machine with
+# apt-get, the Python module alone first and imported by Debian's Python, then the programs:
+# run from PATH, their man pages, desktop entry, metainfo, icons and bash completion checked
+# where they were installed, the window started on a virtual X server; then both removed,
+# leaving nothing under the prefix. Installing needs root (sudo otherwise).
+# Usage: test_package.sh PACKAGE.deb PYTHON_PACKAGE.deb CLOSE_WINDOW
 set -eu
 deb=$(realpath "$1")
-close_window=$(realpath "$2")
+python_deb=$(realpath "$2")
+close_window=$(realpath "$3")
 cd "$(dirname "$0")/.."
 sudo=""
 [ "$(id -u)" = 0 ] || sudo=sudo
@@ -22,10 +24,23 @@ package=$(dpkg-deb --field "$deb" Package)
 version=$(dpkg-deb --field "$deb" Version)
 contents=$(dpkg-deb --contents "$deb")
 has() { echo "$contents" | grep -q " \./${1#/}\$"; }
+python_package=$(dpkg-deb --field "$python_deb" Package)
+packages="$package $python_package"
+installed_status() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null; }
 
-step "$package $version: $(stat -c %s "$deb") bytes, installed size $(dpkg-deb --field "$deb" Installed-Size) KiB"
-dpkg-deb --field "$deb" Depends Section Maintainer
-echo "$contents" | awk '$1 !~ /^d/ { print $3, $6 }'
+for file in "$deb" "$python_deb"; do
+    step "$(dpkg-deb --field "$file" Package) $(dpkg-deb --field "$file" Version):" \
+        "$(stat -c %s "$file") bytes, installed size $(dpkg-deb --field "$file" Installed-Size) KiB"
+    dpkg-deb --field "$file" Depends Section Maintainer
+    dpkg-deb --contents "$file" | awk '$1 !~ /^d/ { print $3, $6 }'
+done
+[ "$(dpkg-deb --field "$python_deb" Version)" = "$version" ] ||
+    fail "$python_package is not at version $version"
+# The module needs neither the programs nor Qt.
+python_depends=$(dpkg-deb --field "$python_deb" Depends)
+case $python_depends in *junction* | *qt6* | *libQt*)
+    fail "$python_package depends on $python_depends" ;;
+esac
 
 step "changelog and releases"
 changelog_version=$(dpkg-parsechangelog -l packaging/changelog -S Version)
@@ -38,26 +53,72 @@ echo "the metainfo's newest release is $version"
 
 step "lintian"
 # Errors and warnings fail; information tags are shown.
-lintian --info --display-info --pedantic --fail-on error,warning "$deb"
+lintian --info --display-info --pedantic --fail-on error,warning "$deb" "$python_deb"
 echo "lintian: no errors, no warnings"
 
-if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed'; then
-    fail "$package is installed already; remove it first (apt-get remove --purge $package)"
-fi
+for p in $packages; do
+    if installed_status "$p" | grep -q 'ok installed'; then
+        fail "$p is installed already; remove it first (apt-get remove --purge $p)"
+    fi
+done
 # What of ours exists under the prefix before: afterwards there must be no more than this.
-ours() { find "$prefix" \( -name 'junction*' -o -name '*junction_cv*' \) | sort; }
+ours() {
+    find "$prefix" \( -name 'junction*' -o -name '*junction_cv*' -o -name "$python_package" \) |
+        sort
+}
 before=$(mktemp)
 ours >"$before"
 cleanup() {
-    if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed'; then
-        $sudo env DEBIAN_FRONTEND=noninteractive apt-get remove --purge -y "$package" >/dev/null
-    fi
+    for p in $packages; do
+        if installed_status "$p" | grep -q 'ok installed'; then
+            $sudo env DEBIAN_FRONTEND=noninteractive apt-get remove --purge -y "$p" >/dev/null
+        fi
+    done
     rm -f "$before"
 }
 trap cleanup EXIT
 
-step "apt-get install"
-# Without recommended packages: the Depends alone must make every program work.
+# Without recommended packages: the Depends alone must make everything work.
+step "apt-get install $python_package alone"
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$python_deb"
+$sudo dpkg --verify "$python_package" || fail "installed files differ from the package's md5sums"
+installed_python=$(dpkg -L "$python_package")
+
+step "the Python module"
+# Debian's Python, isolated from the environment and the user's site-packages, in a folder
+# with nothing of ours: the module comes from the package alone.
+package_dir=$prefix/lib/python3/dist-packages/junction
+[ -d "$package_dir/__pycache__" ] || fail "the installation did not compile $package_dir"
+out=$(cd / && /usr/bin/python3 -I -c '
+import junction
+print(junction.__file__)
+print(junction.__version__)
+result = junction.sweep("cv", "1e16", "11.9", "0.8", "1", "-6", "0")
+print(len(result.voltage_V), result.value.dtype, result.lines[-1])
+try:
+    junction.sweep("cv", "1e16", "11.9", "0.8", "1", "-100000", "0")
+except junction.InputError as error:
+    print(error.message)
+') || fail "the Python module does not work: $out"
+echo "$out"
+expected="$package_dir/__init__.py
+$version
+7 float64 0 => 3.24798865838537E-13
+測定点が多すぎます（最大 100000 点）."
+[ "$out" = "$expected" ] || fail "the Python module printed the above, not: $expected"
+doc=$(cd / && /usr/bin/python3 -I -m pydoc junction) || fail "pydoc junction fails"
+echo "$doc" | grep -q "^VERSION" || fail "pydoc junction shows no version: $doc"
+echo "pydoc junction shows the package's documentation"
+# A virtual environment that sees the system's packages sees the module too.
+venv=$(mktemp -d)
+/usr/bin/python3 -m venv --system-site-packages --without-pip "$venv"
+from_venv=$(cd / && "$venv/bin/python" -I -c 'import junction; print(junction.__file__)') ||
+    fail "a virtual environment with the system's packages does not import junction"
+rm -rf "$venv"
+[ "$from_venv" = "$package_dir/__init__.py" ] || fail "the virtual environment imports $from_venv"
+echo "a virtual environment with the system's packages imports $from_venv"
+
+step "apt-get install $package"
 $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$deb"
 $sudo dpkg --verify "$package" || fail "installed files differ from the package's md5sums"
 installed=$(dpkg -L "$package")
@@ -171,14 +232,17 @@ step "the window"
 sh tests/app/smoke_test.sh junction "$close_window"
 
 step "apt-get remove --purge"
-$sudo env DEBIAN_FRONTEND=noninteractive apt-get remove --purge -y "$package"
-if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'installed'; then
-    fail "$package is still installed"
-fi
-left=$(echo "$installed" | while read -r path; do
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get remove --purge -y $packages
+for p in $packages; do
+    if installed_status "$p" | grep -q 'installed'; then
+        fail "$p is still installed"
+    fi
+done
+left=$(printf '%s\n%s\n' "$installed" "$installed_python" | while read -r path; do
     [ -e "$path" ] && [ ! -d "$path" ] && echo "$path"
 done || true)
 [ -z "$left" ] || fail "left after removal: $left"
+[ ! -e "$package_dir" ] || fail "left after removal: $package_dir"
 extra=$(ours | comm -13 "$before" -)
 [ -z "$extra" ] || fail "left under $prefix after removal: $extra"
-echo "nothing of $package is left under $prefix"
+echo "nothing of $packages is left under $prefix"

@@ -54,4 +54,13 @@ void ensureFloatingPointModel() {
     std::feclearexcept(FE_ALL_EXCEPT);
 }
 
+FloatingPointModelScope::FloatingPointModelScope() {
+    std::fegetenv(&saved_);
+    ensureFloatingPointModel();
+}
+
+FloatingPointModelScope::~FloatingPointModelScope() {
+    std::fesetenv(&saved_);
+}
+
 }  // namespace junction

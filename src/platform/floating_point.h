@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cfenv>
 #include <cmath>
 #include <string>
 
@@ -44,5 +45,19 @@ void clearFloatingPointStatus();
 // Loads the floating-point setting the model rests on: extended precision, round to nearest,
 // every fault masked, and clears the status flags. Safe to call at any time.
 void ensureFloatingPointModel();
+
+// The model's setting for the lifetime of the scope, in a thread whose own setting belongs to
+// someone else (a Python interpreter and its numpy): the thread gets back its whole environment,
+// control settings and status flags alike, when the scope ends.
+class FloatingPointModelScope {
+public:
+    FloatingPointModelScope();
+    ~FloatingPointModelScope();
+    FloatingPointModelScope(const FloatingPointModelScope&) = delete;
+    FloatingPointModelScope& operator=(const FloatingPointModelScope&) = delete;
+
+private:
+    std::fenv_t saved_;
+};
 
 }  // namespace junction
