@@ -58,6 +58,8 @@ void ValueTally::add(const ColumnValue& value) {
     values_.push_back({std::string(value.text), value.number, key, 1});
     ++runs_;
     last_ = values_.size() - 1;
+    if (first_ == SIZE_MAX)
+        first_ = last_;
 }
 
 void ValueTally::merge(const ValueTally& other) {
@@ -84,6 +86,40 @@ void ValueTally::merge(const ValueTally& other) {
     }
     runs_ = runs;
     last_ = SIZE_MAX;
+}
+
+namespace {
+
+template <typename Entry>
+bool sameEntry(const Entry& a, const Entry& b) {
+    return a.number && b.number ? a.key == b.key : a.text == b.text;
+}
+
+}  // namespace
+
+void ValueTally::append(const ValueTally& next) {
+    const bool counted = !tooMany_ && !next.tooMany_ && next.first_ != SIZE_MAX;
+    if (!counted) {
+        merge(next);
+        return;
+    }
+    const Entry nextFirst = next.values_[next.first_];
+    const Entry nextLast = next.values_[next.last_];
+    const bool runGoesOn = last_ != SIZE_MAX && sameEntry(values_[last_], nextFirst);
+    const std::size_t first = first_;
+    merge(next);
+    if (tooMany_)
+        return;
+    if (runGoesOn)
+        --runs_;
+    for (std::size_t e = 0; e < values_.size(); ++e) {
+        if (sameEntry(values_[e], nextLast))
+            last_ = e;
+        if (first == SIZE_MAX && sameEntry(values_[e], nextFirst))
+            first_ = e;
+    }
+    if (first != SIZE_MAX)
+        first_ = first;
 }
 
 std::vector<ValueCount> ValueTally::counts() const {

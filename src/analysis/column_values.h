@@ -33,6 +33,8 @@ public:
     void add(const ColumnValue& value);
     // Adds another tally's values and counts.
     void merge(const ValueTally& other);
+    // Adds the tally of the rows that come right after these: a run may go on across.
+    void append(const ValueTally& next);
     bool tooMany() const noexcept { return tooMany_; }
     bool numeric() const noexcept { return numeric_; }
     std::size_t distinct() const noexcept { return values_.size(); }
@@ -52,7 +54,8 @@ private:
     };
     std::vector<Entry> values_;
     std::size_t runs_ = 0;
-    std::size_t last_ = SIZE_MAX;
+    std::size_t first_ = SIZE_MAX;  // the entry of the first value counted
+    std::size_t last_ = SIZE_MAX;   // the entry of the last value counted
     bool numeric_ = true;
     bool tooMany_ = false;
 };

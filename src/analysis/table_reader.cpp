@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <future>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -15,6 +16,7 @@
 #include "analysis/field_splitter.h"
 #include "analysis/large_arrays.h"
 #include "analysis/number_field.h"
+#include "analysis/plain_rows.h"
 #include "analysis/text_lines.h"
 #include "analysis/units.h"
 
@@ -54,7 +56,8 @@ std::size_t lineEnds(std::string_view text) {
         const std::uint64_t x = word ^ (kOnes * '\n');
         // The high bit of each byte that is zero in x, exactly.
         const std::uint64_t zero = ~(((x & kLows) + kLows) | x | kLows);
-        count += static_cast<std::size_t>(__builtin_popcountll(zero));
+        // One bit per byte, summed into the top byte by the multiplication.
+        count += static_cast<std::size_t>(((zero >> 7) * kOnes) >> 56);
     }
     for (; i < text.size(); ++i)
         count += text[i] == '\n';
@@ -140,8 +143,8 @@ struct ColumnCondition {
 
 class TableReading {
 public:
-    TableReading(std::string_view text, const TableReadOptions& options)
-        : text_(text), options_(options), lines_(text) {
+    TableReading(std::string_view text, const TableReadOptions& options, std::size_t parallelFrom)
+        : text_(text), options_(options), lines_(text), parallelFrom_(parallelFrom) {
         const ColumnChoice& columns = options.columns;
         if (columns.byName) {
             voltageLabel_ = "column \"" + columns.voltageName + "\" (voltage)";
@@ -180,7 +183,11 @@ public:
             throw DataError(1, "the file is empty");
         TextLine line;
         LineKind previous = LineKind::None;
-        while (lines_.next(line)) {
+        for (;;) {
+            if (speculation_ && lines_.position() == speculation_->start)
+                takeSpeculation();
+            if (!lines_.next(line))
+                break;
             if (open_) {
                 if (continueBlock(line)) {
                     previous = LineKind::Block;
@@ -214,6 +221,7 @@ private:
     // A block being read. Until it is known to be data (by number: three rows, or an end that
     // is not text), its lines wait in `pending`.
     struct OpenBlock {
+        std::size_t serial = 0;
         TableBlock info;
         bool aboveIsText = false;
         bool decided = false;
@@ -396,6 +404,7 @@ private:
         noteHeaderLike(line, scratch_, decimalComma);
 
         OpenBlock block;
+        block.serial = ++blocksOpened_;
         block.info.firstLine = line.number;
         block.info.fieldCount = std::max(scratch_.count, needed_);
         block.info.separator = separator;
@@ -480,6 +489,78 @@ private:
             split(line.content, block.info.separator, scratch_);
             processLine(block, line, chosenNumbers(block));
         }
+        speculate(block);
+    }
+
+    // --- a large block read on two threads
+
+    // The first large block of a file: a second thread reads the rows of its second half as
+    // rows of this block, up to the first line that is not one; when this thread gets there,
+    // still in the block, it takes them.
+    struct Speculation {
+        std::future<PlainRows> rows;
+        const char* start;
+        std::size_t blockSerial;
+    };
+
+    void speculate(const OpenBlock& block) {
+        const char* position = lines_.position();
+        const char* end = text_.data() + text_.size();
+        const std::size_t remaining = static_cast<std::size_t>(end - position);
+        if (speculated_ || !block.taken || !conditions_.empty() || options_.groupBy ||
+            remaining < parallelFrom_)
+            return;
+        speculated_ = true;
+        const char* middle = position + remaining / 2;
+        const char* lineEnd = static_cast<const char*>(
+            std::memchr(middle, '\n', static_cast<std::size_t>(end - middle)));
+        if (!lineEnd || lineEnd + 1 >= end)
+            return;
+        RowShape shape;
+        shape.separator = block.info.separator;
+        shape.decimalComma = block.info.decimalComma;
+        shape.fieldCount = block.info.fieldCount;
+        shape.voltageIndex = block.voltageIndex;
+        shape.capacitanceIndex = block.capacitanceIndex;
+        shape.unitsPerFarad = options_.unitsPerFarad;
+        shape.capacitanceLabel = capacitanceLabel_;
+        shape.tallied.assign(block.tallies.size(), false);
+        for (std::size_t i = 0; i < shape.tallied.size(); ++i)
+            shape.tallied[i] = i != block.voltageIndex && i != block.capacitanceIndex;
+        const std::string_view rest(lineEnd + 1, static_cast<std::size_t>(end - lineEnd - 1));
+        speculation_ =
+            Speculation{std::async(std::launch::async, readPlainRows, rest, std::move(shape)),
+                        lineEnd + 1, block.serial};
+    }
+
+    void takeSpeculation() {
+        Speculation speculation = std::move(*speculation_);
+        speculation_.reset();
+        PlainRows rows = speculation.rows.get();
+        if (!open_ || open_->serial != speculation.blockSerial || rows.voltage_V.empty())
+            return;
+        OpenBlock& block = *open_;
+        const std::size_t firstLine = lines_.lineCount() + 1;
+        const std::size_t count = rows.voltage_V.size();
+        const std::size_t rowsBefore = table_.voltage_V.size();
+        table_.voltage_V.insert(table_.voltage_V.end(), rows.voltage_V.begin(),
+                                rows.voltage_V.end());
+        table_.capacitance_F.insert(table_.capacitance_F.end(), rows.capacitance_F.begin(),
+                                    rows.capacitance_F.end());
+        for (UnphysicalRow& row : rows.unphysical) {
+            row.row += rowsBefore;
+            row.line += firstLine;
+            table_.unphysical.push_back(std::move(row));
+        }
+        for (std::size_t k = 0; k < count; ++k)
+            noteHold(block, rows.voltage_V[k], firstLine + k);
+        for (std::size_t i = 0; i < block.tallies.size() && i < rows.tallies.size(); ++i)
+            block.tallies[i].append(rows.tallies[i]);
+        block.info.rows += count;
+        block.info.usedRows += count;
+        block.info.lastLine = firstLine + count - 1;
+        block.spanLast = rows.lastRowEnd;
+        lines_.skipTo(rows.end, firstLine - 1 + count);
     }
 
     std::size_t columnIndex(const OpenBlock& block, const ColumnRef& column,
@@ -890,6 +971,10 @@ private:
     std::size_t needed_ = 2;
     std::vector<ColumnCondition> conditions_;
 
+    std::size_t parallelFrom_;
+    std::optional<Speculation> speculation_;
+    bool speculated_ = false;
+    std::size_t blocksOpened_ = 0;
     std::optional<OpenBlock> open_;
     std::vector<OpenBlock> blocks_;
     std::vector<std::string_view> spans_;
@@ -920,8 +1005,13 @@ private:
 
 }  // namespace
 
+MeasuredTable readMeasuredTable(std::string_view text, const TableReadOptions& options,
+                                std::size_t parallelFrom) {
+    return TableReading(text, options, parallelFrom).read();
+}
+
 MeasuredTable readMeasuredTable(std::string_view text, const TableReadOptions& options) {
-    return TableReading(text, options).read();
+    return readMeasuredTable(text, options, kParallelReadingFrom);
 }
 
 }  // namespace junction::analysis

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "analysis/measured_table.h"
@@ -22,5 +23,11 @@ namespace junction::analysis {
 // Throws DataError for an empty text, a text without data rows, a --block or --where that
 // selects nothing, or a column name that no header holds.
 MeasuredTable readMeasuredTable(std::string_view text, const TableReadOptions& options);
+
+// Where a block has more than this many bytes of the text still to come, a second thread reads
+// the second half (the result is the same). Tests set it lower.
+inline constexpr std::size_t kParallelReadingFrom = std::size_t{4} << 20;
+MeasuredTable readMeasuredTable(std::string_view text, const TableReadOptions& options,
+                                std::size_t parallelFrom);
 
 }  // namespace junction::analysis

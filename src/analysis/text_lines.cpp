@@ -28,9 +28,9 @@ std::string_view withoutCarriageReturn(const char* first, const char* last) {
 
 }  // namespace
 
-TextLines::TextLines(std::string_view text)
+TextLines::TextLines(std::string_view text, bool atStart)
     : position_(text.data()), end_(text.data() + text.size()), nextHash_(nullptr) {
-    if (text.starts_with(kByteOrderMark))
+    if (atStart && text.starts_with(kByteOrderMark))
         position_ += kByteOrderMark.size();
 }
 

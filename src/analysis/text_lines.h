@@ -22,13 +22,23 @@ struct TextLine {
 // the start is not content.
 class TextLines {
 public:
-    explicit TextLines(std::string_view text);
+    // atStart: the text is the start of a file, where a byte-order mark may stand.
+    explicit TextLines(std::string_view text, bool atStart = true);
 
     // The next line; false at the end of the text.
     bool next(TextLine& line);
 
-    // How many lines the text has (the last one may lack its line end).
+    // How many lines the text has (the last one may lack its line end); while reading, how
+    // many have been read.
     std::size_t lineCount() const noexcept { return lineCount_; }
+
+    // Where the next line starts.
+    const char* position() const noexcept { return position_; }
+    // Goes on at a later line start, as if the lines before it had been read.
+    void skipTo(const char* position, std::size_t linesRead) noexcept {
+        position_ = position;
+        lineCount_ = linesRead;
+    }
 
 private:
     const char* position_;

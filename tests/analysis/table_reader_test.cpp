@@ -492,5 +492,88 @@ TEST(TableReader, WarnsOfSeveralSweepsInOneCurve) {
     }
 }
 
+void expectSameTables(const MeasuredTable& a, const MeasuredTable& b) {
+    EXPECT_EQ(a.voltage_V, b.voltage_V);
+    ASSERT_EQ(a.capacitance_F.size(), b.capacitance_F.size());
+    for (std::size_t i = 0; i < a.capacitance_F.size(); ++i) {
+        if (!(std::isnan(a.capacitance_F[i]) && std::isnan(b.capacitance_F[i]))) {
+            EXPECT_EQ(a.capacitance_F[i], b.capacitance_F[i]) << i;
+        }
+    }
+    ASSERT_EQ(a.unphysical.size(), b.unphysical.size());
+    for (std::size_t i = 0; i < a.unphysical.size(); ++i) {
+        EXPECT_EQ(a.unphysical[i].row, b.unphysical[i].row);
+        EXPECT_EQ(a.unphysical[i].line, b.unphysical[i].line);
+        EXPECT_EQ(a.unphysical[i].problem, b.unphysical[i].problem);
+    }
+    ASSERT_EQ(a.blocks.size(), b.blocks.size());
+    for (std::size_t k = 0; k < a.blocks.size(); ++k) {
+        SCOPED_TRACE(k);
+        const TableBlock& x = a.blocks[k];
+        const TableBlock& y = b.blocks[k];
+        EXPECT_EQ(x.firstLine, y.firstLine);
+        EXPECT_EQ(x.lastLine, y.lastLine);
+        EXPECT_EQ(x.rows, y.rows);
+        EXPECT_EQ(x.badLines, y.badLines);
+        EXPECT_EQ(x.usedRows, y.usedRows);
+        ASSERT_EQ(x.holds.size(), y.holds.size());
+        for (std::size_t h = 0; h < x.holds.size(); ++h) {
+            EXPECT_EQ(x.holds[h].firstLine, y.holds[h].firstLine);
+            EXPECT_EQ(x.holds[h].lastLine, y.holds[h].lastLine);
+            EXPECT_EQ(x.holds[h].rows, y.holds[h].rows);
+        }
+    }
+    EXPECT_EQ(a.metadataLines, b.metadataLines);
+    EXPECT_EQ(a.skippedLines, b.skippedLines);
+    EXPECT_EQ(a.firstSkippedLine, b.firstSkippedLine);
+    EXPECT_EQ(a.lineCount, b.lineCount);
+    EXPECT_EQ(a.warnings, b.warnings);
+    ASSERT_EQ(a.columns.size(), b.columns.size());
+    for (std::size_t c = 0; c < a.columns.size(); ++c) {
+        EXPECT_EQ(a.columns[c].tooMany, b.columns[c].tooMany);
+        EXPECT_EQ(a.columns[c].runs, b.columns[c].runs);
+        ASSERT_EQ(a.columns[c].values.size(), b.columns[c].values.size());
+        for (std::size_t v = 0; v < a.columns[c].values.size(); ++v)
+            EXPECT_EQ(a.columns[c].values[v].count, b.columns[c].values[v].count);
+    }
+}
+
+// A large block is read on two threads, the second taking the rows after the middle of the
+// text: the table is the same as read on one, whatever lies where the halves meet.
+TEST(TableReader, TwoThreadsReadWhatOneReads) {
+    const auto rows = [](int first, int count, const char* tail) {
+        std::string text;
+        for (int i = first; i < first + count; ++i)
+            text += std::to_string(i) + ",1e-12" + tail + "\n";
+        return text;
+    };
+    std::string held = rows(0, 30, "");
+    for (int i = 0; i < 40; ++i)
+        held += "30,2e-12\n";
+    held += rows(31, 30, "");
+    struct Case {
+        const char* name;
+        std::string text;
+        TableReadOptions options;
+    } const cases[] = {
+        {"rows held at one voltage across the middle, an unphysical row after it",
+         "V,C\n" + held + "99,0\n" + rows(100, 10, ""), byNumber()},
+        {"a bad line after the middle, skipped",
+         "V,C\n" + rows(0, 60, "") + "60,x\n" + rows(61, 20, ""), skipping(byNumber())},
+        {"a second block after the middle", "V,C\n" + rows(0, 60, "") + "\n" + rows(60, 40, ""),
+         byNumber()},
+        {"another column, one sweep after another",
+         "V,C,F\n" + rows(0, 50, ",1e3") + rows(50, 50, ",1e4"), byNumber()},
+        {"no line end at the end", "V,C\n" + rows(0, 80, "") + "80,1e-12", byNumber()},
+        {"by name, a units row", "V,C\nV,F\n" + rows(0, 90, ""), byName("V", "C")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MeasuredTable one = readMeasuredTable(c.text, c.options, SIZE_MAX);
+        const MeasuredTable two = readMeasuredTable(c.text, c.options, 64);
+        expectSameTables(one, two);
+    }
+}
+
 }  // namespace
 }  // namespace junction::analysis
