@@ -308,11 +308,10 @@ private:
         }
     }
 
-    // For a failure with the default columns: the columns a header line names, where there
-    // are more than the two taken.
+    // For a failure with the default columns: the columns a header line names.
     std::string columnHint() const {
         const HintLine& hint = chosenHint_.line ? chosenHint_ : firstHint_;
-        if (options_.columnsGiven || options_.columns.byName || hint.names.size() <= 2)
+        if (options_.columnsGiven || options_.columns.byName || !hint.line)
             return {};
         return "; the header line " + std::to_string(hint.line) + " names the columns " +
                numberedColumns(hint.names) + ": choose with --columns";

@@ -271,7 +271,8 @@ TEST(AnalyzeCommand, BadInputGivesOneLineAndNoOutput) {
         {"no numeric rows, with the default columns",
          "V,C\nmV,pF\n",
          {},
-         "(standard input):2: no data rows: no line has numbers in columns 1 and 2\n"},
+         "(standard input):2: no data rows: no line has numbers in columns 1 and 2; the header "
+         "line 1 names the columns 1 V, 2 C: choose with --columns\n"},
         {"the default columns, a header naming more",
          "Time,Vbias,Cp\n1,-1,1e-12\n2,-0.5,2e-12\n3,0,3e-12\n",
          {},
@@ -286,7 +287,7 @@ TEST(AnalyzeCommand, BadInputGivesOneLineAndNoOutput) {
          straightTable(),
          {"--fit-range", "-0.3:1"},
          "(standard input):22: only 2 points in the fit range -0.3 V to 1 V; a fit needs at least "
-         "3\n"},
+         "3; the header line 1 names the columns 1 V, 2 C: choose with --columns\n"},
         {"a short line ends the data",
          "-1,1e-12\n0\n",
          {},
@@ -349,8 +350,10 @@ TEST(AnalyzeCommand, SkippedLinesAndUnphysicalPointsAreReported) {
     input.insert(input.find("\n-4") + 1, "-4.6,overflow\n-4.4,0\n");
     const CommandRun refused = runInProcess(withSample({"-"}), input);
     EXPECT_EQ(refused.status, kExitBadInput);
-    EXPECT_EQ(refused.err,
-              "(standard input):3: column 2 (capacitance) is not a number: \"overflow\"\n");
+    EXPECT_EQ(
+        refused.err,
+        "(standard input):3: column 2 (capacitance) is not a number: \"overflow\"; the header "
+        "line 1 names the columns 1 V, 2 C: choose with --columns\n");
 
     const CommandRun text = runInProcess(withSample({"--skip-bad-lines", "-"}), input);
     ASSERT_EQ(text.status, kExitOk) << text.err;
@@ -536,10 +539,12 @@ TEST(AnalyzeCommandExecutable, BadInputLeavesStandardOutputEmpty) {
         std::string problem;
     } const cases[] = {
         {"bad row", straightTable() + "1,abc\n",
-         ":23: column 2 (capacitance) is not a number: \"abc\"\n"},
+         ":23: column 2 (capacitance) is not a number: \"abc\"; the header line 1 names the "
+         "columns 1 V, 2 C: choose with --columns\n"},
         {"empty file", "", ":1: the file is empty\n"},
         {"no line end, no data", "V,C",
-         ":1: no data rows: no line has numbers in columns 1 and 2\n"},
+         ":1: no data rows: no line has numbers in columns 1 and 2; the header line 1 names the "
+         "columns 1 V, 2 C: choose with --columns\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
