@@ -11,6 +11,7 @@
 #include <string>
 
 #include "analysis/analysis.h"
+#include "analysis/fit_preview.h"
 #include "analysis/output_formats.h"
 #include "analysis/table_reader.h"
 
@@ -108,5 +109,36 @@ void WriteProfileCsvMillionRows(benchmark::State& state) {
     }
 }
 BENCHMARK(WriteProfileCsvMillionRows)->Unit(benchmark::kMillisecond);
+
+// A range edge dragged over a million points: the preview from sums per mouse move, and the
+// fit itself once the range stays.
+void PreviewFitMillionRows(benchmark::State& state) {
+    AnalysisReport report =
+        analyzeTable(readMeasuredTable(millionRows(), {}), {}, settings(), "bench");
+    const Analysis& analysis = *report.groups.front().analysis;
+    const FitPreviewer previewer(analysis.curve, settings().sample, 300, Device::Schottky);
+    double edge = -9;
+    for (auto _ : state) {
+        edge = edge > -1 ? -9 : edge + 0.0137;
+        const FitPreview preview = previewer.preview(edge, 0);
+        benchmark::DoNotOptimize(preview.donorDensity_cm3);
+    }
+}
+BENCHMARK(PreviewFitMillionRows)->Unit(benchmark::kMicrosecond);
+
+void RefitMillionRows(benchmark::State& state) {
+    AnalysisReport report =
+        analyzeTable(readMeasuredTable(millionRows(), {}), {}, settings(), "bench");
+    Analysis& analysis = *report.groups.front().analysis;
+    AnalysisSettings moved = settings();
+    double edge = -9;
+    for (auto _ : state) {
+        edge = edge > -1 ? -9 : edge + 0.0137;
+        moved.fitRange = VoltageRange{edge, 0};
+        refit(analysis, moved, {});
+        benchmark::DoNotOptimize(analysis.fit.donorDensity_cm3);
+    }
+}
+BENCHMARK(RefitMillionRows)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/data_error.h"
+#include "analysis/fit_preview.h"
 #include "analysis/synthetic_cv.h"
 
 namespace junction::analysis {
@@ -355,6 +356,41 @@ TEST(Analysis, RefusesDataThatCannotGiveAFit) {
             EXPECT_EQ(e.message(), c.problem);
         }
     }
+}
+
+// While a range edge is dragged the window draws a fit from sums; it agrees with the fit to
+// many digits, over ranges wide and narrow, with points repeated at one voltage.
+TEST(Analysis, APreviewFromSumsAgreesWithTheFit) {
+    SyntheticJunction junction;
+    junction.deep_cm3 = 3e15;
+    junction.stepDepth_um = 0.6;
+    MeasuredTable table = syntheticTable(junction, -10, 0, 20001, {.relative = 1e-4, .seed = 3});
+    const std::size_t last = table.voltage_V.size() - 1;
+    for (int i = 0; i < 50; ++i) {
+        table.voltage_V.push_back(table.voltage_V[last]);
+        table.capacitance_F.push_back(table.capacitance_F[last]);
+    }
+    Analysis analysis = analyze(table, settingsFor(junction));
+    const FitPreviewer previewer(analysis.curve, junction.sample, junction.temperature_K,
+                                 Device::Schottky);
+    const VoltageRange ranges[] = {{-10, 0}, {-9.3, -2.1}, {-1.5, 0}, {-0.0012, 0}, {-4, -3.99}};
+    for (const VoltageRange& range : ranges) {
+        SCOPED_TRACE(range.minimum_V);
+        AnalysisSettings settings = settingsFor(junction);
+        settings.fitRange = range;
+        refit(analysis, settings, contextOf(table));
+        const FitPreview preview = previewer.preview(range.minimum_V, range.maximum_V);
+        ASSERT_TRUE(preview.valid);
+        const MottSchottkyFit& fit = analysis.fit;
+        EXPECT_EQ(preview.points, fit.line.points);
+        EXPECT_EQ(preview.voltageMin_V, fit.voltageMin_V);
+        EXPECT_EQ(preview.voltageMax_V, fit.voltageMax_V);
+        EXPECT_NEAR(preview.donorDensity_cm3 / fit.donorDensity_cm3, 1, 1e-9);
+        EXPECT_NEAR(preview.interceptVoltage_V, fit.line.xIntercept, 1e-9);
+        EXPECT_NEAR(preview.builtInPotential_V, fit.builtInPotential_V, 1e-9);
+    }
+    EXPECT_FALSE(previewer.preview(1, 2).valid);
+    EXPECT_FALSE(previewer.preview(-10, -9.9995).valid);
 }
 
 }  // namespace

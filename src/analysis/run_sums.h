@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "analysis/measured_curve.h"
+
+namespace junction::analysis {
+
+// Sums of points about fixed centres, from which any run's line follows in O(1). They find
+// candidates and draw previews; fitLine's two passes give every number shown.
+struct Sums {
+    long double n = 0;
+    long double x = 0;
+    long double y = 0;
+    long double xx = 0;
+    long double xy = 0;
+    long double yy = 0;
+
+    void add(long double px, long double py) {
+        n += 1;
+        x += px;
+        y += py;
+        xx += px * px;
+        xy += px * py;
+        yy += py * py;
+    }
+    Sums& operator+=(const Sums& o);
+    Sums operator-(const Sums& o) const;
+};
+
+// A least-squares line from sums, in their centred and scaled units.
+struct QuickLine {
+    bool valid = false;  // three points and two voltages at least
+    long double slope = 0;
+    long double slopeSigma = 0;
+    long double intercept = 0;  // at the centre
+};
+QuickLine lineOf(const Sums& sums);
+
+// The sums of any run of the voltages of a curve's usable points: whole chunks from prefix
+// sums, the parts of chunks at the ends point by point, so a query costs at most two chunks.
+class RunSums {
+public:
+    RunSums(const MeasuredCurve& curve, std::size_t chunks);
+
+    std::size_t chunks() const { return chunkStart_.size() - 1; }
+    std::size_t chunkStart(std::size_t c) const { return chunkStart_[c]; }
+
+    // The sums over the voltages [first, end).
+    Sums over(std::size_t first, std::size_t end) const;
+
+    // A line from these sums back in F^-2 and volts: 1/C^2 at voltage V, and the slope.
+    long double lineAt(const QuickLine& line, double voltage) const;
+    long double slopeOf(const QuickLine& line) const { return line.slope * scaleY_; }
+
+    double voltage(std::size_t voltageIndex) const;
+    double lastVoltage(std::size_t voltageEnd) const;
+
+private:
+    std::size_t chunkOf(std::size_t voltageIndex) const;
+    Sums direct(std::size_t firstVoltage, std::size_t endVoltage) const;
+
+    const MeasuredCurve& curve_;
+    std::span<const double> v_;
+    std::span<const double> y_;
+    long double centreX_ = 0;
+    long double centreY_ = 0;
+    long double scaleY_ = 1;
+    std::vector<std::size_t> chunkStart_;
+    std::vector<Sums> prefix_;
+};
+
+}  // namespace junction::analysis
