@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <span>
 
+#include "analysis/physical_constants.h"
 #include "analysis/straightness.h"
 
 namespace junction::analysis {
@@ -55,6 +57,20 @@ MottSchottkyFit fitMottSchottky(const MeasuredCurve& curve, const FitRange& rang
 
     testStraightness(curve, sample, tolerance, fit);
     return fit;
+}
+
+double idealCapacitance_F(const MottSchottkyFit& fit, const Sample& sample, double voltage_V) {
+    const long double reverse = fit.inverseSquareFalls ? -static_cast<long double>(voltage_V)
+                                                       : static_cast<long double>(voltage_V);
+    const long double potential =
+        static_cast<long double>(fit.builtInPotential_V) - fit.thermalTerm_V + reverse;
+    if (!(potential > 0))
+        return std::numeric_limits<double>::quiet_NaN();
+    const long double density_m3 =
+        static_cast<long double>(fit.donorDensity_cm3) * kPerCubicMetrePerPerCubicCentimetre;
+    return static_cast<double>(
+        sample.area_m2 * std::sqrt(kElementaryCharge_C * kVacuumPermittivity_F_per_m *
+                                   sample.relativePermittivity * density_m3 / (2 * potential)));
 }
 
 double fittedInverseSquare_per_F2(const MottSchottkyFit& fit, double voltage_V) {

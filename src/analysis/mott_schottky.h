@@ -64,4 +64,9 @@ MottSchottkyFit fitMottSchottky(const MeasuredCurve& curve, const FitRange& rang
 // 1/C^2 on the fitted line at voltage V, in F^-2.
 double fittedInverseSquare_per_F2(const MottSchottkyFit& fit, double voltage_V);
 
+// The capacitance the depletion formula gives at voltage V for the fitted density and built-in
+// potential, with the exact constants: A sqrt(q eps0 er N / (2 (V_bi - term - V))) for reverse
+// bias at negative V, V mirrored where 1/C^2 rises. NaN where the junction is not depleted.
+double idealCapacitance_F(const MottSchottkyFit& fit, const Sample& sample, double voltage_V);
+
 }  // namespace junction::analysis

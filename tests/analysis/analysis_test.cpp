@@ -393,5 +393,28 @@ TEST(Analysis, APreviewFromSumsAgreesWithTheFit) {
     EXPECT_FALSE(previewer.preview(-10, -9.9995).valid);
 }
 
+// The ideal curve of the fitted N and V_bi meets the measured points of a uniform junction, on
+// either sign convention, and stops where the junction is no longer depleted.
+TEST(Analysis, IdealCurveOfTheFitMeetsTheMeasurement) {
+    const SyntheticJunction junction;
+    for (const bool mirrored : {false, true}) {
+        SCOPED_TRACE(mirrored);
+        MeasuredTable table = syntheticTable(junction, -5, 0, 51);
+        if (mirrored) {
+            for (double& v : table.voltage_V)
+                v = -v;
+        }
+        const Analysis analysis = analyze(table, settingsFor(junction));
+        for (std::size_t i = 0; i < analysis.curve.size(); ++i) {
+            const double v = analysis.curve.voltage_V[i];
+            EXPECT_NEAR(idealCapacitance_F(analysis.fit, junction.sample, v) /
+                            analysis.curve.capacitance_F[i],
+                        1, 1e-10);
+        }
+        const double forward = mirrored ? -1 : 1;
+        EXPECT_TRUE(std::isnan(idealCapacitance_F(analysis.fit, junction.sample, forward)));
+    }
+}
+
 }  // namespace
 }  // namespace junction::analysis
