@@ -20,6 +20,14 @@ std::string rounded(double value, int digits) {
     return std::string(buffer, result.ptr);
 }
 
+void appendLabelled(std::string& text, std::string_view label, const std::string& value) {
+    constexpr std::size_t kLabelWidth = 20;
+    text += label;
+    text.append(kLabelWidth > label.size() ? kLabelWidth - label.size() : 1, ' ');
+    text += value;
+    text += '\n';
+}
+
 std::string plural(std::size_t count, std::string_view one, std::string_view many) {
     return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }

@@ -14,6 +14,9 @@ namespace junction::analysis {
 // significant digits, "." always, "nan" for NaN.
 std::string rounded(double value, int digits);
 
+// One line of the text outputs: the label padded to a column of its own, then the value.
+void appendLabelled(std::string& text, std::string_view label, const std::string& value);
+
 // "1 point", "2 points".
 std::string plural(std::size_t count, std::string_view one, std::string_view many);
 

@@ -9,13 +9,8 @@ namespace junction::analysis {
 
 namespace {
 
-constexpr std::size_t kLabelWidth = 20;
-
 void line(std::string& text, std::string_view label, const std::string& value) {
-    text += label;
-    text.append(kLabelWidth > label.size() ? kLabelWidth - label.size() : 1, ' ');
-    text += value;
-    text += '\n';
+    appendLabelled(text, label, value);
 }
 
 std::string padded(std::string value, std::size_t width) {
