@@ -5,6 +5,7 @@
 
 #include "platform/application_title.h"
 #include "platform/floating_point.h"
+#include "platform/qt_translations.h"
 #include "platform/report_text.h"
 
 // Resources of a static library are registered by name, outside any namespace.
@@ -34,6 +35,7 @@ TApplication::TApplication(int& argc, char** argv)
     // A desktop that goes by the desktop entry (Wayland) finds the menu entry and its icon.
     setDesktopFileName(QStringLiteral(JUNCTION_APP_ID));
     setWindowIcon(QIcon(QStringLiteral(":/junction/icon.png")));
+    installQtTranslations(*this);
     ReadLocaleSettings();
     Application = this;
 }
