@@ -32,6 +32,8 @@ TApplication::TApplication(int& argc, char** argv)
     // The task switcher groups and names windows by the application; the main window keeps its
     // own caption.
     setApplicationName(title_);
+    // Where the user's settings of every front end of the program are kept.
+    setOrganizationName(QStringLiteral("junction"));
     // A desktop that goes by the desktop entry (Wayland) finds the menu entry and its icon.
     setDesktopFileName(QStringLiteral(JUNCTION_APP_ID));
     setWindowIcon(QIcon(QStringLiteral(":/junction/icon.png")));
