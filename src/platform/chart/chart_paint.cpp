@@ -72,17 +72,6 @@ void paintFrame(QPainter& p, const QRect& plot) {
     p.fillRect(QRect(plot.right(), plot.top(), 1, plot.height()), Qt::black);
 }
 
-// Positions of the minor ticks between neighbouring labels.
-template <typename Visit>
-void forEachMinorTick(const std::vector<AxisLabel>& labels, const AxisMap& map, int count,
-                      Visit visit) {
-    for (std::size_t i = 1; i < labels.size(); ++i) {
-        const double from = labels[i - 1].value, to = labels[i].value;
-        for (int j = 1; j <= count; ++j)
-            visit(map.pixel(from + (to - from) * j / (count + 1)));
-    }
-}
-
 QPen gridPen() {
     QPen pen(kGray, 1);
     pen.setStyle(Qt::DotLine);
@@ -112,9 +101,10 @@ void paintLeftAxis(QPainter& p, const ChartLayout& layout, const TChartSettings&
     const int tickEnd = plot.left() - line;  // the first pixel outside the axis line
     for (const AxisLabel& label : layout.leftLabels)
         p.fillRect(QRect(tickEnd - s.tickLength + 1, label.position, s.tickLength, 1), kGray);
-    forEachMinorTick(layout.leftLabels, layout.LeftMap(), s.minorTickCount, [&](int y) {
-        p.fillRect(QRect(tickEnd - s.minorTickLength + 1, y, s.minorTickLength, 1), kGray);
-    });
+    const AxisMap left = layout.LeftMap();
+    for (const double value : layout.LeftMinorTicks(s.minorTickCount))
+        p.fillRect(QRect(tickEnd - s.minorTickLength + 1, left.pixel(value), s.minorTickLength, 1),
+                   kGray);
 
     // The grid runs across the plot area inside the frame.
     p.setPen(gridPen());
@@ -140,8 +130,9 @@ void paintBottomAxis(QPainter& p, const ChartLayout& layout, const TChartSetting
     const int tickStart = plot.bottom() + line;
     for (const AxisLabel& label : layout.bottomLabels)
         p.fillRect(QRect(label.position, tickStart, 1, s.tickLength), kGray);
-    forEachMinorTick(layout.bottomLabels, layout.BottomMap(), s.minorTickCount,
-                     [&](int x) { p.fillRect(QRect(x, tickStart, 1, s.minorTickLength), kGray); });
+    const AxisMap bottom = layout.BottomMap();
+    for (const double value : layout.BottomMinorTicks(s.minorTickCount))
+        p.fillRect(QRect(bottom.pixel(value), tickStart, 1, s.minorTickLength), kGray);
 
     p.setPen(gridPen());
     for (const AxisLabel& label : layout.bottomLabels) {

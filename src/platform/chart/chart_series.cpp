@@ -25,6 +25,10 @@ int TChartSeries::AddPoint(double x, double y, const std::string& label, TColor 
     }
     xRange_.include(x);
     yRange_.include(y);
+    if (y > 0) {
+        positiveYRange_.include(y);
+        xRangeOfPositiveY_.include(x);
+    }
     changed();
     return static_cast<int>(index);
 }
@@ -36,6 +40,8 @@ void TChartSeries::ClearPoints() {
     colors_.clear();
     xRange_ = {};
     yRange_ = {};
+    positiveYRange_ = {};
+    xRangeOfPositiveY_ = {};
     changed();
 }
 

@@ -63,6 +63,9 @@ public:
     // Ranges of the stored values, kept up to date as points arrive; NaN Y values are left out.
     const ValueRange& XRange() const { return xRange_; }
     const ValueRange& YRange() const { return yRange_; }
+    // The same over the points whose Y is positive: what a logarithmic Y axis shows.
+    const ValueRange& PositiveYRange() const { return positiveYRange_; }
+    const ValueRange& XRangeOfPositiveY() const { return xRangeOfPositiveY_; }
 
     TColor SeriesColor() const { return seriesColor_; }
     void SetSeriesColor(TColor color);
@@ -91,6 +94,8 @@ private:
     std::vector<TColor> colors_;
     ValueRange xRange_;
     ValueRange yRange_;
+    ValueRange positiveYRange_;
+    ValueRange xRangeOfPositiveY_;
     TColor seriesColor_;
     std::function<void()> onChange_;
     std::string title_;

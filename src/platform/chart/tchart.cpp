@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "platform/application.h"
+#include "platform/chart/log_scale.h"
 #include "platform/exceptions.h"
 
 namespace junction {
@@ -36,8 +37,15 @@ void TChart::SetNumberSeparators(std::string decimalSeparator, std::string thous
 }
 
 void TChart::SetSettings(TChartSettings settings) {
+    // A range held on one scale means nothing on the other.
+    if (settings.leftAxisLogarithmic != settings_.leftAxisLogarithmic)
+        zoom_.Undo();
     settings_ = std::move(settings);
     update();
+}
+
+AxisScale TChart::LeftScale() const {
+    return settings_.leftAxisLogarithmic ? AxisScale::Logarithmic : AxisScale::Linear;
 }
 
 std::vector<const TChartSeries*> TChart::drawnSeries() const {
@@ -48,22 +56,23 @@ std::vector<const TChartSeries*> TChart::drawnSeries() const {
     return all;
 }
 
-// The axes take in the points of every series.
+// The axes take in the points of every series; a logarithmic axis only those of positive Y.
 PlotRanges TChart::automaticRanges() const {
+    const bool logarithmic = LeftScale() == AxisScale::Logarithmic;
     if (series_.empty())
-        return {};
+        return logarithmic ? PlotRanges{{}, logAutomaticRange({})} : PlotRanges{};
     ValueRange x, y;
+    const auto include = [](ValueRange& into, const ValueRange& from) {
+        if (!from.empty()) {
+            into.include(from.min);
+            into.include(from.max);
+        }
+    };
     for (const auto& series : series_) {
-        if (!series->XRange().empty()) {
-            x.include(series->XRange().min);
-            x.include(series->XRange().max);
-        }
-        if (!series->YRange().empty()) {
-            y.include(series->YRange().min);
-            y.include(series->YRange().max);
-        }
+        include(x, logarithmic ? series->XRangeOfPositiveY() : series->XRange());
+        include(y, logarithmic ? series->PositiveYRange() : series->YRange());
     }
-    return {automaticRange(x), automaticRange(y)};
+    return {automaticRange(x), logarithmic ? logAutomaticRange(y) : automaticRange(y)};
 }
 
 PlotRanges TChart::AxisRanges() const {
@@ -136,7 +145,8 @@ void TChart::handleMouseMove(QMouseEvent* event) {
             return;
         }
         zoom_.Hold(scrolledRanges(layout.ranges, layout.BottomMap(), layout.LeftMap(),
-                                  scrollFrom_->x(), scrollFrom_->y(), at.x(), at.y()));
+                                  scrollFrom_->x(), scrollFrom_->y(), at.x(), at.y()),
+                   LeftScale());
         scrollFrom_ = at;
         update();
     }
@@ -151,7 +161,8 @@ void TChart::handleMouseRelease(QMouseEvent* event) {
             case LeftDragAction::Zoom: {
                 const ChartLayout layout = Layout();
                 zoom_.Hold(zoomedRanges(layout.BottomMap(), layout.LeftMap(), from.x(), from.y(),
-                                        at.x(), at.y()));
+                                        at.x(), at.y()),
+                           LeftScale());
                 break;
             }
             case LeftDragAction::Undo:

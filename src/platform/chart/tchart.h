@@ -76,6 +76,7 @@ private:
     void handleMouseRelease(QMouseEvent* event);
 
     std::vector<const TChartSeries*> drawnSeries() const;
+    AxisScale LeftScale() const;
     PlotRanges automaticRanges() const;
 
     std::vector<std::unique_ptr<TChartSeries>> series_;
