@@ -1,6 +1,7 @@
 #include "platform/chart/chart_paint.h"
 
 #include <QPen>
+#include <algorithm>
 
 namespace junction {
 
@@ -141,17 +142,36 @@ void paintBottomAxis(QPainter& p, const ChartLayout& layout, const TChartSetting
     }
 }
 
-// A mark on every point inside the plot frame; NaN values have none.
-void paintMarks(QPainter& p, const ChartLayout& layout, const TChartSeries& series) {
+// A mark on every point inside the plot frame; NaN values have none. A mark on a pixel that
+// already has one of this series would change nothing, so the work follows the pixels rather
+// than the points.
+void paintMarks(QPainter& p, const ChartLayout& layout, const TChartSeries& series,
+                PaintScratch& scratch) {
     const AxisMap bottom = layout.BottomMap(), left = layout.LeftMap();
+    const QRect& plot = layout.plot;
+    scratch.marked.assign(static_cast<std::size_t>(plot.width()) * plot.height(), 0);
+    const QColor colour = toQColor(series.SeriesColor());
+    const int size = series.MarkSize();
+    const AxisRange& xs = layout.ranges.bottom;
+    const AxisRange& ys = layout.ranges.left;
+    const std::vector<double>& xValues = series.XValues();
+    const std::vector<double>& yValues = series.YValues();
     p.save();
-    p.setClipRect(layout.plot);
-    for (int i = 0; i < series.Count(); ++i) {
-        const double x = series.XValue(i), y = series.YValue(i);
-        const AxisRange& xs = layout.ranges.bottom;
-        const AxisRange& ys = layout.ranges.left;
-        if (x >= xs.min && x <= xs.max && y >= ys.min && y <= ys.max)
-            paintMark(p, series, bottom.pixel(x), left.pixel(y));
+    p.setClipRect(plot);
+    for (std::size_t i = 0; i < xValues.size(); ++i) {
+        const double x = xValues[i], y = yValues[i];
+        if (!(x >= xs.min && x <= xs.max && y >= ys.min && y <= ys.max))
+            continue;
+        const int px = bottom.pixelOnAxis(x), py = left.pixelOnAxis(y);
+        const auto column =
+            static_cast<std::size_t>(std::clamp(px - plot.left(), 0, plot.width() - 1));
+        const auto row =
+            static_cast<std::size_t>(std::clamp(py - plot.top(), 0, plot.height() - 1));
+        unsigned char& seen = scratch.marked[row * static_cast<std::size_t>(plot.width()) + column];
+        if (seen)
+            continue;
+        seen = 1;
+        p.fillRect(QRect(px - size / 2, py - size / 2, size, size), colour);
     }
     p.restore();
 }
@@ -192,7 +212,7 @@ void paintChart(QPainter& painter, const ChartLayout& layout, const TChartSettin
         if (one->DrawsLine())
             paintLine(painter, layout, *one, scratch);
         if (one->MarkSize() > 0)
-            paintMarks(painter, layout, *one);
+            paintMarks(painter, layout, *one, scratch);
     }
 }
 

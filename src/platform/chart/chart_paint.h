@@ -18,6 +18,8 @@ QColor toQColor(TColor color);
 struct PaintScratch {
     LinePath path;
     std::vector<QPoint> polyline;
+    // One byte per pixel of the plot: whether the series being painted has a mark there.
+    std::vector<unsigned char> marked;
 };
 
 // Paints what the layout computed, in this order: panel and bevel, legend, title and foot, plot
