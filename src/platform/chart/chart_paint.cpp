@@ -8,6 +8,8 @@ namespace junction {
 namespace {
 
 const QColor kGray(128, 128, 128);
+const QColor kBandFill(0, 120, 215, 48);
+const QColor kBandEdge(0, 90, 180);
 constexpr int kTextFlags = Qt::TextSingleLine | Qt::TextDontClip;
 
 void paintPanel(QPainter& p, const QPalette& palette, const QRect& bounds) {
@@ -176,6 +178,23 @@ void paintMarks(QPainter& p, const ChartLayout& layout, const TChartSeries& seri
     p.restore();
 }
 
+// The band's fill, see-through so that the grid shows, and its edges as lines, within the plot.
+void paintBand(QPainter& p, const ChartLayout& layout, const BandRange& band) {
+    const QRect& plot = layout.plot;
+    const AxisMap bottom = layout.BottomMap();
+    const int lo = bottom.pixel(band.lo), hi = bottom.pixel(band.hi);
+    const QRect inside = plot.adjusted(1, 1, -1, -1);
+    const QRect fill =
+        QRect(QPoint(std::min(lo, hi), inside.top()), QPoint(std::max(lo, hi), inside.bottom()))
+            .intersected(inside);
+    if (!fill.isEmpty())
+        p.fillRect(fill, kBandFill);
+    for (const int edge : {lo, hi}) {
+        if (edge >= inside.left() && edge <= inside.right())
+            p.fillRect(QRect(edge, inside.top(), 1, inside.height()), kBandEdge);
+    }
+}
+
 void paintLine(QPainter& p, const ChartLayout& layout, const TChartSeries& series,
                PaintScratch& scratch) {
     buildLinePath(series.XValues(), series.YValues(), layout.ranges, layout.BottomMap(),
@@ -199,7 +218,7 @@ QColor toQColor(TColor color) {
 
 void paintChart(QPainter& painter, const ChartLayout& layout, const TChartSettings& settings,
                 const std::vector<const TChartSeries*>& series, const QPalette& palette,
-                const QRect& bounds, PaintScratch& scratch) {
+                const QRect& bounds, PaintScratch& scratch, const std::optional<BandRange>& band) {
     painter.setRenderHint(QPainter::Antialiasing, false);
     paintPanel(painter, palette, bounds);
     if (!layout.legend.isEmpty())
@@ -208,6 +227,8 @@ void paintChart(QPainter& painter, const ChartLayout& layout, const TChartSettin
     paintFrame(painter, layout.plot);
     paintLeftAxis(painter, layout, settings);
     paintBottomAxis(painter, layout, settings);
+    if (band)
+        paintBand(painter, layout, *band);
     for (const TChartSeries* one : series) {
         if (one->DrawsLine())
             paintLine(painter, layout, *one, scratch);

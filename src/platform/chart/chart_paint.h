@@ -3,8 +3,10 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPoint>
+#include <optional>
 #include <vector>
 
+#include "platform/chart/band.h"
 #include "platform/chart/chart_layout.h"
 #include "platform/chart/chart_series.h"
 #include "platform/chart/chart_settings.h"
@@ -23,9 +25,11 @@ struct PaintScratch {
 };
 
 // Paints what the layout computed, in this order: panel and bevel, legend, title and foot, plot
-// frame, each axis (title, labels, axis line, ticks, grid), each series' line and marks.
+// frame, each axis (title, labels, axis line, ticks, grid), the band if any (behind the series),
+// each series' line and marks.
 void paintChart(QPainter& painter, const ChartLayout& layout, const TChartSettings& settings,
                 const std::vector<const TChartSeries*>& series, const QPalette& palette,
-                const QRect& bounds, PaintScratch& scratch);
+                const QRect& bounds, PaintScratch& scratch,
+                const std::optional<BandRange>& band = std::nullopt);
 
 }  // namespace junction

@@ -84,6 +84,21 @@ void TChart::UndoZoom() {
     update();
 }
 
+void TChart::SetBand(std::optional<BandRange> band) {
+    band_ = band;
+    // Moves without a button show where an edge can be grabbed, only while there is a band.
+    setMouseTracking(band_.has_value());
+    if (!band_) {
+        bandDrag_ = BandEdge::None;
+        unsetCursor();
+    }
+    update();
+}
+
+void TChart::SetBandSnapValues(std::vector<double> sortedValues) {
+    bandSnapValues_ = std::move(sortedValues);
+}
+
 ChartLayout TChart::Layout() const {
     return layOutChart(
         {size(), settings_, drawnSeries(), AxisRanges(), decimalSeparator_, thousandsSeparator_});
@@ -93,7 +108,7 @@ void TChart::Render(QPainter& painter, const TChartSettings& settings) const {
     const std::vector<const TChartSeries*> series = drawnSeries();
     const ChartLayout layout = layOutChart(
         {size(), settings, series, AxisRanges(), decimalSeparator_, thousandsSeparator_});
-    paintChart(painter, layout, settings, series, palette(), rect(), scratch_);
+    paintChart(painter, layout, settings, series, palette(), rect(), scratch_, band_);
 }
 
 QImage TChart::RenderImage(qreal scale) const {
@@ -119,7 +134,13 @@ void TChart::handlePaint() {
 
 void TChart::handleMousePress(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
-    const bool overPlot = Layout().plot.contains(at);
+    const ChartLayout layout = Layout();
+    const bool overPlot = layout.plot.contains(at);
+    if (event->button() == Qt::LeftButton && band_ && overPlot) {
+        bandDrag_ = grabbedBandEdge(*band_, layout.BottomMap(), at.x());
+        if (bandDrag_ != BandEdge::None)
+            return;
+    }
     if (event->button() == Qt::LeftButton && settings_.allowZoom && overPlot) {
         zoomDrag_ = ZoomDrag{at, at};
         update();
@@ -134,6 +155,27 @@ void TChart::handleMouseMove(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     if (stillRightPress_ && at != *stillRightPress_)
         stillRightPress_.reset();
+    if (band_ && bandDrag_ != BandEdge::None && (event->buttons() & Qt::LeftButton)) {
+        const BandRange moved =
+            draggedBand(*band_, bandDrag_, Layout().BottomMap().value(at.x()), bandSnapValues_);
+        if (moved != *band_) {
+            band_ = moved;
+            update();
+            if (onBandChanged_)
+                onBandChanged_(moved.lo, moved.hi, false);
+        }
+        return;
+    }
+    if (band_ && event->buttons() == Qt::NoButton) {
+        const ChartLayout layout = Layout();
+        const bool grabbable =
+            layout.plot.contains(at) &&
+            grabbedBandEdge(*band_, layout.BottomMap(), at.x()) != BandEdge::None;
+        if (grabbable)
+            setCursor(Qt::SizeHorCursor);
+        else
+            unsetCursor();
+    }
     if (zoomDrag_ && (event->buttons() & Qt::LeftButton)) {
         zoomDrag_->to = at;
         update();
@@ -154,6 +196,12 @@ void TChart::handleMouseMove(QMouseEvent* event) {
 
 void TChart::handleMouseRelease(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && bandDrag_ != BandEdge::None) {
+        bandDrag_ = BandEdge::None;
+        if (band_ && onBandChanged_)
+            onBandChanged_(band_->lo, band_->hi, true);
+        return;
+    }
     if (event->button() == Qt::LeftButton && zoomDrag_) {
         const QPoint from = zoomDrag_->from;
         zoomDrag_.reset();
