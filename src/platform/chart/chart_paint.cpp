@@ -144,37 +144,66 @@ void paintBottomAxis(QPainter& p, const ChartLayout& layout, const TChartSetting
     }
 }
 
-// A mark on every point inside the plot frame; NaN values have none. A mark on a pixel that
-// already has one of this series would change nothing, so the work follows the pixels rather
-// than the points.
+// The series' pixels for this layout, mapped again only when the series, the plot frame, the
+// ranges or the scale differ from the last paint.
+const SeriesPixels& seriesPixels(const ChartLayout& layout, const TChartSeries& series,
+                                 std::size_t index, PaintScratch& scratch) {
+    if (scratch.series.size() <= index)
+        scratch.series.resize(index + 1);
+    SeriesPixels& cached = scratch.series[index];
+    const PlotPixels plot{layout.plot.left(), layout.plot.top(), layout.plot.width(),
+                          layout.plot.height()};
+    const bool current =
+        cached.series == &series && cached.version == series.Version() && cached.plot == plot &&
+        cached.ranges == layout.ranges && cached.leftScale == layout.leftScale &&
+        cached.hasLine == series.DrawsLine() && cached.hasMarks == (series.MarkSize() > 0);
+    if (current)
+        return cached;
+    cached.series = &series;
+    cached.version = series.Version();
+    cached.plot = plot;
+    cached.ranges = layout.ranges;
+    cached.leftScale = layout.leftScale;
+    cached.hasLine = series.DrawsLine();
+    cached.hasMarks = series.MarkSize() > 0;
+    const AxisMap bottom = layout.BottomMap();
+    AxisMap left = layout.LeftMap();
+    PlotRanges ranges = layout.ranges;
+    std::span<const double> y = series.YValues();
+    if (layout.leftScale == AxisScale::Logarithmic) {
+        // Decades on a linear map give the very pixels of the logarithmic one.
+        if (cached.decadesVersion != series.Version() || cached.decadesY.size() != y.size()) {
+            cached.decadesY.resize(y.size());
+            std::transform(y.begin(), y.end(), cached.decadesY.begin(),
+                           [&left](double value) { return left.toAxis(value); });
+            cached.decadesVersion = series.Version();
+        }
+        y = cached.decadesY;
+        ranges.left = left.AxisSpaceRange();
+        left = AxisMap(ranges.left, layout.plot.bottom(), layout.plot.top());
+    } else {
+        cached.decadesY.clear();
+        cached.decadesVersion = 0;
+    }
+    cached.line.Clear();
+    cached.marks.clear();
+    if (cached.hasLine)
+        buildLinePath(series.XValues(), y, ranges, bottom, left, cached.line);
+    if (cached.hasMarks)
+        collectMarkPixels(series.XValues(), y, ranges, bottom, left, plot, scratch.marked,
+                          cached.marks);
+    return cached;
+}
+
+// A mark on every pixel that a point of the series lands on within the plot frame.
 void paintMarks(QPainter& p, const ChartLayout& layout, const TChartSeries& series,
-                PaintScratch& scratch) {
-    const AxisMap bottom = layout.BottomMap(), left = layout.LeftMap();
-    const QRect& plot = layout.plot;
-    scratch.marked.assign(static_cast<std::size_t>(plot.width()) * plot.height(), 0);
+                const SeriesPixels& pixels) {
     const QColor colour = toQColor(series.SeriesColor());
     const int size = series.MarkSize();
-    const AxisRange& xs = layout.ranges.bottom;
-    const AxisRange& ys = layout.ranges.left;
-    const std::vector<double>& xValues = series.XValues();
-    const std::vector<double>& yValues = series.YValues();
     p.save();
-    p.setClipRect(plot);
-    for (std::size_t i = 0; i < xValues.size(); ++i) {
-        const double x = xValues[i], y = yValues[i];
-        if (!(x >= xs.min && x <= xs.max && y >= ys.min && y <= ys.max))
-            continue;
-        const int px = bottom.pixelOnAxis(x), py = left.pixelOnAxis(y);
-        const auto column =
-            static_cast<std::size_t>(std::clamp(px - plot.left(), 0, plot.width() - 1));
-        const auto row =
-            static_cast<std::size_t>(std::clamp(py - plot.top(), 0, plot.height() - 1));
-        unsigned char& seen = scratch.marked[row * static_cast<std::size_t>(plot.width()) + column];
-        if (seen)
-            continue;
-        seen = 1;
-        p.fillRect(QRect(px - size / 2, py - size / 2, size, size), colour);
-    }
+    p.setClipRect(layout.plot);
+    for (const PixelPoint& at : pixels.marks)
+        p.fillRect(QRect(at.x - size / 2, at.y - size / 2, size, size), colour);
     p.restore();
 }
 
@@ -195,12 +224,10 @@ void paintBand(QPainter& p, const ChartLayout& layout, const BandRange& band) {
     }
 }
 
-void paintLine(QPainter& p, const ChartLayout& layout, const TChartSeries& series,
+void paintLine(QPainter& p, const TChartSeries& series, const SeriesPixels& pixels,
                PaintScratch& scratch) {
-    buildLinePath(series.XValues(), series.YValues(), layout.ranges, layout.BottomMap(),
-                  layout.LeftMap(), scratch.path);
     p.setPen(QPen(toQColor(series.SeriesColor()), 1));
-    const LinePath& path = scratch.path;
+    const LinePath& path = pixels.line;
     for (std::size_t run = 0; run < path.RunCount(); ++run) {
         scratch.polyline.clear();
         for (std::size_t i = path.RunBegin(run); i < path.runEnds[run]; ++i)
@@ -229,11 +256,13 @@ void paintChart(QPainter& painter, const ChartLayout& layout, const TChartSettin
     paintBottomAxis(painter, layout, settings);
     if (band)
         paintBand(painter, layout, *band);
-    for (const TChartSeries* one : series) {
-        if (one->DrawsLine())
-            paintLine(painter, layout, *one, scratch);
-        if (one->MarkSize() > 0)
-            paintMarks(painter, layout, *one, scratch);
+    for (std::size_t i = 0; i < series.size(); ++i) {
+        const TChartSeries& one = *series[i];
+        const SeriesPixels& pixels = seriesPixels(layout, one, i, scratch);
+        if (one.DrawsLine())
+            paintLine(painter, one, pixels, scratch);
+        if (one.MarkSize() > 0)
+            paintMarks(painter, layout, one, pixels);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPoint>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -11,16 +12,36 @@
 #include "platform/chart/chart_series.h"
 #include "platform/chart/chart_settings.h"
 #include "platform/chart/line_path.h"
+#include "platform/chart/mark_pixels.h"
 
 namespace junction {
 
 QColor toQColor(TColor color);
 
-// Buffers reused from paint to paint, so that a repaint allocates nothing in the common case.
+// The pixels of one series' line and marks as last painted, and what they were computed from.
+struct SeriesPixels {
+    const TChartSeries* series = nullptr;
+    std::uint64_t version = 0;
+    PlotPixels plot;
+    PlotRanges ranges;
+    AxisScale leftScale = AxisScale::Linear;
+    bool hasLine = false;
+    bool hasMarks = false;
+    LinePath line;
+    std::vector<PixelPoint> marks;
+    // The series' Y values in decades for a logarithmic axis, kept while the series stays the
+    // same, so that a zoom or scroll step takes no logarithms; empty for a linear one.
+    std::vector<double> decadesY;
+    std::uint64_t decadesVersion = 0;
+};
+
+// Buffers reused from paint to paint, so that a repaint allocates nothing in the common case,
+// and the pixels of each series: a repaint in which a series, the plot frame and the ranges are
+// as before (a band dragged, another series changed) maps none of its points again.
 struct PaintScratch {
-    LinePath path;
+    std::vector<SeriesPixels> series;
     std::vector<QPoint> polyline;
-    // One byte per pixel of the plot: whether the series being painted has a mark there.
+    // One byte per pixel of the plot, for the marks of the series being mapped.
     std::vector<unsigned char> marked;
 };
 

@@ -1,8 +1,14 @@
 #include "platform/chart/chart_series.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace junction {
+
+std::uint64_t TChartSeries::nextVersion() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
 
 int TChartSeries::AddPoint(double x, double y, const std::string& label, TColor color) {
     // Appending is the common case (the sweeps add ascending voltages). Otherwise the point goes

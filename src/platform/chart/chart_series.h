@@ -78,11 +78,17 @@ public:
     const std::string& Title() const { return title_; }
     void SetTitle(std::string title) { title_ = std::move(title); }
 
+    // Changes with every change of the points or the colour, and differs between any two series:
+    // what was computed from a series stays good while its version stays the same.
+    std::uint64_t Version() const { return version_; }
+
     // Called after every change so that the owner can mark itself for repainting.
     void SetChangeListener(std::function<void()> listener) { onChange_ = std::move(listener); }
 
 private:
+    static std::uint64_t nextVersion();
     void changed() {
+        version_ = nextVersion();
         if (onChange_)
             onChange_();
     }
@@ -99,6 +105,7 @@ private:
     TColor seriesColor_;
     std::function<void()> onChange_;
     std::string title_;
+    std::uint64_t version_ = nextVersion();
 
 protected:
     bool drawsLine_ = true;

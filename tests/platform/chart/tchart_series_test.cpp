@@ -94,5 +94,40 @@ TEST(ChartSeries, MarksAreDrawnOncePerPixel) {
     EXPECT_EQ(QColor(both.pixel(at)), QColor(255, 0, 0));
 }
 
+// A repaint reuses the pixels of a series only while nothing they come from has changed.
+TEST(ChartSeries, RepaintsShowEveryChangeOfPointsRangesAndSize) {
+    const auto chart = repeatedPoints(1);
+    TChartSeries* points = chart->Series(0);
+    const auto markAt = [&](double x, double y) {
+        const ChartLayout layout = chart->Layout();
+        const QImage image = chart->RenderImage(1);
+        const QPoint at(layout.BottomMap().pixel(x), layout.LeftMap().pixel(y));
+        return QColor(image.pixel(at)) == QColor(0, 0, 255);
+    };
+    ASSERT_TRUE(markAt(20, 400));
+    ASSERT_FALSE(markAt(20.5, 1000));
+    // A new point within the ranges: the same ranges, a new mark.
+    points->AddPoint(20.5, 1000);
+    EXPECT_TRUE(markAt(20.5, 1000));
+    // Zoomed: the marks move with the ranges.
+    const ChartLayout before = chart->Layout();
+    chart->UndoZoom();
+    const QPoint from(before.BottomMap().pixel(15), before.LeftMap().pixel(1500));
+    const QPoint to(before.BottomMap().pixel(30), before.LeftMap().pixel(0));
+    QTest::mousePress(chart.get(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(chart.get(), to);
+    QTest::mouseRelease(chart.get(), Qt::LeftButton, {}, to);
+    ASSERT_TRUE(chart->IsZoomed());
+    EXPECT_TRUE(markAt(20, 400));
+    EXPECT_TRUE(markAt(20.5, 1000));
+    // Resized: likewise.
+    chart->resize(300, 200);
+    EXPECT_TRUE(markAt(20.5, 1000));
+    // Cleared: nothing left.
+    points->ClearPoints();
+    points->AddPoint(0, 0);
+    EXPECT_FALSE(markAt(20, 400));
+}
+
 }  // namespace
 }  // namespace junction
