@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/chart/band.h"
 #include "platform/chart/chart_layout.h"
 #include "platform/chart/chart_paint.h"
 #include "platform/chart/chart_series.h"

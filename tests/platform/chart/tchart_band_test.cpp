@@ -5,9 +5,11 @@
 
 #include <QTest>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "chart_test_support.h"
+#include "platform/chart/chart_image.h"
 
 namespace junction {
 namespace {
@@ -114,6 +116,17 @@ TEST_F(BandTest, TheBandIsDrawnBehindThePointsInImages) {
     // The edges as lines down the plot.
     const QColor edge(image.pixel(at(-4) + QPoint(0, 40)));
     EXPECT_EQ(edge, QColor(0, 90, 180));
+    // The marks inside the band lie over it, in their own colour.
+    const double v = snaps[20];
+    ASSERT_GT(v, -4);
+    ASSERT_LT(v, -1);
+    EXPECT_EQ(
+        QColor(image.pixel(layout.BottomMap().pixel(v), layout.LeftMap().pixel(1 / (0.6 - v)))),
+        QColor(0, 0, 255));
+    // An SVG shows it as well: the see-through fill and the edges.
+    const std::string svg = chartSvg(chart).toStdString();
+    EXPECT_NE(svg.find(R"(fill="#0078d7" fill-opacity="0.188)"), std::string::npos);
+    EXPECT_NE(svg.find(R"(fill="#005ab4")"), std::string::npos);
     // No band: no shade.
     chart.SetBand(std::nullopt);
     EXPECT_EQ(QColor(chart.RenderImage(1).pixel(at(-2.5) + QPoint(0, -50))), background);
