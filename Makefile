@@ -7,7 +7,7 @@ GENERATOR ?= Ninja
 JOBS ?= $(shell nproc)
 
 PACKAGES := g++ cmake ninja-build make libgtest-dev libbenchmark-dev \
-            qt6-base-dev qt6-svg-dev qt6-qpa-plugins libgl-dev \
+            qt6-base-dev qt6-svg-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev \
             fonts-ipafont-gothic fonts-ipafont-mincho fontconfig \
             xvfb xauth libx11-dev libxcb1-dev help2man librsvg2-bin \
             python3-dev pybind11-dev python3-numpy python3-pytest

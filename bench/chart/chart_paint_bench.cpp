@@ -45,16 +45,31 @@ QImage blankImage() {
     return image;
 }
 
+// The paint after a sweep: the points are new, so nothing mapped before is reused.
 void ChartPaint(benchmark::State& state) {
     const auto chart = capacitanceChart(static_cast<int>(state.range(0)));
+    junction::TChartSeries& series = *chart->Series(0);
     QImage image = blankImage();
     for (auto _ : state) {
+        series.SetSeriesColor(series.SeriesColor());
         chart->render(&image);
         benchmark::DoNotOptimize(image.constBits());
     }
     state.counters["points"] = static_cast<double>(state.range(0));
 }
 BENCHMARK(ChartPaint)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+// A repaint of the same points (the window uncovered, say): the pixels of the last paint are
+// drawn again.
+void ChartRepaint(benchmark::State& state) {
+    const auto chart = capacitanceChart(static_cast<int>(state.range(0)));
+    QImage image = blankImage();
+    for (auto _ : state) {
+        chart->render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(ChartRepaint)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
 // Every point mapped once (outside the timing) into the same plot frame, then drawn as one
 // polyline: the floor of drawing without skipping points.

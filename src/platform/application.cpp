@@ -5,6 +5,7 @@
 
 #include "platform/application_title.h"
 #include "platform/floating_point.h"
+#include "platform/qt_translations.h"
 #include "platform/report_text.h"
 
 // Resources of a static library are registered by name, outside any namespace.
@@ -31,9 +32,12 @@ TApplication::TApplication(int& argc, char** argv)
     // The task switcher groups and names windows by the application; the main window keeps its
     // own caption.
     setApplicationName(title_);
+    // Where the user's settings of every front end of the program are kept.
+    setOrganizationName(QStringLiteral("junction"));
     // A desktop that goes by the desktop entry (Wayland) finds the menu entry and its icon.
     setDesktopFileName(QStringLiteral(JUNCTION_APP_ID));
     setWindowIcon(QIcon(QStringLiteral(":/junction/icon.png")));
+    installQtTranslations(*this);
     ReadLocaleSettings();
     Application = this;
 }

@@ -1,9 +1,11 @@
 #include "platform/message_presenter.h"
 
+#include "platform/dialog_folder.h"
+#include "platform/file_dialog.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -102,13 +104,29 @@ void QtMessagePresenter::show(const MessageBoxRequest& request) {
 }
 
 SaveFileAnswer QtMessagePresenter::askSaveFileName(const SaveFileRequest& request) {
-    QString selected = request.filters.value(0);
+    const auto dialog = makeFileDialog(QApplication::activeWindow(), request.caption,
+                                       request.filters, QFileDialog::AcceptSave);
+    dialog->setDirectory(dialogStartFolder());
+    dialog->selectFile(request.suggestedName);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return {};
     SaveFileAnswer answer;
-    answer.path = QFileDialog::getSaveFileName(
-        QApplication::activeWindow(), request.caption, request.suggestedName,
-        request.filters.join(QStringLiteral(";;")), &selected);
-    answer.filter = std::max<int>(0, static_cast<int>(request.filters.indexOf(selected)));
+    answer.path = dialog->selectedFiles().front();
+    answer.filter =
+        std::max<int>(0, static_cast<int>(request.filters.indexOf(dialog->selectedNameFilter())));
+    rememberDialogFolder(answer.path);
     return answer;
+}
+
+QString QtMessagePresenter::askOpenFileName(const OpenFileRequest& request) {
+    const auto dialog = makeFileDialog(QApplication::activeWindow(), request.caption,
+                                       request.filters, QFileDialog::AcceptOpen);
+    dialog->setDirectory(dialogStartFolder());
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return {};
+    const QString path = dialog->selectedFiles().front();
+    rememberDialogFolder(path);
+    return path;
 }
 
 }  // namespace junction

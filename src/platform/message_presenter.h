@@ -34,6 +34,13 @@ struct SaveFileAnswer {
     int filter = 0;
 };
 
+// Asks for an existing file to open: the platform's file dialog.
+struct OpenFileRequest {
+    QString caption;
+    // "測定データ (*.txt *.csv)" and the like; the first is chosen at the start.
+    QStringList filters;
+};
+
 // Shows the program's message boxes and file dialogs. Every box goes through one presenter, so
 // that tests can see what a box would show without running a modal loop.
 class MessagePresenter {
@@ -43,14 +50,18 @@ public:
     virtual void show(const MessageBoxRequest& request) = 0;
     // Returns when the user has chosen a file name or cancelled.
     virtual SaveFileAnswer askSaveFileName(const SaveFileRequest& request) = 0;
+    // The chosen file's path, or empty when the user cancelled.
+    virtual QString askOpenFileName(const OpenFileRequest& request) = 0;
 };
 
 // The real boxes: modal to the application, plain text only, one OK button. The box fits on the
 // screen with the whole message: long lines wrap, anywhere if need be, and a long text scrolls.
+// The file dialogs open in the folder last used and never read files to list a folder.
 class QtMessagePresenter final : public MessagePresenter {
 public:
     void show(const MessageBoxRequest& request) override;
     SaveFileAnswer askSaveFileName(const SaveFileRequest& request) override;
+    QString askOpenFileName(const OpenFileRequest& request) override;
 };
 
 }  // namespace junction

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
+#include <algorithm>
 
 #include "platform/application.h"
 #include "platform/chart/chart_image.h"
@@ -13,15 +14,28 @@ namespace junction {
 
 namespace {
 
-std::string chartData(const TChart& chart, char separator) {
-    const TChartSeries* series = chart.Series(0);
+std::string chartData(const TChart& chart, ChartMenuData data, char separator) {
     const TChartSettings& settings = chart.Settings();
+    if (data == ChartMenuData::EverySeries) {
+        std::vector<DataSeries> all;
+        for (int i = 0; i < chart.SeriesCount(); ++i) {
+            const TChartSeries* series = chart.Series(i);
+            all.push_back({series->Title(), series->XValues(), series->YValues()});
+        }
+        return seriesDataTable(all, settings.dataXTitle, settings.dataYTitle, separator);
+    }
+    const TChartSeries* series = chart.Series(0);
     return chartDataTable(series->XValues(), series->YValues(), settings.dataXTitle,
                           settings.dataYTitle, separator);
 }
 
-bool hasPoints(const TChart& chart) {
-    return chart.SeriesCount() > 0 && chart.Series(0)->Count() > 0;
+bool hasPoints(const TChart& chart, ChartMenuData data) {
+    const int considered =
+        data == ChartMenuData::EverySeries ? chart.SeriesCount() : std::min(chart.SeriesCount(), 1);
+    for (int i = 0; i < considered; ++i)
+        if (chart.Series(i)->Count() > 0)
+            return true;
+    return false;
 }
 
 // The chosen file name, with the filter's extension added when it has none.
@@ -57,30 +71,39 @@ void saveChartImageAs(const TChart& chart) {
     saveChartImage(chart, path, format, 2 * chart.devicePixelRatioF());
 }
 
-void copyChartData(const TChart& chart) {
-    QGuiApplication::clipboard()->setText(QString::fromStdString(chartData(chart, '\t')));
+void copyChartData(const TChart& chart, ChartMenuData data) {
+    QGuiApplication::clipboard()->setText(QString::fromStdString(chartData(chart, data, '\t')));
 }
 
-void saveChartDataAs(const TChart& chart) {
+void saveChartDataAs(const TChart& chart, ChartMenuData data) {
     const SaveFileAnswer answer =
         askSaveFileName(chart, "データを保存", "csv", {QStringLiteral("CSV (*.csv)")});
     if (answer.path.isEmpty())
         return;
-    const std::string csv = chartData(chart, ',');
+    const std::string csv = chartData(chart, data, ',');
     saveFileContents(withSuffix(answer.path, "csv"),
                      QByteArray(csv.data(), static_cast<qsizetype>(csv.size())));
 }
 
 void installChartMenu(TChart& chart) {
-    chart.SetOnContextMenu([&chart](const QPoint& at) {
+    installChartMenu(chart, {});
+}
+
+void installChartMenu(TChart& chart, ChartMenuOptions options) {
+    chart.SetOnContextMenu([&chart, options = std::move(options)](const QPoint& at) {
         QMenu menu(&chart);
         QAction* copyImage = menu.addAction(QStringLiteral("画像をコピー"));
         QAction* saveImage = menu.addAction(QStringLiteral("画像を保存…"));
         menu.addSeparator();
         QAction* copyData = menu.addAction(QStringLiteral("データをコピー"));
         QAction* saveData = menu.addAction(QStringLiteral("データを保存…"));
-        copyData->setEnabled(hasPoints(chart));
-        saveData->setEnabled(hasPoints(chart));
+        copyData->setEnabled(hasPoints(chart, options.data));
+        saveData->setEnabled(hasPoints(chart, options.data));
+        std::vector<QAction*> extras;
+        if (!options.extraActions.empty())
+            menu.addSeparator();
+        for (const ChartMenuAction& extra : options.extraActions)
+            extras.push_back(menu.addAction(extra.text));
         // The chosen action runs after the menu has closed, inside the guard of the click.
         const QAction* chosen = menu.exec(at);
         if (chosen == copyImage)
@@ -88,9 +111,12 @@ void installChartMenu(TChart& chart) {
         else if (chosen == saveImage)
             saveChartImageAs(chart);
         else if (chosen == copyData)
-            copyChartData(chart);
+            copyChartData(chart, options.data);
         else if (chosen == saveData)
-            saveChartDataAs(chart);
+            saveChartDataAs(chart, options.data);
+        for (std::size_t i = 0; i < extras.size(); ++i)
+            if (chosen == extras[i] && options.extraActions[i].run)
+                options.extraActions[i].run();
     });
 }
 

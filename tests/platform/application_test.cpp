@@ -4,7 +4,9 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFileInfo>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
@@ -18,6 +20,7 @@
 #include <stdexcept>
 
 #include "platform/application_title.h"
+#include "platform/qt_translations.h"
 #include "support/recording_presenter.h"
 
 namespace junction {
@@ -53,6 +56,31 @@ TEST(Application, CarriesItsOwnIconForEveryWindow) {
     EXPECT_EQ(icon.availableSizes().value(0), QSize(32, 32));
     QWidget window;
     EXPECT_EQ(window.windowIcon().cacheKey(), icon.cacheKey());
+}
+
+// Qt's own texts are Japanese like the program's, whatever the user's locale: the buttons of
+// every box and the file dialog's labels.
+TEST(Application, ShowsQtsOwnTextsInJapanese) {
+    if (!QFileInfo::exists(qtTranslationsFolder() + QStringLiteral("/qtbase_ja.qm")))
+        GTEST_SKIP() << "Qt's Japanese translation is not installed";
+    const struct {
+        const char* context;
+        const char* english;
+        const char* japanese;
+    } cases[] = {
+        {"QPlatformTheme", "Cancel", "キャンセル"},
+        {"QPlatformTheme", "Save", "保存"},
+        {"QPlatformTheme", "Open", "開く"},
+        {"QFileDialog", "File &name:", "ファイル名(&N):"},
+        {"QFileDialog", "Files of type:", "ファイルの種類:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.english);
+        EXPECT_EQ(QCoreApplication::translate(c.context, c.english).toStdString(), c.japanese);
+    }
+    const QDialogButtonBox buttons(QDialogButtonBox::Cancel | QDialogButtonBox::Save);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text().toStdString(), "キャンセル");
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Save)->text().toStdString(), "保存");
 }
 
 class GuardTest : public ::testing::Test {

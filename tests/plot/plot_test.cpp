@@ -95,6 +95,13 @@ TEST(SweepPlot, SvgKeepsTheTitleAsTextAndTheCurveAsOnePath) {
     EXPECT_NE(testing::svgTexts(svg).find("容量-電圧特性"), std::string::npos);
     EXPECT_EQ(svg.find("<image"), std::string::npos);
     EXPECT_TRUE(testing::hasSvgLine(svg, "#008000", 7));
+    // The window's chart size at the offscreen screen's 96 dpi: it shows as large as the chart in
+    // the window and as the PNG at its scale of one.
+    const testing::SvgSize size = testing::svgSize(svg);
+    EXPECT_EQ(size.widthUnit, "mm");
+    EXPECT_NEAR(size.width / 25.4 * 96, 393, 0.05);
+    EXPECT_NEAR(size.height / 25.4 * 96, 177, 0.05);
+    EXPECT_EQ(size.viewBox, (std::vector<double>{0, 0, 393, 177}));
 }
 
 TEST(SweepPlot, AfterAnErrorThePlotHoldsThePointsSoFar) {

@@ -33,6 +33,19 @@ public:
         saveAnswers.erase(saveAnswers.begin());
         return answer;
     }
+
+    // Open dialogs likewise, from openAnswers.
+    std::vector<OpenFileRequest> openRequests;
+    std::vector<QString> openAnswers;
+
+    QString askOpenFileName(const OpenFileRequest& request) override {
+        openRequests.push_back(request);
+        if (openAnswers.empty())
+            return {};
+        QString answer = openAnswers.front();
+        openAnswers.erase(openAnswers.begin());
+        return answer;
+    }
 };
 
 }  // namespace junction::testing

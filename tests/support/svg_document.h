@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,43 @@ inline std::string svgTexts(const std::string& svg) {
          it != std::sregex_iterator(); ++it)
         texts += (*it)[1];
     return texts;
+}
+
+// The document's declared size: width and height as written (a number and its unit) and the
+// view box's four numbers.
+struct SvgSize {
+    double width = 0;
+    std::string widthUnit;
+    double height = 0;
+    std::string heightUnit;
+    std::vector<double> viewBox;
+};
+
+inline SvgSize svgSize(const std::string& svg) {
+    SvgSize size;
+    std::smatch m;
+    const std::regex root(
+        R"re(<svg[^>]*\swidth="([0-9.]+)([a-z]*)"[^>]*\sheight="([0-9.]+)([a-z]*)"[^>]*viewBox="([^"]*)")re");
+    if (!std::regex_search(svg, m, root))
+        return size;
+    size.width = std::stod(m[1]);
+    size.widthUnit = m[2];
+    size.height = std::stod(m[3]);
+    size.heightUnit = m[4];
+    std::istringstream box(m[5]);
+    for (double v; box >> v;)
+        size.viewBox.push_back(v);
+    return size;
+}
+
+// Every font size the document's groups give their texts, in document order.
+inline std::vector<std::string> svgFontSizes(const std::string& svg) {
+    std::vector<std::string> sizes;
+    const std::regex attribute(R"re(font-size="([^"]*)")re");
+    for (auto it = std::sregex_iterator(svg.begin(), svg.end(), attribute);
+         it != std::sregex_iterator(); ++it)
+        sizes.push_back((*it)[1]);
+    return sizes;
 }
 
 struct SvgPolyline {

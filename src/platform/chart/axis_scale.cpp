@@ -40,15 +40,35 @@ AxisRange automaticRange(const ValueRange& values) {
     return {std::clamp(values.min, -largest, largest), std::clamp(values.max, -largest, largest)};
 }
 
-AxisMap::AxisMap(AxisRange range, double startPixel, double endPixel) : halfMin_(range.min * 0.5) {
-    const double half = halfSpan(range);
+AxisMap::AxisMap(AxisRange range, double startPixel, double endPixel, AxisScale scale)
+    : scale_(scale) {
+    const AxisRange axis =
+        scale == AxisScale::Linear ? range : AxisRange{logOf(range.min), logOf(range.max)};
+    halfMin_ = axis.min * 0.5;
+    halfMax_ = axis.max * 0.5;
+    const double half = halfSpan(axis);
     if (half > 0) {
-        scale_ = (endPixel - startPixel) / half;
+        pixelsPerHalfUnit_ = (endPixel - startPixel) / half;
         origin_ = startPixel;
     } else {
-        scale_ = 0;
+        pixelsPerHalfUnit_ = 0;
         origin_ = (startPixel + endPixel) / 2;
     }
+}
+
+double AxisMap::logOf(double value) {
+    // The decimal logarithm through the binary one, which the C library computes in less than
+    // half the time: a million points of a logarithmic chart are mapped at every change.
+    constexpr double kLog10Of2 = 0.301029995663981195213738894724493;
+    return value > 0 ? std::log2(value) * kLog10Of2 : std::numeric_limits<double>::quiet_NaN();
+}
+
+double AxisMap::fromAxis(double axisValue) const {
+    if (scale_ == AxisScale::Linear)
+        return axisValue;
+    // Held within the positive doubles, as a logarithmic range must be.
+    return std::clamp(std::pow(10.0, axisValue), std::numeric_limits<double>::denorm_min(),
+                      std::numeric_limits<double>::max());
 }
 
 int roundToPixel(double position) {
@@ -60,10 +80,10 @@ int AxisMap::pixel(double value) const {
     return roundToPixel(position(value));
 }
 
-double AxisMap::value(double position) const {
-    if (scale_ == 0)
+double AxisMap::axisValue(double position) const {
+    if (pixelsPerHalfUnit_ == 0)
         return halfMin_ * 2;
-    return ((position - origin_) / scale_ + halfMin_) * 2;
+    return ((position - origin_) / pixelsPerHalfUnit_ + halfMin_) * 2;
 }
 
 double labelRoom(double labelExtent) {

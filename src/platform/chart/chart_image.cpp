@@ -42,6 +42,10 @@ QByteArray chartSvg(const TChart& chart) {
     generator.setOutputDevice(&buffer);
     generator.setSize(chart.size());
     generator.setViewBox(QRect(QPoint(0, 0), chart.size()));
+    // At the resolution the chart is drawn at on the screen, an SVG shows as large as the chart
+    // and as its PNG, and the fonts keep their pixel sizes (at Qt's default 72 dpi a 12-pixel
+    // font would be written 9 units high).
+    generator.setResolution(chart.logicalDpiX());
     generator.setTitle(QString::fromStdString(chart.Settings().title));
     TChartSettings settings = chart.Settings();
     settings.titleFont = drawnFont(settings.titleFont);

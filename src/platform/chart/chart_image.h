@@ -14,7 +14,7 @@ enum class ChartImageFormat { Png, Svg };
 std::optional<ChartImageFormat> chartImageFormatOf(const QString& path);
 
 // The chart as an SVG document: vector drawing, the texts as text, each run of the line as one
-// path.
+// path. Its size is the chart's, at the screen's logical resolution the chart is drawn at.
 QByteArray chartSvg(const TChart& chart);
 
 // Writes the chart to the file in one piece: a PNG drawn at pngScale times its size, or an SVG.

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/chart/legend_layout.h"
+#include "platform/chart/log_scale.h"
 #include "platform/chart/value_format.h"
 
 namespace junction {
@@ -24,12 +25,33 @@ QString labelText(double value, const LayoutInput& in) {
         formatValueLabel(value, in.decimalSeparator, in.thousandsSeparator));
 }
 
+QString axisLabelText(double value, AxisScale scale, const LayoutInput& in) {
+    if (scale == AxisScale::Logarithmic)
+        return QString::fromStdString(formatLogLabel(value, in.decimalSeparator));
+    return labelText(value, in);
+}
+
 std::vector<AxisLabel> axisLabels(AxisRange range, const AxisMap& map, int length, int extent,
                                   const LayoutInput& in) {
     std::vector<AxisLabel> labels;
-    for (const double value : labelValues(range, length, extent))
-        labels.push_back({value, map.pixel(value), labelText(value, in), {}});
+    const AxisScale scale = map.Scale();
+    const std::vector<double> values = scale == AxisScale::Logarithmic
+                                           ? logLabelValues(range, length, extent)
+                                           : labelValues(range, length, extent);
+    for (const double value : values)
+        labels.push_back({value, map.pixel(value), axisLabelText(value, scale, in), {}});
     return labels;
+}
+
+// Evenly between neighbouring labels on a linear axis.
+std::vector<double> linearMinorTicks(const std::vector<AxisLabel>& labels, int count) {
+    std::vector<double> ticks;
+    for (std::size_t i = 1; i < labels.size(); ++i) {
+        const double from = labels[i - 1].value, to = labels[i].value;
+        for (int j = 1; j <= count; ++j)
+            ticks.push_back(from + (to - from) * j / (count + 1));
+    }
+    return ticks;
 }
 
 // The legend's rows: the values of the points of a chart of one series, else the series' titles.
@@ -93,7 +115,17 @@ AxisMap ChartLayout::BottomMap() const {
 }
 
 AxisMap ChartLayout::LeftMap() const {
-    return AxisMap(ranges.left, plot.bottom(), plot.top());
+    return AxisMap(ranges.left, plot.bottom(), plot.top(), leftScale);
+}
+
+std::vector<double> ChartLayout::LeftMinorTicks(int count) const {
+    if (leftScale == AxisScale::Logarithmic)
+        return logMinorTickValues(ranges.left, plot.bottom() - plot.top());
+    return linearMinorTicks(leftLabels, count);
+}
+
+std::vector<double> ChartLayout::BottomMinorTicks(int count) const {
+    return linearMinorTicks(bottomLabels, count);
 }
 
 ChartLayout layOutChart(const LayoutInput& in) {
@@ -104,6 +136,7 @@ ChartLayout layOutChart(const LayoutInput& in) {
 
     ChartLayout out;
     out.ranges = in.ranges;
+    out.leftScale = s.leftAxisLogarithmic ? AxisScale::Logarithmic : AxisScale::Linear;
     const int w = in.size.width(), h = in.size.height();
     out.chartArea =
         QRect(QPoint(percentOf(w, s.marginLeft), percentOf(h, s.marginTop)),
@@ -134,7 +167,7 @@ ChartLayout layOutChart(const LayoutInput& in) {
     const int plotTop = regionTop + (textHeight + 1) / 2;
     plotBottom = std::max(plotBottom, plotTop);
 
-    const AxisMap leftMap(out.ranges.left, plotBottom, plotTop);
+    const AxisMap leftMap(out.ranges.left, plotBottom, plotTop, out.leftScale);
     out.leftLabels = axisLabels(out.ranges.left, leftMap, plotBottom - plotTop, textHeight, in);
     int widestLeftLabel = 0;
     for (const AxisLabel& label : out.leftLabels)

@@ -36,6 +36,7 @@ struct ChartLayout {
     QRect bottomTitle;
     QRect plot;         // the plot frame
     PlotRanges ranges;  // what the axes show: automatic or held
+    AxisScale leftScale = AxisScale::Linear;
     std::vector<AxisLabel> bottomLabels;
     std::vector<AxisLabel> leftLabels;
     int leftLabelsRight = 0;  // last pixel column of the left-axis label texts
@@ -43,8 +44,11 @@ struct ChartLayout {
 
     // min at the plot's left edge, max at its right edge.
     AxisMap BottomMap() const;
-    // min at the plot's bottom edge, max at its top edge.
+    // min at the plot's bottom edge, max at its top edge, along the left axis' scale.
     AxisMap LeftMap() const;
+    // The values of the minor ticks along the left axis.
+    std::vector<double> LeftMinorTicks(int count) const;
+    std::vector<double> BottomMinorTicks(int count) const;
 };
 
 struct LayoutInput {

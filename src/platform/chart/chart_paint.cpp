@@ -1,12 +1,15 @@
 #include "platform/chart/chart_paint.h"
 
 #include <QPen>
+#include <algorithm>
 
 namespace junction {
 
 namespace {
 
 const QColor kGray(128, 128, 128);
+const QColor kBandFill(0, 120, 215, 48);
+const QColor kBandEdge(0, 90, 180);
 constexpr int kTextFlags = Qt::TextSingleLine | Qt::TextDontClip;
 
 void paintPanel(QPainter& p, const QPalette& palette, const QRect& bounds) {
@@ -72,17 +75,6 @@ void paintFrame(QPainter& p, const QRect& plot) {
     p.fillRect(QRect(plot.right(), plot.top(), 1, plot.height()), Qt::black);
 }
 
-// Positions of the minor ticks between neighbouring labels.
-template <typename Visit>
-void forEachMinorTick(const std::vector<AxisLabel>& labels, const AxisMap& map, int count,
-                      Visit visit) {
-    for (std::size_t i = 1; i < labels.size(); ++i) {
-        const double from = labels[i - 1].value, to = labels[i].value;
-        for (int j = 1; j <= count; ++j)
-            visit(map.pixel(from + (to - from) * j / (count + 1)));
-    }
-}
-
 QPen gridPen() {
     QPen pen(kGray, 1);
     pen.setStyle(Qt::DotLine);
@@ -112,9 +104,10 @@ void paintLeftAxis(QPainter& p, const ChartLayout& layout, const TChartSettings&
     const int tickEnd = plot.left() - line;  // the first pixel outside the axis line
     for (const AxisLabel& label : layout.leftLabels)
         p.fillRect(QRect(tickEnd - s.tickLength + 1, label.position, s.tickLength, 1), kGray);
-    forEachMinorTick(layout.leftLabels, layout.LeftMap(), s.minorTickCount, [&](int y) {
-        p.fillRect(QRect(tickEnd - s.minorTickLength + 1, y, s.minorTickLength, 1), kGray);
-    });
+    const AxisMap left = layout.LeftMap();
+    for (const double value : layout.LeftMinorTicks(s.minorTickCount))
+        p.fillRect(QRect(tickEnd - s.minorTickLength + 1, left.pixel(value), s.minorTickLength, 1),
+                   kGray);
 
     // The grid runs across the plot area inside the frame.
     p.setPen(gridPen());
@@ -140,8 +133,9 @@ void paintBottomAxis(QPainter& p, const ChartLayout& layout, const TChartSetting
     const int tickStart = plot.bottom() + line;
     for (const AxisLabel& label : layout.bottomLabels)
         p.fillRect(QRect(label.position, tickStart, 1, s.tickLength), kGray);
-    forEachMinorTick(layout.bottomLabels, layout.BottomMap(), s.minorTickCount,
-                     [&](int x) { p.fillRect(QRect(x, tickStart, 1, s.minorTickLength), kGray); });
+    const AxisMap bottom = layout.BottomMap();
+    for (const double value : layout.BottomMinorTicks(s.minorTickCount))
+        p.fillRect(QRect(bottom.pixel(value), tickStart, 1, s.minorTickLength), kGray);
 
     p.setPen(gridPen());
     for (const AxisLabel& label : layout.bottomLabels) {
@@ -150,27 +144,90 @@ void paintBottomAxis(QPainter& p, const ChartLayout& layout, const TChartSetting
     }
 }
 
-// A mark on every point inside the plot frame; NaN values have none.
-void paintMarks(QPainter& p, const ChartLayout& layout, const TChartSeries& series) {
-    const AxisMap bottom = layout.BottomMap(), left = layout.LeftMap();
+// The series' pixels for this layout, mapped again only when the series, the plot frame, the
+// ranges or the scale differ from the last paint.
+const SeriesPixels& seriesPixels(const ChartLayout& layout, const TChartSeries& series,
+                                 std::size_t index, PaintScratch& scratch) {
+    if (scratch.series.size() <= index)
+        scratch.series.resize(index + 1);
+    SeriesPixels& cached = scratch.series[index];
+    const PlotPixels plot{layout.plot.left(), layout.plot.top(), layout.plot.width(),
+                          layout.plot.height()};
+    const bool current =
+        cached.series == &series && cached.version == series.Version() && cached.plot == plot &&
+        cached.ranges == layout.ranges && cached.leftScale == layout.leftScale &&
+        cached.hasLine == series.DrawsLine() && cached.hasMarks == (series.MarkSize() > 0);
+    if (current)
+        return cached;
+    cached.series = &series;
+    cached.version = series.Version();
+    cached.plot = plot;
+    cached.ranges = layout.ranges;
+    cached.leftScale = layout.leftScale;
+    cached.hasLine = series.DrawsLine();
+    cached.hasMarks = series.MarkSize() > 0;
+    const AxisMap bottom = layout.BottomMap();
+    AxisMap left = layout.LeftMap();
+    PlotRanges ranges = layout.ranges;
+    std::span<const double> y = series.YValues();
+    if (layout.leftScale == AxisScale::Logarithmic) {
+        // Decades on a linear map give the very pixels of the logarithmic one.
+        if (cached.decadesVersion != series.Version() || cached.decadesY.size() != y.size()) {
+            cached.decadesY.resize(y.size());
+            std::transform(y.begin(), y.end(), cached.decadesY.begin(),
+                           [&left](double value) { return left.toAxis(value); });
+            cached.decadesVersion = series.Version();
+        }
+        y = cached.decadesY;
+        ranges.left = left.AxisSpaceRange();
+        left = AxisMap(ranges.left, layout.plot.bottom(), layout.plot.top());
+    } else {
+        cached.decadesY.clear();
+        cached.decadesVersion = 0;
+    }
+    cached.line.Clear();
+    cached.marks.clear();
+    if (cached.hasLine)
+        buildLinePath(series.XValues(), y, ranges, bottom, left, cached.line);
+    if (cached.hasMarks)
+        collectMarkPixels(series.XValues(), y, ranges, bottom, left, plot, scratch.marked,
+                          cached.marks);
+    return cached;
+}
+
+// A mark on every pixel that a point of the series lands on within the plot frame.
+void paintMarks(QPainter& p, const ChartLayout& layout, const TChartSeries& series,
+                const SeriesPixels& pixels) {
+    const QColor colour = toQColor(series.SeriesColor());
+    const int size = series.MarkSize();
     p.save();
     p.setClipRect(layout.plot);
-    for (int i = 0; i < series.Count(); ++i) {
-        const double x = series.XValue(i), y = series.YValue(i);
-        const AxisRange& xs = layout.ranges.bottom;
-        const AxisRange& ys = layout.ranges.left;
-        if (x >= xs.min && x <= xs.max && y >= ys.min && y <= ys.max)
-            paintMark(p, series, bottom.pixel(x), left.pixel(y));
-    }
+    for (const PixelPoint& at : pixels.marks)
+        p.fillRect(QRect(at.x - size / 2, at.y - size / 2, size, size), colour);
     p.restore();
 }
 
-void paintLine(QPainter& p, const ChartLayout& layout, const TChartSeries& series,
+// The band's fill, see-through so that the grid shows, and its edges as lines, within the plot.
+void paintBand(QPainter& p, const ChartLayout& layout, const BandRange& band) {
+    const QRect& plot = layout.plot;
+    const AxisMap bottom = layout.BottomMap();
+    const int lo = bottom.pixel(band.lo), hi = bottom.pixel(band.hi);
+    const QRect inside = plot.adjusted(1, 1, -1, -1);
+    const QRect fill =
+        QRect(QPoint(std::min(lo, hi), inside.top()), QPoint(std::max(lo, hi), inside.bottom()))
+            .intersected(inside);
+    if (!fill.isEmpty())
+        p.fillRect(fill, kBandFill);
+    for (const int edge : {lo, hi}) {
+        if (edge >= inside.left() && edge <= inside.right())
+            p.fillRect(QRect(edge, inside.top(), 1, inside.height()), kBandEdge);
+    }
+}
+
+void paintLine(QPainter& p, const TChartSeries& series, const SeriesPixels& pixels,
                PaintScratch& scratch) {
-    buildLinePath(series.XValues(), series.YValues(), layout.ranges, layout.BottomMap(),
-                  layout.LeftMap(), scratch.path);
     p.setPen(QPen(toQColor(series.SeriesColor()), 1));
-    const LinePath& path = scratch.path;
+    const LinePath& path = pixels.line;
     for (std::size_t run = 0; run < path.RunCount(); ++run) {
         scratch.polyline.clear();
         for (std::size_t i = path.RunBegin(run); i < path.runEnds[run]; ++i)
@@ -188,7 +245,7 @@ QColor toQColor(TColor color) {
 
 void paintChart(QPainter& painter, const ChartLayout& layout, const TChartSettings& settings,
                 const std::vector<const TChartSeries*>& series, const QPalette& palette,
-                const QRect& bounds, PaintScratch& scratch) {
+                const QRect& bounds, PaintScratch& scratch, const std::optional<BandRange>& band) {
     painter.setRenderHint(QPainter::Antialiasing, false);
     paintPanel(painter, palette, bounds);
     if (!layout.legend.isEmpty())
@@ -197,11 +254,15 @@ void paintChart(QPainter& painter, const ChartLayout& layout, const TChartSettin
     paintFrame(painter, layout.plot);
     paintLeftAxis(painter, layout, settings);
     paintBottomAxis(painter, layout, settings);
-    for (const TChartSeries* one : series) {
-        if (one->DrawsLine())
-            paintLine(painter, layout, *one, scratch);
-        if (one->MarkSize() > 0)
-            paintMarks(painter, layout, *one);
+    if (band)
+        paintBand(painter, layout, *band);
+    for (std::size_t i = 0; i < series.size(); ++i) {
+        const TChartSeries& one = *series[i];
+        const SeriesPixels& pixels = seriesPixels(layout, one, i, scratch);
+        if (one.DrawsLine())
+            paintLine(painter, one, pixels, scratch);
+        if (one.MarkSize() > 0)
+            paintMarks(painter, layout, one, pixels);
     }
 }
 

@@ -1,8 +1,14 @@
 #include "platform/chart/chart_series.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace junction {
+
+std::uint64_t TChartSeries::nextVersion() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
 
 int TChartSeries::AddPoint(double x, double y, const std::string& label, TColor color) {
     // Appending is the common case (the sweeps add ascending voltages). Otherwise the point goes
@@ -25,6 +31,10 @@ int TChartSeries::AddPoint(double x, double y, const std::string& label, TColor 
     }
     xRange_.include(x);
     yRange_.include(y);
+    if (y > 0) {
+        positiveYRange_.include(y);
+        xRangeOfPositiveY_.include(x);
+    }
     changed();
     return static_cast<int>(index);
 }
@@ -36,6 +46,8 @@ void TChartSeries::ClearPoints() {
     colors_.clear();
     xRange_ = {};
     yRange_ = {};
+    positiveYRange_ = {};
+    xRangeOfPositiveY_ = {};
     changed();
 }
 

@@ -63,6 +63,9 @@ public:
     // Ranges of the stored values, kept up to date as points arrive; NaN Y values are left out.
     const ValueRange& XRange() const { return xRange_; }
     const ValueRange& YRange() const { return yRange_; }
+    // The same over the points whose Y is positive: what a logarithmic Y axis shows.
+    const ValueRange& PositiveYRange() const { return positiveYRange_; }
+    const ValueRange& XRangeOfPositiveY() const { return xRangeOfPositiveY_; }
 
     TColor SeriesColor() const { return seriesColor_; }
     void SetSeriesColor(TColor color);
@@ -75,11 +78,17 @@ public:
     const std::string& Title() const { return title_; }
     void SetTitle(std::string title) { title_ = std::move(title); }
 
+    // Changes with every change of the points or the colour, and differs between any two series:
+    // what was computed from a series stays good while its version stays the same.
+    std::uint64_t Version() const { return version_; }
+
     // Called after every change so that the owner can mark itself for repainting.
     void SetChangeListener(std::function<void()> listener) { onChange_ = std::move(listener); }
 
 private:
+    static std::uint64_t nextVersion();
     void changed() {
+        version_ = nextVersion();
         if (onChange_)
             onChange_();
     }
@@ -91,9 +100,12 @@ private:
     std::vector<TColor> colors_;
     ValueRange xRange_;
     ValueRange yRange_;
+    ValueRange positiveYRange_;
+    ValueRange xRangeOfPositiveY_;
     TColor seriesColor_;
     std::function<void()> onChange_;
     std::string title_;
+    std::uint64_t version_ = nextVersion();
 
 protected:
     bool drawsLine_ = true;

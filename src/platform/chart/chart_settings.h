@@ -45,6 +45,9 @@ struct TChartSettings {
     // Gap between the legend and the rest, in percent of the chart area's width.
     int legendGapPercent = 3;
 
+    // The left (Y) axis in decades: points whose Y is not positive are left out.
+    bool leftAxisLogarithmic = false;
+
     bool allowZoom = true;
     bool allowPanning = true;
 

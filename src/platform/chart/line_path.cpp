@@ -72,16 +72,16 @@ public:
     PathWriter(LinePath& path, const AxisMap& bottom, const AxisMap& left)
         : path_(path), bottom_(bottom), left_(left) {}
 
-    // p lies within the ranges.
+    // p lies within the ranges, in axis space.
     void StartRun(ValuePoint p) {
         EndRun();
         runBegin_ = path_.points.size();
-        path_.points.push_back({bottom_.pixelOnAxis(p.x), left_.pixelOnAxis(p.y)});
+        path_.points.push_back({bottom_.axisPixelOnAxis(p.x), left_.axisPixelOnAxis(p.y)});
         open_ = true;
     }
-    // p lies within the ranges.
+    // p lies within the ranges, in axis space.
     void Extend(ValuePoint p) {
-        const PixelPoint pixel{bottom_.pixelOnAxis(p.x), left_.pixelOnAxis(p.y)};
+        const PixelPoint pixel{bottom_.axisPixelOnAxis(p.x), left_.axisPixelOnAxis(p.y)};
         if (!(pixel == path_.points.back()))
             path_.points.push_back(pixel);
     }
@@ -106,16 +106,18 @@ private:
 
 }  // namespace
 
-void buildLinePath(std::span<const double> x, std::span<const double> y, const PlotRanges& ranges,
-                   const AxisMap& bottom, const AxisMap& left, LinePath& path) {
-    path.Clear();
-    PathWriter writer(path, bottom, left);
+namespace {
+
+// The loop over the points; `toAxis` takes a point into axis space.
+template <typename ToAxis>
+void joinPoints(std::span<const double> x, std::span<const double> y, const PlotRanges& ranges,
+                PathWriter& writer, ToAxis toAxis) {
     const std::size_t count = std::min(x.size(), y.size());
     ValuePoint previous{};
     bool havePrevious = false;
     bool previousInside = false;
     for (std::size_t i = 0; i < count; ++i) {
-        const ValuePoint current{x[i], y[i]};
+        const ValuePoint current = toAxis(x[i], y[i]);
         if (!std::isfinite(current.x) || !std::isfinite(current.y)) {
             writer.EndRun();
             havePrevious = false;
@@ -143,6 +145,27 @@ void buildLinePath(std::span<const double> x, std::span<const double> y, const P
         havePrevious = true;
     }
     writer.EndRun();
+}
+
+}  // namespace
+
+void buildLinePath(std::span<const double> x, std::span<const double> y,
+                   const PlotRanges& valueRanges, const AxisMap& bottom, const AxisMap& left,
+                   LinePath& path) {
+    path.Clear();
+    // Clipping and pixels work in axis space, where a logarithmic axis is linear.
+    const PlotRanges ranges{
+        {bottom.toAxis(valueRanges.bottom.min), bottom.toAxis(valueRanges.bottom.max)},
+        {left.toAxis(valueRanges.left.min), left.toAxis(valueRanges.left.max)}};
+    PathWriter writer(path, bottom, left);
+    // Linear axes, the common case, take the values as they are.
+    if (bottom.Scale() == AxisScale::Linear && left.Scale() == AxisScale::Linear) {
+        joinPoints(x, y, ranges, writer, [](double vx, double vy) { return ValuePoint{vx, vy}; });
+    } else {
+        joinPoints(x, y, ranges, writer, [&](double vx, double vy) {
+            return ValuePoint{bottom.toAxis(vx), left.toAxis(vy)};
+        });
+    }
 }
 
 }  // namespace junction

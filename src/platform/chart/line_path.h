@@ -32,8 +32,9 @@ struct LinePath {
 // Joins the points in series order, clipped to the plot frame (the ranges), each point rounded to
 // whole pixels. A point on the same pixel as the one drawn before it is skipped, so the work of
 // drawing follows the pixels rather than the points. A point with a NaN (or infinite) value
-// breaks the line: no segment leads to or from it. A run that ends up with one point is dropped:
-// one point draws no line.
+// breaks the line: no segment leads to or from it, and so does a point that is zero or negative on
+// a logarithmic axis. Along a logarithmic axis the line is straight in decades, as it is drawn.
+// A run that ends up with one point is dropped: one point draws no line.
 void buildLinePath(std::span<const double> x, std::span<const double> y, const PlotRanges& ranges,
                    const AxisMap& bottom, const AxisMap& left, LinePath& path);
 

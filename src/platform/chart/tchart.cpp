@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "platform/application.h"
+#include "platform/chart/log_scale.h"
 #include "platform/exceptions.h"
 
 namespace junction {
@@ -36,8 +37,15 @@ void TChart::SetNumberSeparators(std::string decimalSeparator, std::string thous
 }
 
 void TChart::SetSettings(TChartSettings settings) {
+    // A range held on one scale means nothing on the other.
+    if (settings.leftAxisLogarithmic != settings_.leftAxisLogarithmic)
+        zoom_.Undo();
     settings_ = std::move(settings);
     update();
+}
+
+AxisScale TChart::LeftScale() const {
+    return settings_.leftAxisLogarithmic ? AxisScale::Logarithmic : AxisScale::Linear;
 }
 
 std::vector<const TChartSeries*> TChart::drawnSeries() const {
@@ -48,22 +56,23 @@ std::vector<const TChartSeries*> TChart::drawnSeries() const {
     return all;
 }
 
-// The axes take in the points of every series.
+// The axes take in the points of every series; a logarithmic axis only those of positive Y.
 PlotRanges TChart::automaticRanges() const {
+    const bool logarithmic = LeftScale() == AxisScale::Logarithmic;
     if (series_.empty())
-        return {};
+        return logarithmic ? PlotRanges{{}, logAutomaticRange({})} : PlotRanges{};
     ValueRange x, y;
+    const auto include = [](ValueRange& into, const ValueRange& from) {
+        if (!from.empty()) {
+            into.include(from.min);
+            into.include(from.max);
+        }
+    };
     for (const auto& series : series_) {
-        if (!series->XRange().empty()) {
-            x.include(series->XRange().min);
-            x.include(series->XRange().max);
-        }
-        if (!series->YRange().empty()) {
-            y.include(series->YRange().min);
-            y.include(series->YRange().max);
-        }
+        include(x, logarithmic ? series->XRangeOfPositiveY() : series->XRange());
+        include(y, logarithmic ? series->PositiveYRange() : series->YRange());
     }
-    return {automaticRange(x), automaticRange(y)};
+    return {automaticRange(x), logarithmic ? logAutomaticRange(y) : automaticRange(y)};
 }
 
 PlotRanges TChart::AxisRanges() const {
@@ -75,6 +84,21 @@ void TChart::UndoZoom() {
     update();
 }
 
+void TChart::SetBand(std::optional<BandRange> band) {
+    band_ = band;
+    // Moves without a button show where an edge can be grabbed, only while there is a band.
+    setMouseTracking(band_.has_value());
+    if (!band_) {
+        bandDrag_ = BandEdge::None;
+        unsetCursor();
+    }
+    update();
+}
+
+void TChart::SetBandSnapValues(std::vector<double> sortedValues) {
+    bandSnapValues_ = std::move(sortedValues);
+}
+
 ChartLayout TChart::Layout() const {
     return layOutChart(
         {size(), settings_, drawnSeries(), AxisRanges(), decimalSeparator_, thousandsSeparator_});
@@ -84,7 +108,7 @@ void TChart::Render(QPainter& painter, const TChartSettings& settings) const {
     const std::vector<const TChartSeries*> series = drawnSeries();
     const ChartLayout layout = layOutChart(
         {size(), settings, series, AxisRanges(), decimalSeparator_, thousandsSeparator_});
-    paintChart(painter, layout, settings, series, palette(), rect(), scratch_);
+    paintChart(painter, layout, settings, series, palette(), rect(), scratch_, band_);
 }
 
 QImage TChart::RenderImage(qreal scale) const {
@@ -110,7 +134,13 @@ void TChart::handlePaint() {
 
 void TChart::handleMousePress(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
-    const bool overPlot = Layout().plot.contains(at);
+    const ChartLayout layout = Layout();
+    const bool overPlot = layout.plot.contains(at);
+    if (event->button() == Qt::LeftButton && band_ && overPlot) {
+        bandDrag_ = grabbedBandEdge(*band_, layout.BottomMap(), at.x());
+        if (bandDrag_ != BandEdge::None)
+            return;
+    }
     if (event->button() == Qt::LeftButton && settings_.allowZoom && overPlot) {
         zoomDrag_ = ZoomDrag{at, at};
         update();
@@ -125,6 +155,27 @@ void TChart::handleMouseMove(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     if (stillRightPress_ && at != *stillRightPress_)
         stillRightPress_.reset();
+    if (band_ && bandDrag_ != BandEdge::None && (event->buttons() & Qt::LeftButton)) {
+        const BandRange moved =
+            draggedBand(*band_, bandDrag_, Layout().BottomMap().value(at.x()), bandSnapValues_);
+        if (moved != *band_) {
+            band_ = moved;
+            update();
+            if (onBandChanged_)
+                onBandChanged_(moved.lo, moved.hi, false);
+        }
+        return;
+    }
+    if (band_ && event->buttons() == Qt::NoButton) {
+        const ChartLayout layout = Layout();
+        const bool grabbable =
+            layout.plot.contains(at) &&
+            grabbedBandEdge(*band_, layout.BottomMap(), at.x()) != BandEdge::None;
+        if (grabbable)
+            setCursor(Qt::SizeHorCursor);
+        else
+            unsetCursor();
+    }
     if (zoomDrag_ && (event->buttons() & Qt::LeftButton)) {
         zoomDrag_->to = at;
         update();
@@ -136,7 +187,8 @@ void TChart::handleMouseMove(QMouseEvent* event) {
             return;
         }
         zoom_.Hold(scrolledRanges(layout.ranges, layout.BottomMap(), layout.LeftMap(),
-                                  scrollFrom_->x(), scrollFrom_->y(), at.x(), at.y()));
+                                  scrollFrom_->x(), scrollFrom_->y(), at.x(), at.y()),
+                   LeftScale());
         scrollFrom_ = at;
         update();
     }
@@ -144,6 +196,12 @@ void TChart::handleMouseMove(QMouseEvent* event) {
 
 void TChart::handleMouseRelease(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::LeftButton && bandDrag_ != BandEdge::None) {
+        bandDrag_ = BandEdge::None;
+        if (band_ && onBandChanged_)
+            onBandChanged_(band_->lo, band_->hi, true);
+        return;
+    }
     if (event->button() == Qt::LeftButton && zoomDrag_) {
         const QPoint from = zoomDrag_->from;
         zoomDrag_.reset();
@@ -151,7 +209,8 @@ void TChart::handleMouseRelease(QMouseEvent* event) {
             case LeftDragAction::Zoom: {
                 const ChartLayout layout = Layout();
                 zoom_.Hold(zoomedRanges(layout.BottomMap(), layout.LeftMap(), from.x(), from.y(),
-                                        at.x(), at.y()));
+                                        at.x(), at.y()),
+                           LeftScale());
                 break;
             }
             case LeftDragAction::Undo:

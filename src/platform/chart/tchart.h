@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/chart/band.h"
 #include "platform/chart/chart_layout.h"
 #include "platform/chart/chart_paint.h"
 #include "platform/chart/chart_series.h"
@@ -57,6 +58,19 @@ public:
     // The chart drawn into an image at the given scale of its size.
     QImage RenderImage(qreal scale) const;
 
+    // The shaded band over a range of X, drawn behind the series (nothing for nullopt). Setting
+    // it runs no callback.
+    void SetBand(std::optional<BandRange> band);
+    const std::optional<BandRange>& Band() const { return band_; }
+    // The values a dragged edge snaps to, ascending (the X values of the measured points, say).
+    void SetBandSnapValues(std::vector<double> sortedValues);
+    // Runs while an edge is dragged, on each move that changes the band (finished false), and
+    // once when the button is released (finished true). A left press within kBandGrabPixels of
+    // an edge drags it; a press elsewhere zooms as always.
+    void SetOnBandChanged(std::function<void(double lo, double hi, bool finished)> handler) {
+        onBandChanged_ = std::move(handler);
+    }
+
     // Runs on a right click that does not move the mouse (press and release at one pixel), with
     // the click's position on the screen. A right drag is a scroll and runs nothing.
     void SetOnContextMenu(std::function<void(const QPoint& globalPosition)> handler) {
@@ -76,6 +90,7 @@ private:
     void handleMouseRelease(QMouseEvent* event);
 
     std::vector<const TChartSeries*> drawnSeries() const;
+    AxisScale LeftScale() const;
     PlotRanges automaticRanges() const;
 
     std::vector<std::unique_ptr<TChartSeries>> series_;
@@ -96,6 +111,12 @@ private:
     std::optional<QPoint> scrollFrom_;
     // A right-button press that has not moved yet: where it happened.
     std::optional<QPoint> stillRightPress_;
+
+    std::optional<BandRange> band_;
+    std::vector<double> bandSnapValues_;
+    std::function<void(double, double, bool)> onBandChanged_;
+    // The edge being dragged with the left button.
+    BandEdge bandDrag_ = BandEdge::None;
 };
 
 }  // namespace junction

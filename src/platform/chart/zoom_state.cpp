@@ -28,7 +28,12 @@ LeftDragAction leftDragAction(int dx, int dy) {
     return dx > 0 && dy > 0 ? LeftDragAction::Zoom : LeftDragAction::Undo;
 }
 
-AxisRange keptAtLeastMinimumWidth(AxisRange range) {
+AxisRange keptAtLeastMinimumWidth(AxisRange range, AxisScale scale) {
+    if (scale == AxisScale::Logarithmic) {
+        const AxisMap map(range, 0, 1, AxisScale::Logarithmic);
+        const AxisRange kept = keptAtLeastMinimumWidth(map.AxisSpaceRange());
+        return {map.fromAxis(kept.min), map.fromAxis(kept.max)};
+    }
     if (range.max * 0.5 - range.min * 0.5 >= kMinimumHeldWidth * 0.5)
         return range;
     const double middle = range.min * 0.5 + range.max * 0.5;
@@ -54,17 +59,37 @@ AxisRange shiftedRange(AxisRange range, double shift) {
     return {finite(range.min + shift), finite(range.max + shift)};
 }
 
+AxisRange shiftedLogRange(AxisRange range, double decades) {
+    const AxisMap map(range, 0, 1, AxisScale::Logarithmic);
+    const AxisRange axis = map.AxisSpaceRange();
+    if (std::isnan(decades) || std::isnan(axis.min) || std::isnan(axis.max))
+        return range;
+    static const double highest = std::log10(kLargest);
+    static const double lowest = std::log10(std::numeric_limits<double>::denorm_min());
+    if (decades > 0)
+        decades = std::max(0.0, std::min(decades, highest - axis.max));
+    else if (decades < 0)
+        decades = std::min(0.0, std::max(decades, lowest - axis.min));
+    if (decades == 0)
+        return range;
+    return {map.fromAxis(axis.min + decades), map.fromAxis(axis.max + decades)};
+}
+
 PlotRanges scrolledRanges(const PlotRanges& current, const AxisMap& bottom, const AxisMap& left,
                           double fromX, double fromY, double toX, double toY) {
     // The value under the mouse at `from` must lie under it at `to`.
     const double shiftX = bottom.value(fromX) - bottom.value(toX);
+    if (left.Scale() == AxisScale::Logarithmic) {
+        const double decades = left.axisValue(fromY) - left.axisValue(toY);
+        return {shiftedRange(current.bottom, shiftX), shiftedLogRange(current.left, decades)};
+    }
     const double shiftY = left.value(fromY) - left.value(toY);
     return {shiftedRange(current.bottom, shiftX), shiftedRange(current.left, shiftY)};
 }
 
-void ZoomState::Hold(const PlotRanges& ranges) {
-    held_ =
-        PlotRanges{keptAtLeastMinimumWidth(ranges.bottom), keptAtLeastMinimumWidth(ranges.left)};
+void ZoomState::Hold(const PlotRanges& ranges, AxisScale leftScale) {
+    held_ = PlotRanges{keptAtLeastMinimumWidth(ranges.bottom),
+                       keptAtLeastMinimumWidth(ranges.left, leftScale)};
 }
 
 }  // namespace junction

@@ -25,8 +25,9 @@ LeftDragAction leftDragAction(int dx, int dy);
 constexpr double kMinimumHeldWidth = 1e-10;
 
 // Widens a narrower range about its middle. Where doubles are too coarse for that (huge values)
-// the range stays as it is, and the zero-span rules apply to it.
-AxisRange keptAtLeastMinimumWidth(AxisRange range);
+// the range stays as it is, and the zero-span rules apply to it. A logarithmic range is kept at
+// least this many decades wide, about its middle in decades.
+AxisRange keptAtLeastMinimumWidth(AxisRange range, AxisScale scale = AxisScale::Linear);
 
 // The ranges that the zoom rectangle from `press` to `release` covers (pixel positions). A corner
 // beyond the double range, released outside the plot, covers up to the largest finite double.
@@ -38,8 +39,12 @@ PlotRanges zoomedRanges(const AxisMap& bottom, const AxisMap& left, double press
 // range from moving further that way; a NaN shift moves nothing.
 AxisRange shiftedRange(AxisRange range, double shift);
 
+// A logarithmic range moved by `decades`, with the shift limited so that both ends stay within
+// the positive finite doubles.
+AxisRange shiftedLogRange(AxisRange range, double decades);
+
 // The ranges shifted so that the content under the mouse follows it from `from` to `to`, as far
-// as shiftedRange allows.
+// as shiftedRange allows; along a logarithmic map by decades, as far as shiftedLogRange allows.
 PlotRanges scrolledRanges(const PlotRanges& current, const AxisMap& bottom, const AxisMap& left,
                           double fromX, double fromY, double toX, double toY);
 
@@ -49,7 +54,7 @@ class ZoomState {
 public:
     bool IsHeld() const { return held_.has_value(); }
     PlotRanges Current(const PlotRanges& automatic) const { return held_.value_or(automatic); }
-    void Hold(const PlotRanges& ranges);
+    void Hold(const PlotRanges& ranges, AxisScale leftScale = AxisScale::Linear);
     // Back to automatic scaling, the setting the axes had before the first zoom or scroll.
     void Undo() { held_.reset(); }
 
