@@ -51,6 +51,45 @@ void TChartSeries::ClearPoints() {
     changed();
 }
 
+void TChartSeries::SetPoints(std::vector<double> x, std::vector<double> y) {
+    const std::size_t count = std::min(x.size(), y.size());
+    x.resize(count);
+    y.resize(count);
+    const auto before = [](double a, double b) { return a < b || (b != b && a == a); };
+    if (!std::is_sorted(x.begin(), x.end(), before)) {
+        std::vector<std::size_t> order(count);
+        for (std::size_t i = 0; i < count; ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return before(x[a], x[b]); });
+        std::vector<double> sortedX(count);
+        std::vector<double> sortedY(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            sortedX[i] = x[order[i]];
+            sortedY[i] = y[order[i]];
+        }
+        x = std::move(sortedX);
+        y = std::move(sortedY);
+    }
+    x_ = std::move(x);
+    y_ = std::move(y);
+    labels_.clear();
+    colors_.clear();
+    xRange_ = {};
+    yRange_ = {};
+    positiveYRange_ = {};
+    xRangeOfPositiveY_ = {};
+    for (std::size_t i = 0; i < count; ++i) {
+        xRange_.include(x_[i]);
+        yRange_.include(y_[i]);
+        if (y_[i] > 0) {
+            positiveYRange_.include(y_[i]);
+            xRangeOfPositiveY_.include(x_[i]);
+        }
+    }
+    changed();
+}
+
 std::string TChartSeries::Label(int index) const {
     return labels_.empty() ? std::string() : labels_[index];
 }

@@ -50,6 +50,10 @@ public:
     int AddPoint(double x, double y, const std::string& label = {}, TColor color = clSeriesColor);
     // Removes every point. Never paints.
     void ClearPoints();
+    // Replaces every point at once, with one change: for series of many points. Stored in
+    // ascending X as AddPoint keeps them, points of equal X in the given order, points of NaN X
+    // last. Labels and point colours are dropped; the shorter array counts.
+    void SetPoints(std::vector<double> x, std::vector<double> y);
 
     int Count() const { return static_cast<int>(x_.size()); }
     double XValue(int index) const { return x_[index]; }

@@ -87,12 +87,21 @@ void TChart::UndoZoom() {
 void TChart::SetBand(std::optional<BandRange> band) {
     band_ = band;
     // Moves without a button show where an edge can be grabbed, only while there is a band.
-    setMouseTracking(band_.has_value());
+    setMouseTracking(band_.has_value() && bandDraggable_);
     if (!band_) {
         bandDrag_ = BandEdge::None;
         unsetCursor();
     }
     update();
+}
+
+void TChart::SetBandDraggable(bool draggable) {
+    bandDraggable_ = draggable;
+    setMouseTracking(band_.has_value() && bandDraggable_);
+    if (!draggable) {
+        bandDrag_ = BandEdge::None;
+        unsetCursor();
+    }
 }
 
 void TChart::SetBandSnapValues(std::vector<double> sortedValues) {
@@ -136,7 +145,7 @@ void TChart::handleMousePress(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     const ChartLayout layout = Layout();
     const bool overPlot = layout.plot.contains(at);
-    if (event->button() == Qt::LeftButton && band_ && overPlot) {
+    if (event->button() == Qt::LeftButton && band_ && bandDraggable_ && overPlot) {
         bandDrag_ = grabbedBandEdge(*band_, layout.BottomMap(), at.x());
         if (bandDrag_ != BandEdge::None)
             return;
@@ -166,7 +175,7 @@ void TChart::handleMouseMove(QMouseEvent* event) {
         }
         return;
     }
-    if (band_ && event->buttons() == Qt::NoButton) {
+    if (band_ && bandDraggable_ && event->buttons() == Qt::NoButton) {
         const ChartLayout layout = Layout();
         const bool grabbable =
             layout.plot.contains(at) &&

@@ -62,6 +62,10 @@ public:
     // it runs no callback.
     void SetBand(std::optional<BandRange> band);
     const std::optional<BandRange>& Band() const { return band_; }
+    // Whether a press near an edge drags it (the default). A band that is not draggable only
+    // shows a range: presses near its edges zoom as anywhere else.
+    void SetBandDraggable(bool draggable);
+    bool BandDraggable() const { return bandDraggable_; }
     // The values a dragged edge snaps to, ascending (the X values of the measured points, say).
     void SetBandSnapValues(std::vector<double> sortedValues);
     // Runs while an edge is dragged, on each move that changes the band (finished false), and
@@ -113,6 +117,7 @@ private:
     std::optional<QPoint> stillRightPress_;
 
     std::optional<BandRange> band_;
+    bool bandDraggable_ = true;
     std::vector<double> bandSnapValues_;
     std::function<void(double, double, bool)> onBandChanged_;
     // The edge being dragged with the left button.

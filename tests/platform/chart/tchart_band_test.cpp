@@ -104,6 +104,31 @@ TEST_F(BandTest, PressesAwayFromTheEdgesZoomAndRightClicksAreAsAlways) {
     EXPECT_TRUE(reports.empty());
 }
 
+// A band that only shows a range: a press on its edge zooms, and it neither moves nor reports.
+TEST_F(BandTest, ABandThatIsNotDraggableLetsPressesOnItsEdgesZoom) {
+    chart.SetBandDraggable(false);
+    EXPECT_FALSE(chart.hasMouseTracking());
+    const QPoint from = at(-4) + QPoint(1, -60), to = from + QPoint(120, 80);
+    QTest::mousePress(&chart, Qt::LeftButton, {}, from);
+    QTest::mouseMove(&chart, to);
+    QTest::mouseRelease(&chart, Qt::LeftButton, {}, to);
+    EXPECT_TRUE(chart.IsZoomed());
+    EXPECT_TRUE(reports.empty());
+    EXPECT_EQ(chart.Band(), (BandRange{-4, -1}));
+
+    // Draggable again: the same press takes the edge.
+    chart.UndoZoom();
+    chart.SetBandDraggable(true);
+    EXPECT_TRUE(chart.hasMouseTracking());
+    QTest::mousePress(&chart, Qt::LeftButton, {}, from);
+    QTest::mouseMove(&chart, at(-3));
+    QTest::mouseRelease(&chart, Qt::LeftButton, {}, at(-3));
+    EXPECT_FALSE(chart.IsZoomed());
+    ASSERT_FALSE(reports.empty());
+    EXPECT_TRUE(reports.back().finished);
+    EXPECT_NE(chart.Band()->lo, -4);
+}
+
 TEST_F(BandTest, TheBandIsDrawnBehindThePointsInImages) {
     const QImage image = chart.RenderImage(1);
     const QColor inside(image.pixel(at(-2.5) + QPoint(0, -50)));
