@@ -55,16 +55,27 @@ std::vector<double> linearMinorTicks(const std::vector<AxisLabel>& labels, int c
 }
 
 // The legend's rows: the values of the points of a chart of one series, else the series' titles.
-int legendRowCount(const LayoutInput& in) {
+// Series left out of the legend take no row.
+std::vector<const TChartSeries*> legendSeries(const LayoutInput& in) {
+    std::vector<const TChartSeries*> listed;
+    for (const TChartSeries* series : in.series) {
+        if (series->ShowInLegend())
+            listed.push_back(series);
+    }
+    return listed;
+}
+
+int legendRowCount(const LayoutInput& in, const std::vector<const TChartSeries*>& listed) {
     if (in.series.size() == 1)
         return in.series.front()->Count();
     int nonEmpty = 0;
     for (const TChartSeries* series : in.series)
         nonEmpty += series->Count() > 0 ? 1 : 0;
-    return nonEmpty > 0 ? static_cast<int>(in.series.size()) : 0;
+    return nonEmpty > 0 ? static_cast<int>(listed.size()) : 0;
 }
 
-void addLegendRow(int i, const LayoutInput& in, ChartLayout& out) {
+void addLegendRow(int i, const LayoutInput& in, const std::vector<const TChartSeries*>& listed,
+                  ChartLayout& out) {
     if (in.series.size() == 1) {
         const TChartSeries& series = *in.series.front();
         QString row = labelText(series.YValue(i), in);
@@ -73,7 +84,7 @@ void addLegendRow(int i, const LayoutInput& in, ChartLayout& out) {
         out.legendRows.push_back(std::move(row));
         out.legendMarkers.push_back(&series);
     } else {
-        const TChartSeries* series = in.series[static_cast<std::size_t>(i)];
+        const TChartSeries* series = listed[static_cast<std::size_t>(i)];
         out.legendRows.push_back(QString::fromStdString(series->Title()));
         out.legendMarkers.push_back(series);
     }
@@ -82,7 +93,8 @@ void addLegendRow(int i, const LayoutInput& in, ChartLayout& out) {
 // Lays out the legend box at the right of the chart area and returns the region left of it.
 int layOutLegend(const LayoutInput& in, const QFontMetrics& text, ChartLayout& out) {
     const TChartSettings& s = in.settings;
-    const int count = legendRowCount(in);
+    const std::vector<const TChartSeries*> listed = legendSeries(in);
+    const int count = legendRowCount(in, listed);
     if (!s.legendVisible || count == 0)
         return out.chartArea.right();
 
@@ -98,7 +110,7 @@ int layOutLegend(const LayoutInput& in, const QFontMetrics& text, ChartLayout& o
     int widest = 0;
     out.legendRows.reserve(static_cast<std::size_t>(rows));
     for (int i = 0; i < rows; ++i) {
-        addLegendRow(i, in, out);
+        addLegendRow(i, in, listed, out);
         widest = std::max(widest, text.horizontalAdvance(out.legendRows.back()));
     }
     const int width = 2 * M::frame + 2 * M::paddingX + M::marker + M::markerGap + widest;

@@ -81,6 +81,9 @@ public:
     // The series' name in a legend that lists series (a chart of two or more).
     const std::string& Title() const { return title_; }
     void SetTitle(std::string title) { title_ = std::move(title); }
+    // Whether a legend that lists series gives this one a row (the default).
+    bool ShowInLegend() const { return showInLegend_; }
+    void SetShowInLegend(bool shown) { showInLegend_ = shown; }
 
     // Changes with every change of the points or the colour, and differs between any two series:
     // what was computed from a series stays good while its version stays the same.
@@ -109,6 +112,7 @@ private:
     TColor seriesColor_;
     std::function<void()> onChange_;
     std::string title_;
+    bool showInLegend_ = true;
     std::uint64_t version_ = nextVersion();
 
 protected:

@@ -55,6 +55,38 @@ TEST(ChartSeries, TheLegendListsEverySeriesFromTwoToTwelve) {
     }
 }
 
+// Series left out of the legend take no row; the others keep their order and markers, and a
+// chart whose listed series are all left out has no legend box.
+TEST(ChartSeries, SeriesLeftOutOfTheLegendTakeNoRow) {
+    TChart chart;
+    chart.resize(600, 420);
+    std::vector<TChartSeries*> all;
+    for (int i = 0; i < 4; ++i) {
+        TChartSeries* series = chart.AddSeries(std::make_unique<TFastLineSeries>(kColours[i]));
+        series->SetTitle("series " + std::to_string(i + 1));
+        series->AddPoint(0, i);
+        series->AddPoint(1, i + 1);
+        all.push_back(series);
+    }
+    all[1]->SetShowInLegend(false);
+    all[3]->SetShowInLegend(false);
+    ChartLayout layout = chart.Layout();
+    ASSERT_EQ(layout.legendRows.size(), 2u);
+    EXPECT_EQ(layout.legendRows[0].toStdString(), "series 1");
+    EXPECT_EQ(layout.legendRows[1].toStdString(), "series 3");
+    EXPECT_EQ(layout.legendMarkers[0], all[0]);
+    EXPECT_EQ(layout.legendMarkers[1], all[2]);
+    const QImage image = chart.RenderImage(1);
+    EXPECT_EQ(testing::countPixels(image, layout.legend, testing::exactly(toQColor(kColours[1]))),
+              0);
+
+    all[0]->SetShowInLegend(false);
+    all[2]->SetShowInLegend(false);
+    layout = chart.Layout();
+    EXPECT_TRUE(layout.legendRows.empty());
+    EXPECT_TRUE(layout.legend.isEmpty());
+}
+
 // A chart whose point series holds `repeat` copies of each of 40 points.
 std::unique_ptr<TChart> repeatedPoints(int repeat) {
     auto chart = std::make_unique<TChart>();
