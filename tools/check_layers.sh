@@ -5,6 +5,8 @@
 #   junction/            never includes from ui/, and from results/ only number parsing;
 #   analysis/            never includes from ui/;
 #   python/              includes from none of the Qt folders (ui/, plot/) nor from cli/;
+#   analysis_window/     includes only from analysis/, results/ and platform/; of the others
+#                        only ui/ (its one entry header), app/ and cli/ include from it;
 #   app/, cli/, python/  are included by nothing outside themselves.
 set -u
 src=${1:-src}
@@ -20,6 +22,8 @@ awk -F: '
     if (from == "junction" && (to == "ui" || (to == "results" && inc != "results/number_parsing.h"))) bad = 1
     if (from == "analysis" && to == "ui") bad = 1
     if (from == "python" && (to == "ui" || to == "plot")) bad = 1
+    if (from == "analysis_window" && to != from && to != "analysis" && to != "results" && to != "platform") bad = 1
+    if (to == "analysis_window" && from != to && from != "app" && from != "cli" && !(from == "ui" && inc == "analysis_window/open_analysis_window.h")) bad = 1
     if ((to == "app" || to == "cli" || to == "python") && from != to) bad = 1
     if (bad) { print file ":" $2 ": includes " inc " against the layers"; found = 1 }
 }

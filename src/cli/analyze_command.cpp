@@ -8,6 +8,7 @@
 #include "cli/analyze_command_line.h"
 #include "cli/input_text.h"
 #include "cli/plot_loader.h"
+#include "cli/window_loader.h"
 
 namespace junction {
 
@@ -84,6 +85,8 @@ int runAnalyzeCommand(const std::vector<std::string>& args, std::istream& in, st
         case AnalyzeCommandLine::Action::Version:
             out << "junction-analyze " << kJunctionVersion << '\n';
             return kExitOk;
+        case AnalyzeCommandLine::Action::Window:
+            return runAnalysisWindow(line.options.file, line.options.analysis, err);
         case AnalyzeCommandLine::Action::Analyze:
         case AnalyzeCommandLine::Action::Inspect:
             break;

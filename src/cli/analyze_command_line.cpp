@@ -10,6 +10,7 @@ namespace junction {
 const char* const kAnalyzeCommandUsage =
     "Usage: junction-analyze [OPTION]... --permittivity ER --area AREA FILE\n"
     "  or:  junction-analyze --inspect [READER OPTION]... FILE\n"
+    "  or:  junction-analyze --window [OPTION]... [FILE]\n"
     "Fit the Mott-Schottky line 1/C^2 against V to a measured capacitance-voltage table and\n"
     "report the donor density, the built-in potential and the doping profile N(W) at every\n"
     "point. FILE is the table as an instrument or a spreadsheet writes it, or - for standard\n"
@@ -57,6 +58,10 @@ const char* const kAnalyzeCommandUsage =
     "                           and the fitted line, into FILE: PNG or SVG by its extension\n"
     "  --size WxH               the plot's size in screen pixels (default 480x300); a PNG has\n"
     "                           twice as many pixels each way\n"
+    "  --window                 show FILE in the analysis window instead, its settings taken\n"
+    "                           from these options; --permittivity and --area may be left\n"
+    "                           out there (the values of the last run are taken); needs a\n"
+    "                           display\n"
     "  --help                   display this help and exit\n"
     "  --version                output version information and exit\n"
     "\n"
@@ -89,7 +94,7 @@ const char* const kAnalyzeCommandUsage =
     "Exit status:\n"
     "  0  done (warnings go to standard error)\n"
     "  1  bad input: one line on standard error names the file and the line, and nothing\n"
-    "     is written to standard output\n"
+    "     is written to standard output; for --window, no display to show it on\n"
     "  2  wrong command line\n";
 
 namespace {
@@ -140,6 +145,8 @@ AnalyzeCommandLine parseAnalyzeCommandLine(const std::vector<std::string>& args)
     AnalyzeOptions& options = line.options;
     std::vector<std::string> files;
     bool inspect = false;
+    bool window = false;
+    bool formatGiven = false;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view arg = args[i];
@@ -161,12 +168,14 @@ AnalyzeCommandLine parseAnalyzeCommandLine(const std::vector<std::string>& args)
         }
         const std::size_t equals = arg.find('=');
         const std::string_view name = arg.substr(0, equals);
-        if (name == "--inspect" || analysis::isAnalysisFlag(name)) {
+        if (name == "--inspect" || name == "--window" || analysis::isAnalysisFlag(name)) {
             if (equals != std::string_view::npos)
                 return usage(std::string(name) + " takes no value");
             std::string problem;
             if (name == "--inspect")
                 inspect = true;
+            else if (name == "--window")
+                window = true;
             else
                 analysis::applyAnalysisOption(name, {}, options.analysis, problem);
             continue;
@@ -181,6 +190,7 @@ AnalyzeCommandLine parseAnalyzeCommandLine(const std::vector<std::string>& args)
         } else {
             return usage(std::string(name) + " needs a value");
         }
+        formatGiven = formatGiven || name == "--format";
         std::string problem;
         const bool applied =
             analysis::isAnalysisOption(name)
@@ -188,6 +198,20 @@ AnalyzeCommandLine parseAnalyzeCommandLine(const std::vector<std::string>& args)
                 : applyOutputOption(name, value, options, problem);
         if (!applied)
             return usage(problem);
+    }
+    if (window) {
+        // The window shows what it reads; the settings it needs and lacks, it asks for.
+        if (inspect)
+            return usage("--inspect and --window do not go together");
+        if (formatGiven || options.plotPath || options.plotWidth > 0)
+            return usage("--format, --plot and --size are not for --window");
+        if (files.size() > 1)
+            return usage("only one FILE is analysed at a time");
+        if (!files.empty() && files.front() == "-")
+            return usage("--window opens a FILE, not standard input");
+        options.file = files.empty() ? std::string() : files.front();
+        line.action = AnalyzeCommandLine::Action::Window;
+        return line;
     }
     if (inspect) {
         if (options.format == analysis::OutputFormat::Csv)

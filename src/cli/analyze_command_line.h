@@ -15,7 +15,7 @@ extern const char* const kAnalyzeCommandUsage;
 struct AnalyzeOptions {
     analysis::OutputFormat format = analysis::OutputFormat::Text;
     analysis::AnalysisOptions analysis;
-    std::string file;  // "-": standard input
+    std::string file;  // "-": standard input; for --window, empty when none is given
     // --plot FILE and --size WxH: the Mott-Schottky plot, if asked for.
     std::optional<std::string> plotPath;
     int plotWidth = 0;
@@ -23,7 +23,7 @@ struct AnalyzeOptions {
 };
 
 struct AnalyzeCommandLine {
-    enum class Action { Analyze, Inspect, Help, Version, Usage };
+    enum class Action { Analyze, Inspect, Window, Help, Version, Usage };
     Action action = Action::Usage;
     AnalyzeOptions options;
     std::string problem;  // for Usage: what is wrong with the command line

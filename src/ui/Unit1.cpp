@@ -8,6 +8,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "analysis_window/open_analysis_window.h"
 #include "junction/junction_parameters.h"
 #include "platform/application.h"
 #include "results/characteristic_charts.h"
@@ -170,7 +171,10 @@ void TForm1::setUpCharts(int pixelsPerInch) {
     for (TChart* chart : {Chart1, Chart2}) {
         if (pixelsPerInch != kDesignPixelsPerInch)
             scaleChartFonts(*chart, pixelsPerInch);
-        installChartMenu(*chart);
+        // The menu's own items, then the way to measured data; the data items keep the one
+        // series' form.
+        installChartMenu(*chart, {ChartMenuData::FirstSeries,
+                                  {{QStringLiteral("測定データを開く…"), openMeasuredData}}});
         // The value labels group thousands and mark decimals as the user's locale does.
         if (Application) {
             applyNumberSeparators(*chart);

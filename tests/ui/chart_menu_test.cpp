@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "analysis_window/analysis_window.h"
+#include "analysis_window/remembered_settings.h"
 #include "support/program_run.h"
 #include "support/svg_document.h"
 #include "ui/window_fixture.h"
@@ -70,13 +72,14 @@ TEST_F(ChartMenuTest, AStillRightClickOpensTheMenuWithDataActionsOnlyForPoints) 
     const std::vector<MenuItem> empty = {{"画像をコピー", true},
                                          {"画像を保存…", true},
                                          {"データをコピー", false},
-                                         {"データを保存…", false}};
+                                         {"データを保存…", false},
+                                         {"測定データを開く…", true}};
     EXPECT_EQ(useMenu(form->Chart1), empty);
     EXPECT_EQ(useMenu(form->Chart2), empty);
     sweepWorkedExample();
     for (TChart* chart : {form->Chart1, form->Chart2}) {
         const std::vector<MenuItem> items = useMenu(chart);
-        ASSERT_EQ(items.size(), 4u);
+        ASSERT_EQ(items.size(), 5u);
         EXPECT_TRUE(items[2].enabled && items[3].enabled);
     }
     // Nothing the window shows has changed.
@@ -175,6 +178,57 @@ TEST_F(ChartMenuTest, AFileThatCannotBeWrittenShowsTheReasonAndChangesNothing) {
     boxes->boxes.clear();
     useMenu(form->Chart1, "データを保存…");
     EXPECT_TRUE(boxes->boxes.empty());
+}
+
+}  // namespace
+}  // namespace junction
+
+namespace junction {
+namespace {
+
+// The fifth item: the platform's open dialog, then the measured file in an analysis window of
+// its own, analysed with the sample remembered from the last run; the main window stays as it
+// was. Cancelling the dialog opens nothing.
+TEST_F(ChartMenuTest, TheFifthItemOpensAMeasuredFileInTheAnalysisWindow) {
+    const auto analysisWindows = [] {
+        std::vector<AnalysisWindow*> windows;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* window = qobject_cast<AnalysisWindow*>(widget))
+                windows.push_back(window);
+        return windows;
+    };
+    useMenu(form->Chart2, "測定データを開く…");
+    ASSERT_EQ(boxes->openRequests.size(), 1u);
+    EXPECT_TRUE(analysisWindows().empty());
+
+    SettingTexts sample;
+    sample.permittivity = "11.9";
+    sample.areaValue = "0.785";
+    sample.areaUnit = "mm2";
+    rememberSample(sample, readSettingTexts(sample));
+    const QString fixture = QStringLiteral(JUNCTION_FIXTURES_DIR "/two_step.csv");
+    boxes->openAnswers.push_back(fixture);
+    useMenu(form->Chart1, "測定データを開く…");
+    const std::vector<AnalysisWindow*> opened = analysisWindows();
+    ASSERT_EQ(opened.size(), 1u);
+    AnalysisWindow* window = opened.front();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->testAttribute(Qt::WA_DeleteOnClose));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->IsBusy(); }, 10000));
+    EXPECT_EQ(window->FilePath(), fixture);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("測定データの解析 — two_step.csv"));
+    ASSERT_NE(window->Report(), nullptr);
+    EXPECT_NE(
+        window->Results()->toPlainText().indexOf(QStringLiteral("donor density N     2.99973e+15")),
+        -1);
+    EXPECT_TRUE(boxes->boxes.empty());
+    EXPECT_EQ(log(), "Memo1");
+    EXPECT_FALSE(form->Chart1->Settings().leftAxisLogarithmic);
+
+    window->close();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(analysisWindows().empty());
 }
 
 }  // namespace

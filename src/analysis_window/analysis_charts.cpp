@@ -1,0 +1,278 @@
+#include "analysis_window/analysis_charts.h"
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+
+#include "platform/application.h"
+#include "platform/chart/chart_settings.h"
+#include "results/chart_menu.h"
+
+namespace junction {
+
+namespace {
+
+// Colours told apart, one per group; one group keeps blue for the points and red for the fit.
+constexpr TColor kGroupColours[] = {clBlue,   0x00A000, 0x0080FF, 0x800080,
+                                    0x008080, 0x808000, 0x4040C0, 0x000000};
+// Points per ideal C-V curve: smooth at any chart width.
+constexpr std::size_t kIdealCurvePoints = 256;
+
+TColor groupColour(std::size_t group) {
+    return kGroupColours[group % std::size(kGroupColours)];
+}
+
+// The colour mixed with white: points drawn apart from those in the colour itself.
+TColor lighter(TColor colour) {
+    TColor mixed = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const TColor channel = (colour >> shift) & 0xFF;
+        mixed |= (channel + (255 - channel) * 3 / 5) << shift;
+    }
+    return mixed;
+}
+
+struct ChartTexts {
+    const char* title;
+    const char* leftAxisTitle;
+    const char* foot;
+    const char* dataXTitle;
+    const char* dataYTitle;
+    const char* exportName;
+    bool logarithmic;
+};
+
+constexpr ChartTexts kChartTexts[3] = {
+    {"C-V", "C (pF)", "電圧(V)", "voltage (V)", "C (pF)", "measured-cv", false},
+    {"Mott-Schottky", "1/C^2 (1/F^2)", "電圧(V)", "voltage (V)", "1/C^2 (1/F^2)", "mott-schottky",
+     false},
+    {"ドーピングプロファイル", "N (cm^-3)", "深さ W (µm)", "depth (um)", "N (cm^-3)",
+     "doping-profile", true},
+};
+
+std::unique_ptr<TChart> makeChart(const ChartTexts& texts, QWidget* parent) {
+    auto chart = std::make_unique<TChart>(parent);
+    TChartSettings settings = chart->Settings();
+    settings.title = texts.title;
+    settings.leftAxisTitle = texts.leftAxisTitle;
+    settings.foot = texts.foot;
+    settings.bottomAxisTitle.clear();
+    settings.textFont = chartFont();
+    settings.textColor = Qt::black;
+    settings.dataXTitle = texts.dataXTitle;
+    settings.dataYTitle = texts.dataYTitle;
+    settings.exportName = texts.exportName;
+    settings.leftAxisLogarithmic = texts.logarithmic;
+    chart->SetSettings(std::move(settings));
+    chart->setMinimumSize(240, 200);
+    if (Application) {
+        const NumberSeparators& separators = Application->Separators();
+        chart->SetNumberSeparators(separators.decimal, separators.thousands);
+        TChart* shown = chart.get();
+        QObject::connect(Application, &TApplication::LocaleSettingsChanged, shown, [shown] {
+            const NumberSeparators& now = Application->Separators();
+            shown->SetNumberSeparators(now.decimal, now.thousands);
+        });
+    }
+    installChartMenu(*chart, {ChartMenuData::EverySeries, {}});
+    return chart;
+}
+
+template <class Series>
+TChartSeries* addSeries(TChart& chart, TColor colour, const std::string& title) {
+    TChartSeries* series = chart.AddSeries(std::make_unique<Series>(colour));
+    series->SetTitle(title);
+    return series;
+}
+
+ValueRange unionOf(const std::vector<const ValueRange*>& ranges) {
+    ValueRange all;
+    for (const ValueRange* range : ranges) {
+        if (!range->empty()) {
+            all.include(range->min);
+            all.include(range->max);
+        }
+    }
+    return all;
+}
+
+}  // namespace
+
+AnalysisCharts::AnalysisCharts(QWidget* parent) : QWidget(parent) {
+    layout_ = new QHBoxLayout(this);
+    layout_->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < 3; ++i) {
+        charts_[i] = makeChart(kChartTexts[i], this).release();
+        layout_->addWidget(charts_[i], 1);
+    }
+}
+
+void AnalysisCharts::rebuild(const std::vector<std::string>& titles, bool analysed) {
+    // A chart keeps its series for good: another set of series is another chart.
+    for (int i = 0; i < 3; ++i) {
+        TChart* fresh = makeChart(kChartTexts[i], this).release();
+        delete layout_->replaceWidget(charts_[i], fresh);
+        delete charts_[i];
+        charts_[i] = fresh;
+    }
+    const bool grouped = titles.size() > 1 || (!titles.empty() && !titles.front().empty());
+    const auto named = [&](std::size_t g, const char* alone, const char* suffix) {
+        return grouped ? titles[g] + suffix : std::string(alone);
+    };
+    groups_.assign(titles.size(), {});
+    for (std::size_t g = 0; g < titles.size(); ++g) {
+        const TColor colour = groupColour(g);
+        groups_[g].capacitance =
+            addSeries<TPointSeries>(*Capacitance(), colour, named(g, "測定値", ""));
+        groups_[g].inverseSquare =
+            addSeries<TPointSeries>(*MottSchottky(), colour, named(g, "測定値", ""));
+    }
+    // With groups the legend names each group once, by its points; lines and marks of the
+    // fit go in the group's colour.
+    if (analysed) {
+        for (std::size_t g = 0; g < titles.size(); ++g) {
+            const TColor colour = grouped ? groupColour(g) : clRed;
+            groups_[g].ideal = addSeries<TFastLineSeries>(*Capacitance(), colour,
+                                                          named(g, "理想曲線", " フィット"));
+            groups_[g].line = addSeries<TFastLineSeries>(*MottSchottky(), colour,
+                                                         named(g, "フィット", " フィット"));
+            groups_[g].ideal->SetShowInLegend(!grouped);
+            groups_[g].line->SetShowInLegend(!grouped);
+        }
+        for (std::size_t g = 0; g < titles.size(); ++g) {
+            groups_[g].profile = addSeries<TPointSeries>(
+                *Profile(), grouped ? lighter(groupColour(g)) : clBlue, named(g, "N(W)", ""));
+        }
+        for (std::size_t g = 0; g < titles.size(); ++g) {
+            groups_[g].fitRange =
+                addSeries<TPointSeries>(*Profile(), grouped ? groupColour(g) : clRed,
+                                        named(g, "フィット範囲", " フィット範囲"));
+            groups_[g].fitRange->SetShowInLegend(!grouped);
+        }
+    }
+    // A legend of one series would list its points' values.
+    for (TChart* chart : charts_) {
+        TChartSettings settings = chart->Settings();
+        settings.legendVisible = chart->SeriesCount() > 1;
+        chart->SetSettings(std::move(settings));
+    }
+    for (TChart* chart : {Capacitance(), MottSchottky()}) {
+        chart->SetBandSnapValues(snaps_);
+        chart->SetOnBandChanged([this, chart](double lo, double hi, bool finished) {
+            bandMoved(chart, lo, hi, finished);
+        });
+    }
+    Profile()->SetBandDraggable(false);
+    titles_ = titles;
+    analysed_ = analysed;
+}
+
+void AnalysisCharts::ShowPoints(const std::vector<std::string>& titles,
+                                const std::vector<CurvePoints>& points, bool analysed) {
+    if (titles != titles_ || analysed != analysed_ || groups_.size() != titles.size())
+        rebuild(titles, analysed);
+    points_.assign(points.size(), {});
+    for (std::size_t g = 0; g < groups_.size() && g < points.size(); ++g) {
+        const CurvePoints& p = points[g];
+        GroupSeries& s = groups_[g];
+        s.capacitance->SetPoints(p.voltage_V, p.capacitance_pF);
+        s.inverseSquare->SetPoints(p.usableVoltage_V, p.inverseSquare_per_F2);
+        if (analysed) {
+            s.profile->SetPoints(p.depth_um, p.density_cm3);
+            s.ideal->SetPoints({}, {});
+            s.line->SetPoints({}, {});
+            s.fitRange->SetPoints({}, {});
+            // What marking the fit range needs: each profile point's voltage.
+            points_[g].profileVoltage_V = p.profileVoltage_V;
+        }
+    }
+    for (TChart* chart : charts_)
+        chart->SetBand(std::nullopt);
+}
+
+void AnalysisCharts::drawFits(const std::vector<std::optional<DrawnFit>>& fits, bool markProfile) {
+    if (!analysed_)
+        return;
+    std::vector<const ValueRange*> inverseSquares, capacitances;
+    for (const GroupSeries& s : groups_) {
+        inverseSquares.push_back(&s.inverseSquare->YRange());
+        capacitances.push_back(&s.capacitance->YRange());
+    }
+    // Drawn within the points' ranges, the fits never move the axes: a dragged range repaints
+    // only what changed.
+    const ValueRange inverseSquare = unionOf(inverseSquares);
+    const ValueRange capacitance = unionOf(capacitances);
+    for (std::size_t g = 0; g < groups_.size(); ++g) {
+        GroupSeries& s = groups_[g];
+        const std::optional<DrawnFit>& drawn = g < fits.size() ? fits[g] : std::nullopt;
+        if (!drawn) {
+            s.line->SetPoints({}, {});
+            s.ideal->SetPoints({}, {});
+            if (markProfile)
+                s.fitRange->SetPoints({}, {});
+            continue;
+        }
+        const analysis::MottSchottkyFit& fit = drawn->fit;
+        const auto segment =
+            fittedLineInBox(fit, s.inverseSquare->XValues(), inverseSquare.min, inverseSquare.max);
+        if (segment)
+            s.line->SetPoints({segment->x0, segment->x1}, {segment->y0, segment->y1});
+        else
+            s.line->SetPoints({}, {});
+        XYPoints ideal = idealCurve(fit, drawn->sample, fit.voltageMin_V, fit.voltageMax_V,
+                                    kIdealCurvePoints, capacitance.min, capacitance.max);
+        s.ideal->SetPoints(std::move(ideal.x), std::move(ideal.y));
+        if (markProfile) {
+            const std::vector<double>& depth = s.profile->XValues();
+            const std::vector<double>& density = s.profile->YValues();
+            const std::vector<double>& voltage = points_[g].profileVoltage_V;
+            std::vector<double> x, y;
+            for (std::size_t i = 0; i < voltage.size() && i < depth.size(); ++i) {
+                if (voltage[i] >= fit.voltageMin_V && voltage[i] <= fit.voltageMax_V) {
+                    x.push_back(depth[i]);
+                    y.push_back(density[i]);
+                }
+            }
+            s.fitRange->SetPoints(std::move(x), std::move(y));
+        }
+    }
+}
+
+void AnalysisCharts::ShowFits(const std::vector<std::optional<DrawnFit>>& fits, BandRange range) {
+    drawFits(fits, true);
+    Capacitance()->SetBand(range);
+    MottSchottky()->SetBand(range);
+    ValueRange depths;
+    for (const std::optional<DrawnFit>& drawn : fits) {
+        if (drawn) {
+            depths.include(drawn->fit.depthMin_um);
+            depths.include(drawn->fit.depthMax_um);
+        }
+    }
+    Profile()->SetBand(depths.empty() ? std::nullopt
+                                      : std::optional<BandRange>({depths.min, depths.max}));
+}
+
+void AnalysisCharts::ShowPreviews(const std::vector<std::optional<DrawnFit>>& fits, BandRange range,
+                                  std::optional<BandRange> depths) {
+    drawFits(fits, false);
+    Capacitance()->SetBand(range);
+    MottSchottky()->SetBand(range);
+    Profile()->SetBand(depths);
+}
+
+void AnalysisCharts::SetSnapVoltages(std::vector<double> voltages) {
+    snaps_ = std::move(voltages);
+    Capacitance()->SetBandSnapValues(snaps_);
+    MottSchottky()->SetBandSnapValues(snaps_);
+}
+
+void AnalysisCharts::bandMoved(TChart* from, double lo, double hi, bool finished) {
+    // The range is one: both voltage charts show it.
+    TChart* other = from == Capacitance() ? MottSchottky() : Capacitance();
+    other->SetBand(BandRange{lo, hi});
+    if (onRangeDragged_)
+        onRangeDragged_(lo, hi, finished);
+}
+
+}  // namespace junction

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QHBoxLayout>
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/analysis.h"
+#include "analysis/fit_preview.h"
+#include "analysis_window/measured_points.h"
+#include "platform/chart/tchart.h"
+
+namespace junction {
+
+// The fit of one group as the charts draw it: the exact one, or a preview's.
+struct DrawnFit {
+    analysis::MottSchottkyFit fit;
+    analysis::Sample sample;
+};
+
+// The analysis window's three charts side by side: C-V (the measured points and the ideal
+// curve of the fit over the fit range), Mott-Schottky (1/C^2, the fitted line, the fit range
+// as a band whose edges the user drags) and the doping profile N(W) on a logarithmic axis
+// (the points of the fit range marked apart, the range's depths as a band). A series per group
+// in each, named in the legend. Each chart has the chart menu with the data of every series.
+class AnalysisCharts : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit AnalysisCharts(QWidget* parent = nullptr);
+
+    TChart* Capacitance() const { return charts_[0]; }
+    TChart* MottSchottky() const { return charts_[1]; }
+    TChart* Profile() const { return charts_[2]; }
+
+    // New points, one entry per group (titles empty without groups). Without fits (analysed
+    // false) only the measured points are drawn.
+    void ShowPoints(const std::vector<std::string>& titles, const std::vector<CurvePoints>& points,
+                    bool analysed);
+    // The groups' fits (nothing where a group has none), with the fit range as the band and the
+    // profile's points within it marked apart.
+    void ShowFits(const std::vector<std::optional<DrawnFit>>& fits, BandRange range);
+    // While a range edge is dragged: the previewed lines and curves, and where the range lies
+    // in depth; the marked profile points stay until the exact fits come.
+    void ShowPreviews(const std::vector<std::optional<DrawnFit>>& fits, BandRange range,
+                      std::optional<BandRange> depths);
+
+    // Where the dragged edges stop, ascending.
+    void SetSnapVoltages(std::vector<double> voltages);
+    // Runs as an edge of the fit range moves (finished false) and when it is let go.
+    void SetOnRangeDragged(std::function<void(double lo, double hi, bool finished)> handler) {
+        onRangeDragged_ = std::move(handler);
+    }
+
+private:
+    struct GroupSeries {
+        TChartSeries* capacitance = nullptr;
+        TChartSeries* ideal = nullptr;
+        TChartSeries* inverseSquare = nullptr;
+        TChartSeries* line = nullptr;
+        TChartSeries* profile = nullptr;
+        TChartSeries* fitRange = nullptr;
+    };
+    void rebuild(const std::vector<std::string>& titles, bool analysed);
+    void drawFits(const std::vector<std::optional<DrawnFit>>& fits, bool markProfile);
+    void bandMoved(TChart* from, double lo, double hi, bool finished);
+
+    QHBoxLayout* layout_;
+    TChart* charts_[3];
+    std::vector<GroupSeries> groups_;
+    std::vector<CurvePoints> points_;
+    bool analysed_ = false;
+    std::vector<std::string> titles_;
+    std::vector<double> snaps_;
+    std::function<void(double, double, bool)> onRangeDragged_;
+};
+
+}  // namespace junction

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/analysis.h"
+#include "analysis/analysis_options.h"
+#include "analysis/measured_table.h"
+#include "analysis_window/file_text.h"
+#include "analysis_window/measured_points.h"
+
+namespace junction {
+
+// One piece of work for the window, done away from its thread: read a file, read its table,
+// analyse it and lay out the points for the charts, each step as far as needed.
+struct AnalysisJob {
+    // Not empty: the file is read first.
+    std::string path;
+    // A file still being written: only what precedes its last line end is read.
+    bool completeLinesOnly = false;
+    // Otherwise the text read before.
+    std::shared_ptr<const std::string> text;
+    // When set, this table is analysed as it is: nothing is read.
+    std::shared_ptr<const analysis::MeasuredTable> table;
+    analysis::AnalysisOptions options;
+    // False while the sample is not known: the table is read and its points laid out, no fit.
+    bool analyse = true;
+    // How messages name the input: the path as the user gave it.
+    std::string inputName;
+};
+
+struct AnalysisJobResult {
+    bool cancelled = false;
+    // The line junction-analyze prints for the failure ("data.csv:17: column 2 ...");
+    // empty when the job succeeded.
+    std::string error;
+    std::shared_ptr<const std::string> text;
+    // The table as read, before any analysis took its rows.
+    std::shared_ptr<const analysis::MeasuredTable> table;
+    // When the table could not be read: what the reader sees in the text all the same (its
+    // headers, for choosing the columns), if anything.
+    std::shared_ptr<const analysis::MeasuredTable> inspected;
+    // When analysed.
+    std::shared_ptr<analysis::AnalysisReport> report;
+    // Per group (one without --group-by): its name in a legend (empty without groups) and its
+    // points; a group that could not be analysed has none.
+    std::vector<std::string> titles;
+    std::vector<CurvePoints> points;
+};
+
+AnalysisJobResult runAnalysisJob(const AnalysisJob& job, ReadControl& control);
+
+// How the charts name a group: "Freq=1000".
+std::string groupTitle(const analysis::MeasuredTable& table, const analysis::GroupKey& key);
+
+}  // namespace junction

@@ -1,0 +1,626 @@
+#include "analysis_window/analysis_window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <sstream>
+
+#include "analysis/output_formats.h"
+#include "analysis/report_text.h"
+#include "analysis_window/preview_text.h"
+#include "analysis_window/remembered_settings.h"
+#include "analysis_window/report_refit.h"
+#include "platform/application.h"
+#include "platform/chart/chart_image.h"
+#include "results/round_trip_text.h"
+
+namespace junction {
+
+namespace {
+
+// Changes to a file that is being written come in bursts: it is read once they pause.
+constexpr int kChangePauseMilliseconds = 500;
+// A dragged edge that rests this long is fitted exactly.
+constexpr int kRestMilliseconds = 150;
+constexpr QSize kDefaultSize{1440, 860};
+// The settings' column: wide enough for its fields, the rest goes to the charts.
+constexpr int kSettingsWidth = 320;
+
+const QString kTitle = QStringLiteral("測定データの解析");
+
+QString qtext(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// The settings a user gave, and for the sample the ones remembered where none is given.
+SettingTexts startingTexts(const analysis::AnalysisOptions& options) {
+    SettingTexts texts = settingTextsOf(options);
+    const RememberedSample remembered = rememberedSample();
+    if (!options.permittivityText)
+        texts.permittivity = remembered.permittivity;
+    if (!options.areaText) {
+        texts.areaValue = remembered.areaValue;
+        if (!remembered.areaUnit.empty())
+            texts.areaUnit = remembered.areaUnit;
+    }
+    if (!options.temperatureText)
+        texts.temperature = remembered.temperature;
+    return texts;
+}
+
+// Whether every problem is one of the sample's: the table can be read and shown without a fit.
+bool onlyTheSampleIsMissing(const SettingsReading& reading) {
+    for (std::size_t i = 0; i < kSettingCount; ++i) {
+        const auto setting = static_cast<Setting>(i);
+        if (!reading.problems[i].empty() && setting != Setting::Permittivity &&
+            setting != Setting::Area)
+            return false;
+    }
+    return true;
+}
+
+double thermalTermOf(const analysis::AnalysisSettings& settings) {
+    return (settings.device == analysis::Device::PN ? 2 : 1) *
+           analysis::thermalVoltage_V(settings.temperature_K);
+}
+
+}  // namespace
+
+AnalysisWindow::AnalysisWindow(const analysis::AnalysisOptions& options, QWidget* parent)
+    : QMainWindow(parent), jobs_(new JobRunner(this)) {
+    setWindowTitle(kTitle);
+    QFont font = this->font();
+    font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")});
+    setFont(font);
+    setAcceptDrops(true);
+    buildLayout();
+    buildMenu();
+
+    const SettingTexts texts = startingTexts(options);
+    settings_->SetTexts(texts);
+    settings_->ShowProblems(readSettingTexts(texts).problems);
+    shownOptions_ = readSettingTexts(texts).options;
+
+    connect(settings_, &SettingsPanel::Changed, this,
+            [this](Setting setting) { RunGuarded([&] { settingChanged(setting); }); });
+    connect(settings_, &SettingsPanel::CopyCommandClicked, this, [this] {
+        RunGuarded([&] { QApplication::clipboard()->setText(qtext(CommandText())); });
+    });
+    charts_->SetOnRangeDragged(
+        [this](double lo, double hi, bool finished) { rangeDragged(lo, hi, finished); });
+
+    progressTimer_.setInterval(100);
+    connect(&progressTimer_, &QTimer::timeout, this, [this] { updateProgress(); });
+    changeTimer_.setSingleShot(true);
+    changeTimer_.setInterval(kChangePauseMilliseconds);
+    connect(&watcher_, &QFileSystemWatcher::fileChanged, this, [this](const QString& path) {
+        // A file written anew (saved by renaming) is another file to the watcher: watched again.
+        if (!watcher_.files().contains(path) && QFileInfo::exists(path))
+            watcher_.addPath(path);
+        changeTimer_.start();
+    });
+    connect(&changeTimer_, &QTimer::timeout, this, [this] { RunGuarded([&] { fileChanged(); }); });
+    restTimer_.setSingleShot(true);
+    restTimer_.setInterval(kRestMilliseconds);
+    connect(&restTimer_, &QTimer::timeout, this,
+            [this] { RunGuarded([&] { fitDraggedRange(); }); });
+
+    const QByteArray geometry = rememberedGeometry();
+    if (geometry.isEmpty() || !restoreGeometry(geometry))
+        resize(kDefaultSize);
+}
+
+AnalysisWindow::~AnalysisWindow() = default;
+
+void AnalysisWindow::buildLayout() {
+    settings_ = new SettingsPanel;
+    auto* settingsArea = new QScrollArea;
+    settingsArea->setWidget(settings_);
+    settingsArea->setWidgetResizable(true);
+    settingsArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    settingsArea->setMinimumWidth(settings_->minimumSizeHint().width() +
+                                  settingsArea->verticalScrollBar()->sizeHint().width() + 4);
+
+    charts_ = new AnalysisCharts;
+    results_ = new QPlainTextEdit;
+    results_->setReadOnly(true);
+    results_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    results_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    results_->setPlaceholderText(QStringLiteral("ファイルを開くか、ここへドロップしてください"));
+    copyResultsButton_ = new QPushButton(QStringLiteral("結果をコピー"));
+    saveResultsButton_ = new QPushButton(QStringLiteral("結果を保存…"));
+    copyResultsButton_->setEnabled(false);
+    saveResultsButton_->setEnabled(false);
+    connect(copyResultsButton_, &QPushButton::clicked, this, [this] {
+        RunGuarded([&] { QApplication::clipboard()->setText(qtext(ResultsText())); });
+    });
+    connect(saveResultsButton_, &QPushButton::clicked, this,
+            [this] { RunGuarded([&] { SaveResults(); }); });
+
+    auto* resultsPane = new QWidget;
+    auto* resultsLayout = new QVBoxLayout(resultsPane);
+    resultsLayout->setContentsMargins(0, 0, 0, 0);
+    resultsLayout->addWidget(results_, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(copyResultsButton_);
+    buttons->addWidget(saveResultsButton_);
+    resultsLayout->addLayout(buttons);
+
+    auto* right = new QSplitter(Qt::Vertical);
+    right->addWidget(charts_);
+    right->addWidget(resultsPane);
+    right->setStretchFactor(0, 3);
+    right->setStretchFactor(1, 2);
+    right->setChildrenCollapsible(false);
+    auto* whole = new QSplitter(Qt::Horizontal);
+    whole->addWidget(settingsArea);
+    whole->addWidget(right);
+    whole->setStretchFactor(1, 1);
+    whole->setChildrenCollapsible(false);
+    const int settingsWidth = std::max(kSettingsWidth, settingsArea->minimumWidth());
+    whole->setSizes({settingsWidth, kDefaultSize.width() - settingsWidth});
+    setCentralWidget(whole);
+
+    status_ = new QLabel;
+    // Messages quote the file's name and its lines: plain text.
+    status_->setTextFormat(Qt::PlainText);
+    status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    progress_ = new QProgressBar;
+    progress_->setMaximumWidth(200);
+    progress_->setTextVisible(false);
+    progress_->hide();
+    cancelButton_ = new QToolButton;
+    cancelButton_->setText(QStringLiteral("中止"));
+    cancelButton_->hide();
+    connect(cancelButton_, &QToolButton::clicked, this, [this] {
+        jobs_->Cancel();
+        opening_.clear();
+        updateProgress();
+        setStatus(QStringLiteral("中止しました"));
+    });
+    statusBar()->addWidget(status_, 1);
+    statusBar()->addPermanentWidget(progress_);
+    statusBar()->addPermanentWidget(cancelButton_);
+}
+
+void AnalysisWindow::buildMenu() {
+    fileMenu_ = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
+    QAction* open = fileMenu_->addAction(QStringLiteral("開く…"));
+    open->setShortcut(QKeySequence::Open);
+    connect(open, &QAction::triggered, this, [this] { RunGuarded([&] { askOpenFile(); }); });
+    recentMenu_ = fileMenu_->addMenu(QStringLiteral("最近使ったファイル"));
+    connect(recentMenu_, &QMenu::aboutToShow, this, [this] { fillRecentMenu(); });
+    fillRecentMenu();
+    reloadAction_ = fileMenu_->addAction(QStringLiteral("再読み込み"));
+    reloadAction_->setShortcut(QKeySequence::Refresh);
+    reloadAction_->setEnabled(false);
+    connect(reloadAction_, &QAction::triggered, this, [this] { RunGuarded([&] { Reload(); }); });
+    saveAction_ = fileMenu_->addAction(QStringLiteral("結果を保存…"));
+    saveAction_->setShortcut(QKeySequence::Save);
+    saveAction_->setEnabled(false);
+    connect(saveAction_, &QAction::triggered, this, [this] { RunGuarded([&] { SaveResults(); }); });
+    fileMenu_->addSeparator();
+    QAction* close = fileMenu_->addAction(QStringLiteral("閉じる"));
+    close->setShortcut(QKeySequence::Close);
+    connect(close, &QAction::triggered, this, &QWidget::close);
+}
+
+void AnalysisWindow::fillRecentMenu() {
+    recentMenu_->clear();
+    const QStringList files = recentFiles();
+    for (const QString& file : files) {
+        QAction* action = recentMenu_->addAction(file);
+        connect(action, &QAction::triggered, this,
+                [this, file] { RunGuarded([&] { OpenFile(file); }); });
+    }
+    recentMenu_->setEnabled(!files.isEmpty());
+}
+
+void AnalysisWindow::askOpenFile() {
+    const QString path = Application->Presenter().askOpenFileName(
+        {QStringLiteral("測定データを開く"),
+         {QStringLiteral("測定データ (*.csv *.tsv *.txt *.dat)"),
+          QStringLiteral("すべてのファイル (*)")}});
+    if (!path.isEmpty())
+        OpenFile(path);
+}
+
+std::string AnalysisWindow::CommandText() const {
+    return analyzeCommandText(shownOptions_, path_.toStdString());
+}
+
+std::string AnalysisWindow::ResultsText() const {
+    if (!report_)
+        return results_->toPlainText().toStdString();
+    std::ostringstream text;
+    analysis::writeTextReport(*report_, text);
+    return text.str();
+}
+
+void AnalysisWindow::setStatus(const QString& text) {
+    status_->setText(text);
+}
+
+void AnalysisWindow::showError(const std::string& message) {
+    Application->Presenter().show(
+        {BoxKind::ErrorReport, Application->Title(), qtext(message), BoxIcon::Error});
+}
+
+void AnalysisWindow::OpenFile(const QString& path) {
+    if (path.isEmpty())
+        return;
+    opening_ = path;
+    const SettingsReading reading = readSettingTexts(settings_->Texts());
+    startAnalysis(Trigger::Open, Setting::Permittivity, reading.options, reading.valid());
+}
+
+void AnalysisWindow::Reload() {
+    if (path_.isEmpty())
+        return;
+    const SettingsReading reading = readSettingTexts(settings_->Texts());
+    AnalysisJob job;
+    job.path = path_.toStdString();
+    job.options = reading.valid() ? reading.options : shownOptions_;
+    job.analyse = reading.valid() || report_ != nullptr;
+    startJob(Trigger::Reload, Setting::Permittivity, std::move(job));
+}
+
+void AnalysisWindow::fileChanged() {
+    // Another file on its way in, or none shown: nothing to follow.
+    if (path_.isEmpty() || !opening_.isEmpty())
+        return;
+    const SettingsReading reading = readSettingTexts(settings_->Texts());
+    AnalysisJob job;
+    job.path = path_.toStdString();
+    job.completeLinesOnly = true;
+    job.options = reading.valid() ? reading.options : shownOptions_;
+    job.analyse = reading.valid() || report_ != nullptr;
+    startJob(Trigger::Watch, Setting::Permittivity, std::move(job));
+}
+
+void AnalysisWindow::settingChanged(Setting setting) {
+    restTimer_.stop();
+    const SettingTexts texts = settings_->Texts();
+    const SettingsReading reading = readSettingTexts(texts);
+    settings_->ShowProblems(reading.problems);
+    if (setting == Setting::Permittivity || setting == Setting::Area ||
+        setting == Setting::Temperature)
+        rememberSample(texts, reading);
+    if (reading.valid()) {
+        startAnalysis(Trigger::Setting, setting, reading.options, true);
+    } else if (onlyTheSampleIsMissing(reading) && !report_) {
+        // Nothing analysed yet: the points at least, read as the settings say.
+        startAnalysis(Trigger::Setting, setting, reading.options, false);
+    } else {
+        setStatus(QStringLiteral("設定に誤りがあります: 前の結果を表示しています"));
+    }
+}
+
+void AnalysisWindow::startAnalysis(Trigger trigger, Setting setting,
+                                   const analysis::AnalysisOptions& options, bool analyse) {
+    AnalysisJob job;
+    job.options = options;
+    job.analyse = analyse;
+    if (!opening_.isEmpty()) {
+        // A file on its way in is read again with these settings.
+        job.path = opening_.toStdString();
+        trigger = Trigger::Open;
+    } else if (!text_) {
+        return;
+    } else if (table_ && readingKey(options) == tableKey_) {
+        job.table = table_;
+    } else {
+        job.text = text_;
+    }
+    startJob(trigger, setting, std::move(job));
+}
+
+void AnalysisWindow::startJob(Trigger trigger, Setting setting, AnalysisJob job) {
+    restTimer_.stop();
+    const QString& name = trigger == Trigger::Open ? opening_ : path_;
+    job.inputName = name.toStdString();
+    const analysis::AnalysisOptions options = job.options;
+    jobs_->Start(std::move(job), [this, trigger, setting, options](AnalysisJobResult result) {
+        RunGuarded([&] { jobDone(trigger, setting, options, std::move(result)); });
+        updateProgress();
+        emit ResultsShown();
+    });
+    if (trigger == Trigger::Open)
+        setStatus(QStringLiteral("読み込み中: %1").arg(opening_));
+    updateProgress();
+    progressTimer_.start();
+}
+
+void AnalysisWindow::updateProgress() {
+    const bool busy = jobs_->Busy();
+    progress_->setVisible(busy);
+    cancelButton_->setVisible(busy);
+    if (!busy) {
+        progressTimer_.stop();
+        return;
+    }
+    const double fraction = jobs_->Progress();
+    if (fraction < 0) {
+        progress_->setRange(0, 0);
+    } else {
+        progress_->setRange(0, 1000);
+        progress_->setValue(static_cast<int>(fraction * 1000));
+    }
+}
+
+void AnalysisWindow::jobDone(Trigger trigger, Setting setting,
+                             const analysis::AnalysisOptions& options, AnalysisJobResult result) {
+    if (!result.error.empty()) {
+        jobFailed(trigger, setting, result);
+        return;
+    }
+    if (trigger == Trigger::Open)
+        adoptFile(opening_);
+    showResult(result, options);
+    // Marks left by failed analyses go; what the settings themselves get wrong stays marked.
+    settings_->ShowProblems(readSettingTexts(settings_->Texts()).problems);
+    const std::size_t warnings = report_ ? report_->warnings.size() : 0;
+    if (trigger == Trigger::Watch)
+        setStatus(QStringLiteral("ファイルの変更を読み込みました"));
+    else if (warnings > 0)
+        setStatus(QStringLiteral("警告 %1 件 (結果の warning 行)").arg(warnings));
+    else
+        setStatus({});
+}
+
+void AnalysisWindow::jobFailed(Trigger trigger, Setting setting, const AnalysisJobResult& result) {
+    switch (trigger) {
+        case Trigger::Open:
+            // The window keeps what it showed; with nothing shown yet it takes the file, so
+            // that its settings can be put right here.
+            if (path_.isEmpty() && result.text) {
+                adoptFile(opening_);
+                text_ = result.text;
+                if (result.inspected)
+                    settings_->ShowTableChoices(*result.inspected);
+                results_->setPlainText(qtext(result.error));
+            }
+            opening_.clear();
+            setStatus(qtext(result.error));
+            showError(result.error);
+            break;
+        case Trigger::Reload:
+            setStatus(qtext(result.error));
+            showError(result.error);
+            break;
+        case Trigger::Watch:
+            // An instrument still writing: the last good analysis stays, the news goes below.
+            setStatus(QStringLiteral("読み直せません: %1").arg(qtext(result.error)));
+            break;
+        case Trigger::Setting:
+        case Trigger::FitRange:
+            settings_->ShowProblem(trigger == Trigger::FitRange ? Setting::FitRange : setting,
+                                   result.error);
+            setStatus(qtext(result.error));
+            if (trigger == Trigger::FitRange && report_)
+                showFits();
+            break;
+    }
+}
+
+void AnalysisWindow::adoptFile(QString path) {
+    if (!path_.isEmpty())
+        watcher_.removePath(path_);
+    path_ = path;
+    opening_.clear();
+    table_.reset();
+    report_.reset();
+    previewers_.clear();
+    if (QFileInfo(path).isFile())
+        watcher_.addPath(path);
+    rememberRecentFile(path);
+    setWindowTitle(kTitle + QStringLiteral(" — ") + QFileInfo(path).fileName());
+    reloadAction_->setEnabled(true);
+}
+
+void AnalysisWindow::showResult(AnalysisJobResult& result,
+                                const analysis::AnalysisOptions& options) {
+    text_ = result.text;
+    table_ = result.table;
+    tableKey_ = readingKey(options);
+    settings_->ShowTableChoices(*table_);
+    previewers_.clear();
+    report_ = result.report;
+    shownOptions_ = options;
+    dragged_.reset();
+    charts_->ShowPoints(result.titles, result.points, report_ != nullptr);
+    const bool analysed = report_ != nullptr;
+    copyResultsButton_->setEnabled(true);
+    saveResultsButton_->setEnabled(analysed);
+    saveAction_->setEnabled(analysed);
+    if (!analysed) {
+        std::string text;
+        analysis::appendLabelled(text, "input", path_.toStdString());
+        analysis::appendLabelled(text, "read", analysis::readText(*table_));
+        results_->setPlainText(qtext(text));
+        charts_->SetSnapVoltages({});
+        return;
+    }
+    std::vector<const analysis::MeasuredCurve*> curves;
+    for (const analysis::GroupResult& group : report_->groups) {
+        if (group.analysis) {
+            const analysis::Analysis& a = *group.analysis;
+            previewers_.push_back(std::make_unique<analysis::FitPreviewer>(
+                a.curve, a.sample, report_->settings.temperature_K, report_->settings.device));
+            curves.push_back(&a.curve);
+        } else {
+            previewers_.push_back(nullptr);
+        }
+    }
+    std::vector<double> snaps = snapVoltages(curves);
+    voltageSpan_.reset();
+    if (!snaps.empty())
+        voltageSpan_ = BandRange{snaps.front(), snaps.back()};
+    charts_->SetSnapVoltages(std::move(snaps));
+    showFits();
+    showResultsText();
+}
+
+void AnalysisWindow::showResultsText() {
+    results_->setPlainText(qtext(ResultsText()));
+}
+
+// The exact fits, the fit range as the band, and the range in the fields while "自動" is on.
+void AnalysisWindow::showFits() {
+    std::vector<std::optional<DrawnFit>> fits;
+    const analysis::MottSchottkyFit* first = nullptr;
+    for (const analysis::GroupResult& group : report_->groups) {
+        if (!group.analysis) {
+            fits.emplace_back();
+            continue;
+        }
+        fits.push_back(DrawnFit{group.analysis->fit, group.analysis->sample});
+        if (!first)
+            first = &group.analysis->fit;
+    }
+    if (!first)
+        return;
+    BandRange band{first->voltageMin_V, first->voltageMax_V};
+    if (const auto& given = report_->settings.fitRange; given && voltageSpan_) {
+        // Held within the measured voltages, where its edges can be taken.
+        band = {std::clamp(given->minimum_V, voltageSpan_->lo, voltageSpan_->hi),
+                std::clamp(given->maximum_V, voltageSpan_->lo, voltageSpan_->hi)};
+    }
+    charts_->ShowFits(fits, band);
+    settings_->ShowAutomaticFitRange(first->voltageMin_V, first->voltageMax_V);
+}
+
+void AnalysisWindow::rangeDragged(double lo, double hi, bool finished) {
+    if (!report_)
+        return;
+    dragged_ = BandRange{lo, hi};
+    settings_->ShowFitRange(roundTripText(lo), roundTripText(hi));
+    settings_->ShowProblem(Setting::FitRange, {});
+    if (finished) {
+        restTimer_.stop();
+        RunGuarded([&] { fitDraggedRange(); });
+        return;
+    }
+    // Until the mouse rests, the sums' preview: microseconds per group, whatever the points.
+    std::vector<analysis::FitPreview> previews;
+    std::vector<std::optional<DrawnFit>> fits;
+    std::optional<std::pair<double, double>> depths;
+    const double thermalTerm = thermalTermOf(report_->settings);
+    for (std::size_t g = 0; g < report_->groups.size(); ++g) {
+        const analysis::GroupResult& group = report_->groups[g];
+        const analysis::FitPreview preview =
+            previewers_[g] ? previewers_[g]->preview(lo, hi) : analysis::FitPreview{};
+        previews.push_back(preview);
+        if (!preview.valid || !group.analysis) {
+            fits.emplace_back();
+            continue;
+        }
+        fits.push_back(DrawnFit{previewedFit(preview, thermalTerm), group.analysis->sample});
+        if (const auto range =
+                depthRangeWithin(group.analysis->curve, group.analysis->sample, lo, hi)) {
+            depths = depths ? std::pair{std::min(depths->first, range->first),
+                                        std::max(depths->second, range->second)}
+                            : *range;
+        }
+    }
+    charts_->ShowPreviews(
+        fits, BandRange{lo, hi},
+        depths ? std::optional<BandRange>({depths->first, depths->second}) : std::nullopt);
+    results_->setPlainText(qtext(previewText(*report_, previews)));
+    restTimer_.start();
+}
+
+// The range the user left the band at, fitted as the command line fits --fit-range.
+void AnalysisWindow::fitDraggedRange() {
+    if (!dragged_ || !report_)
+        return;
+    const std::string range = roundTripText(dragged_->lo) + ":" + roundTripText(dragged_->hi);
+    analysis::AnalysisOptions options = shownOptions_;
+    std::string problem;
+    if (!analysis::applyAnalysisOption("--fit-range", range, options, problem)) {
+        settings_->ShowProblem(Setting::FitRange, problem);
+        return;
+    }
+    if (!jobs_->Busy() && refitReport(*report_, options.settings)) {
+        shownOptions_ = options;
+        showFits();
+        showResultsText();
+        emit ResultsShown();
+        return;
+    }
+    // Not to be had from the fits shown: the table is analysed again with the range.
+    const SettingsReading reading = readSettingTexts(settings_->Texts());
+    startAnalysis(Trigger::FitRange, Setting::FitRange, reading.valid() ? reading.options : options,
+                  true);
+}
+
+void AnalysisWindow::SaveResults() {
+    if (!report_)
+        return;
+    const QString base = QFileInfo(path_).completeBaseName();
+    const QStringList filters = {QStringLiteral("JSON (*.json)"), QStringLiteral("CSV (*.csv)"),
+                                 QStringLiteral("テキスト (*.txt)")};
+    const SaveFileAnswer answer = Application->Presenter().askSaveFileName(
+        {QStringLiteral("結果を保存"), base + QStringLiteral("-analysis.json"), filters});
+    if (answer.path.isEmpty())
+        return;
+    QString path = answer.path;
+    static const char* const kSuffixes[] = {"json", "csv", "txt"};
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QLatin1Char('.') + QLatin1String(kSuffixes[std::clamp(answer.filter, 0, 2)]);
+    std::ostringstream out;
+    analysis::writeReport(analysis::outputFormatOfFile(path.toStdString()), *report_, out);
+    const std::string bytes = out.str();
+    saveFileContents(path, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    setStatus(QStringLiteral("保存しました: %1").arg(path));
+}
+
+void AnalysisWindow::closeEvent(QCloseEvent* event) {
+    jobs_->Cancel();
+    rememberGeometry(saveGeometry());
+    event->accept();
+}
+
+namespace {
+
+QString droppedFile(const QMimeData* data) {
+    if (!data || !data->hasUrls())
+        return {};
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    }
+    return {};
+}
+
+}  // namespace
+
+void AnalysisWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!droppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void AnalysisWindow::dropEvent(QDropEvent* event) {
+    const QString path = droppedFile(event->mimeData());
+    if (path.isEmpty())
+        return;
+    event->acceptProposedAction();
+    RunGuarded([&] { OpenFile(path); });
+}
+
+}  // namespace junction

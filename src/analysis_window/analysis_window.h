@@ -1,0 +1,135 @@
+#pragma once
+
+#include <QFileSystemWatcher>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/analysis.h"
+#include "analysis/analysis_options.h"
+#include "analysis/fit_preview.h"
+#include "analysis_window/analysis_charts.h"
+#include "analysis_window/job_runner.h"
+#include "analysis_window/settings_panel.h"
+
+namespace junction {
+
+// "測定データの解析": a measured C-V file, its settings as controls, the results as the
+// command line writes them and three charts. Reading and analysing run in the background; a
+// change of a setting analyses again at once; the fit range can be dragged in the charts. The
+// file is read again when it changes on disk.
+class AnalysisWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // Settings from the command line; those of the sample that it does not give are the ones
+    // remembered from the last run.
+    explicit AnalysisWindow(const analysis::AnalysisOptions& options = {},
+                            QWidget* parent = nullptr);
+    ~AnalysisWindow() override;
+
+    // Reads and analyses the file, named as the user named it, with the settings shown. A file
+    // that cannot be read gives one error box, and the window keeps what it showed.
+    void OpenFile(const QString& path);
+    // Reads the file shown again.
+    void Reload();
+    // Asks for a file name and writes the results there, as JSON, CSV or text by its extension.
+    void SaveResults();
+
+    // A file is being read or analysed.
+    bool IsBusy() const { return jobs_->Busy(); }
+    // The file shown, as the user named it; empty before one is shown.
+    const QString& FilePath() const { return path_; }
+    // The analysis shown; null when none is.
+    const analysis::AnalysisReport* Report() const { return report_.get(); }
+    // The command that gives the results shown.
+    std::string CommandText() const;
+    // The results shown, exactly as junction-analyze writes them as text.
+    std::string ResultsText() const;
+
+    SettingsPanel* Settings() const { return settings_; }
+    AnalysisCharts* Charts() const { return charts_; }
+    QPlainTextEdit* Results() const { return results_; }
+    QLabel* StatusLine() const { return status_; }
+    QMenu* FileMenu() const { return fileMenu_; }
+
+signals:
+    // Each time a background job has ended and its outcome is shown (results or a failure),
+    // and each time a dragged range has been fitted exactly.
+    void ResultsShown();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    enum class Trigger { Open, Reload, Watch, Setting, FitRange };
+
+    void buildMenu();
+    void buildLayout();
+    void settingChanged(Setting setting);
+    void startJob(Trigger trigger, Setting setting, AnalysisJob job);
+    void startAnalysis(Trigger trigger, Setting setting, const analysis::AnalysisOptions& options,
+                       bool analyse);
+    void jobDone(Trigger trigger, Setting setting, const analysis::AnalysisOptions& options,
+                 AnalysisJobResult result);
+    void jobFailed(Trigger trigger, Setting setting, const AnalysisJobResult& result);
+    void adoptFile(QString path);
+    void showResult(AnalysisJobResult& result, const analysis::AnalysisOptions& options);
+    void showFits();
+    void showResultsText();
+    void rangeDragged(double lo, double hi, bool finished);
+    void fitDraggedRange();
+    void fileChanged();
+    void updateProgress();
+    void askOpenFile();
+    void fillRecentMenu();
+    void showError(const std::string& message);
+    void setStatus(const QString& text);
+
+    SettingsPanel* settings_;
+    AnalysisCharts* charts_;
+    QPlainTextEdit* results_;
+    QPushButton* copyResultsButton_;
+    QPushButton* saveResultsButton_;
+    QLabel* status_;
+    QProgressBar* progress_;
+    QToolButton* cancelButton_;
+    QMenu* fileMenu_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
+    QAction* reloadAction_ = nullptr;
+    QAction* saveAction_ = nullptr;
+
+    JobRunner* jobs_;
+    QTimer progressTimer_;
+    QFileSystemWatcher watcher_;
+    QTimer changeTimer_;
+    QTimer restTimer_;
+
+    // The file shown and the one being opened, as the user named them.
+    QString path_;
+    QString opening_;
+    std::shared_ptr<const std::string> text_;
+    // The table as read for the options shown, and what of the options it was read with.
+    std::shared_ptr<const analysis::MeasuredTable> table_;
+    std::string tableKey_;
+    // The analysis shown, with the options that gave it; null when only points are shown.
+    std::shared_ptr<analysis::AnalysisReport> report_;
+    analysis::AnalysisOptions shownOptions_;
+    std::vector<std::unique_ptr<analysis::FitPreviewer>> previewers_;
+    std::optional<BandRange> dragged_;
+    // The lowest and highest usable voltage of the analysis shown.
+    std::optional<BandRange> voltageSpan_;
+};
+
+}  // namespace junction

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace junction {
+
+// What a reading in the background shares with the window: how far it is, and whether it is
+// still wanted.
+struct ReadControl {
+    std::atomic<bool> cancelled{false};
+    std::atomic<std::uint64_t> bytesRead{0};
+    std::atomic<std::uint64_t> bytesTotal{0};  // 0 while unknown
+};
+
+struct FileText {
+    std::string text;
+    // Why the file could not be read, in the command line's words ("cannot open: No such file
+    // or directory"); empty when it was read.
+    std::string problem;
+    bool cancelled = false;
+};
+
+// The whole file, read in pieces so that the reading can stop early. Never blocks for good: a
+// pipe or a device is read without waiting on it, and given up when the reading is cancelled.
+FileText readFileText(const std::string& path, ReadControl& control);
+
+// The text up to and including its last line end: what is complete of a file that an
+// instrument is still writing.
+std::string_view completeLines(std::string_view text);
+
+}  // namespace junction

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "analysis/analysis.h"
+#include "analysis/fit_preview.h"
+
+namespace junction {
+
+// The points a window draws of one curve, ready for the charts' series: each chart's X
+// ascending.
+struct CurvePoints {
+    // C-V: every measured point whose capacitance is a finite number, C in picofarads.
+    std::vector<double> voltage_V;
+    std::vector<double> capacitance_pF;
+    // Mott-Schottky: the usable points.
+    std::vector<double> usableVoltage_V;
+    std::vector<double> inverseSquare_per_F2;
+    // The profile: the points that have a density, by ascending depth, each with its voltage.
+    std::vector<double> depth_um;
+    std::vector<double> density_cm3;
+    std::vector<double> profileVoltage_V;
+};
+
+// The measured points alone, for a curve not analysed (the sample is not known yet).
+CurvePoints measuredPoints(const analysis::MeasuredCurve& curve);
+// With the profile.
+CurvePoints analysedPoints(const analysis::Analysis& analysis);
+
+// The profile points whose voltage lies in [minimum_V, maximum_V], by ascending depth: those
+// of a fit range.
+struct XYPoints {
+    std::vector<double> x;
+    std::vector<double> y;
+};
+XYPoints profilePointsWithin(const CurvePoints& points, double minimum_V, double maximum_V);
+
+// A segment from (x0, y0) to (x1, y1).
+struct Segment {
+    double x0 = 0;
+    double y0 = 0;
+    double x1 = 0;
+    double y1 = 0;
+};
+
+// The line y = slope (x - xIntercept) between x = xMin and x = xMax, cut to the part with
+// yMin <= y <= yMax: a fitted line drawn over the points without widening the chart's ranges.
+// Nothing when no part of it lies in the box.
+std::optional<Segment> lineInBox(double slope, double xIntercept, double xMin, double xMax,
+                                 double yMin, double yMax);
+
+// The fitted line of 1/C^2 over the usable points' voltages, cut to their 1/C^2 range.
+std::optional<Segment> fittedLineInBox(const analysis::MottSchottkyFit& fit,
+                                       std::span<const double> voltage_V, double inverseSquareMin,
+                                       double inverseSquareMax);
+
+// The fit a preview stands for, as far as idealCapacitance_F reads it.
+analysis::MottSchottkyFit previewedFit(const analysis::FitPreview& preview, double thermalTerm_V);
+
+// The ideal C-V curve of a fit (picofarads) at `count` voltages evenly over [from_V, to_V],
+// leaving out the voltages where the junction is not depleted or C falls outside
+// [capacitanceMin_pF, capacitanceMax_pF]: the theory over the fit range, drawn within the
+// measured points' range.
+XYPoints idealCurve(const analysis::MottSchottkyFit& fit, const analysis::Sample& sample,
+                    double from_V, double to_V, std::size_t count, double capacitanceMin_pF,
+                    double capacitanceMax_pF);
+
+// The depth range of the usable points with minimum_V <= V <= maximum_V (micrometres): where a
+// fit range lies in the profile. Nothing without such points.
+std::optional<std::pair<double, double>> depthRangeWithin(const analysis::MeasuredCurve& curve,
+                                                          const analysis::Sample& sample,
+                                                          double minimum_V, double maximum_V);
+
+// The distinct voltages of the usable points of all curves, ascending: where a dragged edge of
+// the fit range may stop.
+std::vector<double> snapVoltages(const std::vector<const analysis::MeasuredCurve*>& curves);
+
+}  // namespace junction

@@ -1,0 +1,213 @@
+#include "analysis_window/setting_texts.h"
+
+#include <algorithm>
+
+#include "analysis/units.h"
+
+namespace junction {
+
+namespace {
+
+std::string_view trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// The command line's message for one missing required option: what missingAnalysisOption says
+// when only that one is missing.
+std::string missingMessage(Setting setting) {
+    analysis::AnalysisOptions others;
+    if (setting == Setting::Permittivity)
+        others.areaText = "given";
+    else
+        others.permittivityText = "given";
+    return analysis::missingAnalysisOption(others);
+}
+
+class Reader {
+public:
+    void apply(Setting setting, std::string_view value) {
+        std::string& problem = reading_.problems[static_cast<std::size_t>(setting)];
+        if (!problem.empty())
+            return;
+        analysis::AnalysisOptions attempt = reading_.options;
+        if (analysis::applyAnalysisOption(optionOf(setting), value, attempt, problem))
+            reading_.options = std::move(attempt);
+    }
+    void missing(Setting setting) {
+        reading_.problems[static_cast<std::size_t>(setting)] = missingMessage(setting);
+    }
+    SettingsReading take() { return std::move(reading_); }
+
+private:
+    SettingsReading reading_;
+};
+
+}  // namespace
+
+std::string_view optionOf(Setting setting) {
+    switch (setting) {
+        case Setting::Permittivity:
+            return "--permittivity";
+        case Setting::Area:
+            return "--area";
+        case Setting::Temperature:
+            return "--temperature";
+        case Setting::Device:
+            return "--device";
+        case Setting::Columns:
+            return "--columns";
+        case Setting::CapacitanceUnit:
+            return "--capacitance-unit";
+        case Setting::Block:
+            return "--block";
+        case Setting::Where:
+            return "--where";
+        case Setting::GroupBy:
+            return "--group-by";
+        case Setting::SkipBadLines:
+            return "--skip-bad-lines";
+        case Setting::FitRange:
+            return "--fit-range";
+        case Setting::Straightness:
+            return "--straightness";
+        case Setting::ProfileWindow:
+            return "--profile-window";
+    }
+    return {};
+}
+
+bool SettingsReading::valid() const {
+    return std::all_of(problems.begin(), problems.end(),
+                       [](const std::string& problem) { return problem.empty(); });
+}
+
+SettingsReading readSettingTexts(const SettingTexts& texts) {
+    Reader reader;
+    // Typed as the command line's values are: a blank around a number is no part of it.
+    const auto given = [](const std::string& text) { return !trimmed(text).empty(); };
+    if (given(texts.permittivity))
+        reader.apply(Setting::Permittivity, trimmed(texts.permittivity));
+    else
+        reader.missing(Setting::Permittivity);
+    if (given(texts.areaValue))
+        reader.apply(Setting::Area, std::string(trimmed(texts.areaValue)) + texts.areaUnit);
+    else
+        reader.missing(Setting::Area);
+    if (given(texts.temperature))
+        reader.apply(Setting::Temperature, trimmed(texts.temperature));
+    reader.apply(Setting::Device, texts.device);
+    if (given(texts.voltageColumn) || given(texts.capacitanceColumn))
+        reader.apply(Setting::Columns, texts.voltageColumn + "," + texts.capacitanceColumn);
+    reader.apply(Setting::CapacitanceUnit, texts.capacitanceUnit);
+    if (given(texts.block))
+        reader.apply(Setting::Block, trimmed(texts.block));
+    std::string_view conditions = texts.where;
+    while (!conditions.empty()) {
+        const std::size_t end = std::min(conditions.find(';'), conditions.size());
+        if (const std::string_view condition = trimmed(conditions.substr(0, end));
+            !condition.empty())
+            reader.apply(Setting::Where, condition);
+        conditions.remove_prefix(std::min(end + 1, conditions.size()));
+    }
+    if (given(texts.groupBy))
+        reader.apply(Setting::GroupBy, texts.groupBy);
+    if (texts.skipBadLines)
+        reader.apply(Setting::SkipBadLines, {});
+    if (!texts.automaticFitRange)
+        reader.apply(Setting::FitRange, std::string(trimmed(texts.fitMinimum)) + ":" +
+                                            std::string(trimmed(texts.fitMaximum)));
+    if (given(texts.straightness))
+        reader.apply(Setting::Straightness, trimmed(texts.straightness));
+    if (given(texts.profileWindow))
+        reader.apply(Setting::ProfileWindow, trimmed(texts.profileWindow));
+    return reader.take();
+}
+
+std::pair<std::string, std::string> splitArea(std::string_view area) {
+    // The longest unit that ends the text: "mm2" rather than "m2".
+    static constexpr std::string_view kUnits[] = {"\u00B5m2", "um2", "mm2", "cm2", "m2"};
+    for (const std::string_view unit : kUnits) {
+        if (area.size() >= unit.size() && area.ends_with(unit)) {
+            const std::string_view number = trimmed(area.substr(0, area.size() - unit.size()));
+            return {std::string(number), std::string(unit == kUnits[0] ? "um2" : unit)};
+        }
+    }
+    return {std::string(area), {}};
+}
+
+SettingTexts settingTextsOf(const analysis::AnalysisOptions& options) {
+    const analysis::AnalysisSettings& settings = options.settings;
+    const analysis::TableReadOptions& reading = options.reading;
+    SettingTexts texts;
+    texts.permittivity = options.permittivityText.value_or("");
+    if (options.areaText) {
+        auto [number, unit] = splitArea(*options.areaText);
+        texts.areaValue = std::move(number);
+        if (!unit.empty())
+            texts.areaUnit = std::move(unit);
+    }
+    texts.temperature = options.temperatureText.value_or("");
+    texts.device = std::string(analysis::deviceName(settings.device));
+    if (options.columnsText) {
+        const std::string& columns = *options.columnsText;
+        const std::size_t comma = columns.find(',');
+        texts.voltageColumn = trimmed(std::string_view(columns).substr(0, comma));
+        if (comma != std::string::npos)
+            texts.capacitanceColumn = trimmed(std::string_view(columns).substr(comma + 1));
+    }
+    texts.capacitanceUnit = reading.capacitanceUnit;
+    if (reading.block)
+        texts.block = std::to_string(*reading.block);
+    for (const analysis::RowCondition& condition : reading.where) {
+        if (!texts.where.empty())
+            texts.where += "; ";
+        texts.where += condition.column.text() + "=" + condition.value;
+    }
+    if (reading.groupBy)
+        texts.groupBy = reading.groupBy->text();
+    texts.skipBadLines = reading.skipBadLines;
+    if (settings.fitRange && options.fitRangeText) {
+        texts.automaticFitRange = false;
+        const std::string& range = *options.fitRangeText;
+        const std::size_t colon = range.find(':');
+        texts.fitMinimum = range.substr(0, colon);
+        if (colon != std::string::npos)
+            texts.fitMaximum = range.substr(colon + 1);
+    }
+    texts.straightness = options.straightnessText.value_or("");
+    if (settings.profileWindow != analysis::AnalysisSettings{}.profileWindow)
+        texts.profileWindow = std::to_string(settings.profileWindow);
+    return texts;
+}
+
+std::string readingKey(const analysis::AnalysisOptions& options) {
+    static constexpr std::string_view kReadingOptions[] = {
+        "--columns=", "--capacitance-unit=", "--where=", "--group-by=",
+        "--block=",   "--skip-bad-lines"};
+    std::string key;
+    for (const std::string& argument : analysis::analysisArguments(options)) {
+        for (const std::string_view option : kReadingOptions) {
+            if (argument.starts_with(option)) {
+                key += argument;
+                key += '\n';
+            }
+        }
+    }
+    return key;
+}
+
+std::string analyzeCommandText(const analysis::AnalysisOptions& options, std::string_view file) {
+    std::string command = "junction-analyze";
+    for (const std::string& argument : analysis::analysisArguments(options))
+        command += " " + analysis::shellQuoted(argument);
+    // A file name that looks like an option comes after the end of the options.
+    if (file.starts_with("-") && file != "-")
+        command += " --";
+    command += " " + analysis::shellQuoted(file);
+    return command;
+}
+
+}  // namespace junction

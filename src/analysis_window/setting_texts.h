@@ -1,0 +1,88 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "analysis/analysis_options.h"
+
+namespace junction {
+
+// The window's settings, one per option of junction-analyze (the fit range's two fields and
+// "自動" count as one, as do the area's number and unit, and the two columns).
+enum class Setting {
+    Permittivity,
+    Area,
+    Temperature,
+    Device,
+    Columns,
+    CapacitanceUnit,
+    Block,
+    Where,
+    GroupBy,
+    SkipBadLines,
+    FitRange,
+    Straightness,
+    ProfileWindow,
+};
+inline constexpr std::size_t kSettingCount = 13;
+
+// The option each setting gives, as the command line names it.
+std::string_view optionOf(Setting setting);
+
+// What the settings' controls hold, as typed. An empty text leaves its option out (the command
+// line's default), except for the permittivity and the area, which are required.
+struct SettingTexts {
+    std::string permittivity;
+    std::string areaValue;
+    std::string areaUnit = "mm2";
+    std::string temperature;
+    std::string device = "schottky";
+    // Both empty: the default columns.
+    std::string voltageColumn;
+    std::string capacitanceColumn;
+    std::string capacitanceUnit = "F";
+    std::string block;
+    // Conditions COLUMN=VALUE separated by ";", each one --where.
+    std::string where;
+    std::string groupBy;
+    bool skipBadLines = false;
+    bool automaticFitRange = true;
+    std::string fitMinimum;
+    std::string fitMaximum;
+    std::string straightness;
+    std::string profileWindow;
+
+    friend bool operator==(const SettingTexts&, const SettingTexts&) = default;
+};
+
+// The options the texts give, read by the command line's own parsing, and for each setting
+// that cannot be read the message junction-analyze prints for it (empty where it is fine).
+struct SettingsReading {
+    analysis::AnalysisOptions options;
+    std::array<std::string, kSettingCount> problems;
+
+    const std::string& problem(Setting setting) const {
+        return problems[static_cast<std::size_t>(setting)];
+    }
+    bool valid() const;
+};
+
+SettingsReading readSettingTexts(const SettingTexts& texts);
+
+// The texts that give these options again (for options from the command line).
+SettingTexts settingTextsOf(const analysis::AnalysisOptions& options);
+
+// An area as the command line takes it, cut into its number and its unit ("0.785", "mm2");
+// the unit is empty when the text ends in none of the units.
+std::pair<std::string, std::string> splitArea(std::string_view area);
+
+// What of the options decides how the table is read (columns, unit, blocks, rows, groups): a
+// table read before serves options with the same key.
+std::string readingKey(const analysis::AnalysisOptions& options);
+
+// The junction-analyze command that analyses the file with these options.
+std::string analyzeCommandText(const analysis::AnalysisOptions& options, std::string_view file);
+
+}  // namespace junction

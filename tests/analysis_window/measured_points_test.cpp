@@ -1,0 +1,153 @@
+// What the charts are given: the points of each chart in its order, the fitted line cut to the
+// points' box, the ideal curve within the measured capacitances, and where a range lies.
+#include "analysis_window/measured_points.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace junction {
+namespace {
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+TEST(MeasuredPoints, TheLineIsCutToTheBox) {
+    struct Case {
+        const char* name;
+        double slope, xIntercept;
+        std::optional<Segment> expected;
+    } const cases[] = {
+        // y = -2 (x - 1) over x in [-1, 2], box y in [0, 4]: from (-1, 4) to (1, 0).
+        {"crossing both edges", -2, 1, Segment{-1, 4, 1, 0}},
+        // y = x + 1 lies in [0, 4] for x in [-1, 3]: within [-1, 2] whole.
+        {"inside", 1, -1, Segment{-1, 0, 2, 3}},
+        {"above", 1, -10, std::nullopt},
+        {"below", 1, 10, std::nullopt},
+        {"flat inside", 0, 0, Segment{-1, 0, 2, 0}},
+        {"NaN slope", kNaN, 0, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto segment = lineInBox(c.slope, c.xIntercept, -1, 2, 0, 4);
+        ASSERT_EQ(segment.has_value(), c.expected.has_value());
+        if (!segment)
+            continue;
+        EXPECT_DOUBLE_EQ(segment->x0, c.expected->x0);
+        EXPECT_DOUBLE_EQ(segment->y0, c.expected->y0);
+        EXPECT_DOUBLE_EQ(segment->x1, c.expected->x1);
+        EXPECT_DOUBLE_EQ(segment->y1, c.expected->y1);
+    }
+}
+
+analysis::Analysis diode(std::vector<double> voltage, std::vector<double> capacitance) {
+    analysis::AnalysisSettings settings;
+    settings.sample = {11.9, 0.785e-6};
+    settings.profileWindow = 3;
+    return analysis::analyzePoints(std::move(voltage), std::move(capacitance), settings);
+}
+
+// A uniform diode from -5 V to 0 V (N 1e16 cm^-3, V_bi 0.7 V), every 0.25 V, with a
+// capacitance that is no number and one that is negative.
+analysis::Analysis uniformDiode() {
+    std::vector<double> v, c;
+    for (int i = 0; i <= 20; ++i) {
+        v.push_back(-5 + 0.25 * i);
+        c.push_back(0.785e-6 * std::sqrt(1.602176634e-19 * 8.8541878128e-12 * 11.9 * 1e22 /
+                                         (2 * (0.7 - 0.025852 - v.back()))));
+    }
+    c[3] = kNaN;
+    c[7] = -1e-12;
+    return diode(v, c);
+}
+
+TEST(MeasuredPoints, EachChartGetsItsPointsInItsOrder) {
+    const analysis::Analysis analysis = uniformDiode();
+    const CurvePoints points = analysedPoints(analysis);
+    // C-V: every finite capacitance, the negative one too, in picofarads.
+    EXPECT_EQ(points.voltage_V.size(), 20u);
+    EXPECT_EQ(std::count(points.voltage_V.begin(), points.voltage_V.end(), -5 + 0.25 * 3), 0);
+    EXPECT_DOUBLE_EQ(points.capacitance_pF.front(), analysis.curve.capacitance_F.front() * 1e12);
+    // Mott-Schottky: the usable points only.
+    EXPECT_EQ(points.usableVoltage_V.size(), 19u);
+    // The profile: ascending depth, each point with its voltage; ascending depth is falling
+    // capacitance, so the voltages fall.
+    ASSERT_FALSE(points.depth_um.empty());
+    EXPECT_TRUE(std::is_sorted(points.depth_um.begin(), points.depth_um.end()));
+    EXPECT_TRUE(std::is_sorted(points.profileVoltage_V.rbegin(), points.profileVoltage_V.rend()));
+    for (std::size_t i = 0; i < points.depth_um.size(); ++i) {
+        const auto at = std::find(analysis.curve.voltage_V.begin(), analysis.curve.voltage_V.end(),
+                                  points.profileVoltage_V[i]);
+        const std::size_t index = static_cast<std::size_t>(at - analysis.curve.voltage_V.begin());
+        EXPECT_EQ(points.depth_um[i], analysis.profile.depth_um[index]);
+        EXPECT_EQ(points.density_cm3[i], analysis.profile.density_cm3[index]);
+    }
+
+    const XYPoints within = profilePointsWithin(points, -2, -1);
+    // -2, -1.75, -1.5, -1.25, -1.
+    EXPECT_EQ(within.x.size(), 5u);
+    EXPECT_TRUE(std::is_sorted(within.x.begin(), within.x.end()));
+}
+
+TEST(MeasuredPoints, AProfileOutOfDepthOrderIsSortedByDepth) {
+    // Capacitance up and down with the voltage: the depths come back and forth.
+    const analysis::Analysis analysis = diode(
+        {-4, -3, -2, -1, 0, 1, 2}, {1e-10, 1.2e-10, 1.1e-10, 1.3e-10, 1.25e-10, 1.5e-10, 1.45e-10});
+    const CurvePoints points = analysedPoints(analysis);
+    EXPECT_TRUE(std::is_sorted(points.depth_um.begin(), points.depth_um.end()));
+    EXPECT_EQ(points.depth_um.size(), points.profileVoltage_V.size());
+}
+
+TEST(MeasuredPoints, TheIdealCurveStaysWithinTheMeasuredCapacitances) {
+    const analysis::Analysis analysis = uniformDiode();
+    const analysis::MottSchottkyFit& fit = analysis.fit;
+    const XYPoints all = idealCurve(fit, analysis.sample, -5, 0, 101, 0, 1e9);
+    ASSERT_EQ(all.x.size(), 101u);
+    EXPECT_EQ(all.x.front(), -5);
+    EXPECT_EQ(all.x.back(), 0);
+    for (std::size_t i = 0; i < all.x.size(); ++i)
+        EXPECT_DOUBLE_EQ(all.y[i],
+                         analysis::idealCapacitance_F(fit, analysis.sample, all.x[i]) * 1e12);
+    // Cut to a band of capacitances; beyond the built-in potential there is none.
+    const double low = all.y[20], high = all.y[80];
+    const XYPoints cut = idealCurve(fit, analysis.sample, -5, 0, 101, low, high);
+    EXPECT_EQ(cut.x.size(), 61u);
+    EXPECT_TRUE(idealCurve(fit, analysis.sample, 1, 2, 11, 0, 1e9).x.empty());
+}
+
+TEST(MeasuredPoints, APreviewStandsForItsFitInTheIdealCurve) {
+    const analysis::Analysis analysis = uniformDiode();
+    const analysis::FitPreviewer previewer(analysis.curve, analysis.sample, 300,
+                                           analysis::Device::Schottky);
+    const analysis::FitPreview preview = previewer.preview(-5, 0);
+    ASSERT_TRUE(preview.valid);
+    const analysis::MottSchottkyFit fit = previewedFit(preview, analysis.fit.thermalTerm_V);
+    for (const double v : {-4.0, -2.0, -0.5}) {
+        EXPECT_NEAR(analysis::idealCapacitance_F(fit, analysis.sample, v),
+                    analysis::idealCapacitance_F(analysis.fit, analysis.sample, v), 1e-20);
+        EXPECT_NEAR(fit.line.intercept + fit.line.slope * v,
+                    analysis::fittedInverseSquare_per_F2(analysis.fit, v), 1e12);
+    }
+}
+
+TEST(MeasuredPoints, DepthRangesAndSnapVoltages) {
+    const analysis::Analysis analysis = uniformDiode();
+    const auto depths = depthRangeWithin(analysis.curve, analysis.sample, -5, 0);
+    ASSERT_TRUE(depths);
+    EXPECT_DOUBLE_EQ(depths->first, analysis.fit.depthMin_um);
+    EXPECT_DOUBLE_EQ(depths->second, analysis.fit.depthMax_um);
+    EXPECT_FALSE(depthRangeWithin(analysis.curve, analysis.sample, 1, 2));
+
+    const analysis::Analysis other = diode({-6, -5, -4.5, -4}, {1e-10, 1.1e-10, 1.2e-10, 1.3e-10});
+    const std::vector<double> snaps = snapVoltages({&analysis.curve, &other.curve});
+    EXPECT_TRUE(std::adjacent_find(snaps.begin(), snaps.end(), std::greater_equal<>()) ==
+                snaps.end());
+    EXPECT_EQ(snaps.front(), -6);
+    EXPECT_EQ(snaps.back(), 0);
+    // The 19 usable voltages from -5 V to 0 V, and -6 V; the others are among them.
+    EXPECT_EQ(snaps.size(), 20u);
+}
+
+}  // namespace
+}  // namespace junction

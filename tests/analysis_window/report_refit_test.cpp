@@ -1,0 +1,148 @@
+// A report fitted again over a dragged range is the report the command line gives for that
+// range, byte for byte in every output; a range that cannot be fitted so leaves it as it was.
+#include "analysis_window/report_refit.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "analysis/analysis_options.h"
+#include "analysis/output_formats.h"
+#include "analysis/table_reader.h"
+
+namespace junction {
+namespace {
+
+std::string fixture(const std::string& name) {
+    std::ifstream in(std::string(JUNCTION_FIXTURES_DIR) + "/" + name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+analysis::AnalysisOptions options(const std::vector<std::pair<std::string, std::string>>& given) {
+    analysis::AnalysisOptions result;
+    std::string problem;
+    for (const auto& [name, value] : given)
+        EXPECT_TRUE(analysis::applyAnalysisOption(name, value, result, problem)) << problem;
+    return result;
+}
+
+std::string everyOutput(const analysis::AnalysisReport& report) {
+    std::ostringstream out;
+    for (const auto format :
+         {analysis::OutputFormat::Text, analysis::OutputFormat::Json, analysis::OutputFormat::Csv})
+        analysis::writeReport(format, report, out);
+    return out.str();
+}
+
+analysis::AnalysisReport analysed(const std::string& text, const analysis::AnalysisOptions& o) {
+    return analysis::analyzeTable(analysis::readMeasuredTable(text, o.reading), o.reading,
+                                  o.settings, "cv.csv");
+}
+
+std::string number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", value);
+    return text;
+}
+
+// A bell: 1/C^2 falls up to 0 V and rises after it, so that a range on either side has a slope
+// of its own sign (the profile's densities then change sides).
+std::string bell() {
+    std::string text = "V,C\n";
+    for (int i = -50; i <= 50; ++i) {
+        const double v = i * 0.1;
+        text += number(v) + "," + number(1e-10 / std::sqrt(1 + std::abs(v))) + "\n";
+    }
+    return text;
+}
+
+TEST(RefitReport, GivesTheCommandLinesReportForTheNewRange) {
+    const std::pair<std::string, std::string> sample[] = {{"--permittivity", "11.9"},
+                                                          {"--area", "0.785mm2"}};
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::pair<std::string, std::string>> reading;
+        const char* first;  // the range before ("" for the automatic one)
+        const char* second;
+    } const cases[] = {
+        {"two steps", fixture("two_step.csv"), {}, "", "-8:-2"},
+        {"plateau", fixture("plateau.csv"), {}, "-6:-1", "-20:-1"},
+        {"the automatic range's warning goes", fixture("pure_noise.csv"), {}, "", "-4:-1"},
+        {"the reader's warning stays",
+         fixture("interleaved_frequencies.csv"),
+         {{"--columns", "V,Cp"}},
+         "",
+         "-4:-1"},
+        {"positive reverse bias", fixture("reverse_bias_positive.csv"), {}, "", "1:4.4"},
+        {"unphysical points", fixture("unphysical_points.csv"), {}, "", "-6.2:-0.4"},
+        {"groups",
+         fixture("appended_sweeps.txt"),
+         {{"--columns", "Vbias,Cp"}, {"--group-by", "Freq"}},
+         "",
+         "-3:-1"},
+        {"slope of the other sign", bell(), {}, "-5:-1", "1:5"},
+        {"straightness and temperature kept",
+         fixture("forward_bias.csv"),
+         {{"--straightness", "2"}, {"--temperature", "77"}, {"--device", "pn"}},
+         "",
+         "-4:0.5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::pair<std::string, std::string>> given(std::begin(sample),
+                                                               std::end(sample));
+        given.insert(given.end(), c.reading.begin(), c.reading.end());
+        std::vector<std::pair<std::string, std::string>> before = given;
+        if (*c.first)
+            before.push_back({"--fit-range", c.first});
+        given.push_back({"--fit-range", c.second});
+        const analysis::AnalysisOptions after = options(given);
+        analysis::AnalysisReport report = analysed(c.text, options(before));
+        ASSERT_TRUE(refitReport(report, after.settings));
+        EXPECT_EQ(everyOutput(report), everyOutput(analysed(c.text, after)));
+    }
+}
+
+TEST(RefitReport, ARangeThatCannotBeFittedLeavesTheReportAsItWas) {
+    // Group 2 lies below -6 V: a range above it leaves it without points.
+    std::string grouped = "V,C,Run\n";
+    for (int i = 0; i <= 20; ++i) {
+        const double v = -5 + 0.25 * i;
+        grouped += number(v) + "," + number(1e-10 / std::sqrt(0.7 - v)) + ",1\n";
+    }
+    for (int i = 0; i <= 20; ++i) {
+        const double v = -10 + 0.2 * i;
+        grouped += number(v) + "," + number(1e-10 / std::sqrt(0.7 - v)) + ",2\n";
+    }
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<std::pair<std::string, std::string>> reading;
+        const char* range;
+    } cases[] = {
+        {"two points", fixture("two_step.csv"), {}, "-10:-9.95"},
+        {"a group without points", grouped, {{"--group-by", "Run"}}, "-5:-1"},
+        {"the bell's top", bell(), {{"--fit-range", "-5:-1"}}, "-0.05:0.05"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::pair<std::string, std::string>> given = {{"--permittivity", "11.9"},
+                                                                  {"--area", "0.785mm2"}};
+        given.insert(given.end(), c.reading.begin(), c.reading.end());
+        analysis::AnalysisReport report = analysed(c.text, options(given));
+        const std::string before = everyOutput(report);
+        given.push_back({"--fit-range", c.range});
+        EXPECT_FALSE(refitReport(report, options(given).settings));
+        EXPECT_EQ(everyOutput(report), before);
+    }
+}
+
+}  // namespace
+}  // namespace junction
