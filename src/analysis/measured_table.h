@@ -151,6 +151,9 @@ struct MeasuredTable {
     // For a failure with the default columns: the columns a header line offers, as
     // "; the header line 5 names the columns 1 Time, 2 Vbias, 3 Cp: choose with --columns".
     std::string columnHint;
+    // The names that header line gives the columns, in order, whatever columns were chosen: for
+    // offering the columns to choose from. Empty when no line looks like a header.
+    std::vector<std::string> headerNames;
 };
 
 }  // namespace junction::analysis

@@ -788,6 +788,8 @@ private:
             }
         }
         table_.columnHint = columnHint();
+        const HintLine& header = chosenHint_.line ? chosenHint_ : firstHint_;
+        table_.headerNames.assign(header.names.begin(), header.names.end());
         for (std::size_t i = 0; i < tallies_.size(); ++i) {
             if (i >= tallied_.size() || !tallied_[i])
                 continue;

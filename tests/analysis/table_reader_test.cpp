@@ -361,6 +361,35 @@ TEST(TableReader, NamesTheLineAndTheFaultOfBadInput) {
     }
 }
 
+// The header's names, for a window to offer the columns: the line the column hint would name,
+// with any columns chosen, and when the default columns find no rows (as --inspect reads).
+TEST(TableReader, GivesTheNamesOfTheHeaderLine) {
+    TableReadOptions inspecting;
+    inspecting.inspecting = true;
+    const struct {
+        const char* name;
+        const char* text;
+        TableReadOptions options;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"header above the rows", "Vbias,Cp,G\n-1,2e-12,1\n0,3e-12,1\n", {}, {"Vbias", "Cp", "G"}},
+        {"chosen by name",
+         "Time,Vbias,Cp\nt0,-1,2e-12\nt1,0,3e-12\n",
+         byName("Vbias", "Cp"),
+         {"Time", "Vbias", "Cp"}},
+        {"units row between", "V\tC\nvolt\tfarad\n-1\t2e-12\n0\t3e-12\n", {}, {"V", "C"}},
+        {"no rows in the default columns",
+         "DataName,Vanode,Cp\nDataValue,-1,2e-12\n",
+         inspecting,
+         {"DataName", "Vanode", "Cp"}},
+        {"no header", "-1,2e-12\n0,3e-12\n", {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(readMeasuredTable(c.text, c.options).headerNames, c.names);
+    }
+}
+
 TEST(TableReader, SkipsAndCountsBadLinesWhenAsked) {
     struct Case {
         const char* name;
