@@ -21,7 +21,7 @@ struct AnalysisJob {
     bool completeLinesOnly = false;
     // Otherwise the text read before.
     std::shared_ptr<const std::string> text;
-    // When set, this table is analysed as it is: nothing is read.
+    // When set, this table (read from that text) is analysed as it is: nothing is read.
     std::shared_ptr<const analysis::MeasuredTable> table;
     analysis::AnalysisOptions options;
     // False while the sample is not known: the table is read and its points laid out, no fit.

@@ -93,6 +93,7 @@ AnalysisWindow::AnalysisWindow(const analysis::AnalysisOptions& options, QWidget
     const SettingTexts texts = startingTexts(options);
     settings_->SetTexts(texts);
     settings_->ShowProblems(readSettingTexts(texts).problems);
+    lastTexts_ = settings_->Texts();
     shownOptions_ = readSettingTexts(texts).options;
 
     connect(settings_, &SettingsPanel::Changed, this,
@@ -124,7 +125,16 @@ AnalysisWindow::AnalysisWindow(const analysis::AnalysisOptions& options, QWidget
         resize(kDefaultSize);
 }
 
-AnalysisWindow::~AnalysisWindow() = default;
+AnalysisWindow::~AnalysisWindow() {
+    // The widgets announce changes as they close (a list being edited loses its focus): none is
+    // acted on any more.
+    disconnect(settings_, nullptr, this, nullptr);
+    charts_->SetOnRangeDragged({});
+    restTimer_.stop();
+    changeTimer_.stop();
+    progressTimer_.stop();
+    jobs_->Cancel();
+}
 
 void AnalysisWindow::buildLayout() {
     settings_ = new SettingsPanel;
@@ -294,8 +304,12 @@ void AnalysisWindow::fileChanged() {
 }
 
 void AnalysisWindow::settingChanged(Setting setting) {
-    restTimer_.stop();
     const SettingTexts texts = settings_->Texts();
+    // A list left after editing announces its text again.
+    if (texts == lastTexts_)
+        return;
+    lastTexts_ = texts;
+    restTimer_.stop();
     const SettingsReading reading = readSettingTexts(texts);
     settings_->ShowProblems(reading.problems);
     if (setting == Setting::Permittivity || setting == Setting::Area ||
@@ -322,10 +336,11 @@ void AnalysisWindow::startAnalysis(Trigger trigger, Setting setting,
         trigger = Trigger::Open;
     } else if (!text_) {
         return;
-    } else if (table_ && readingKey(options) == tableKey_) {
-        job.table = table_;
     } else {
+        // The text goes along either way: it stays the text shown.
         job.text = text_;
+        if (table_ && readingKey(options) == tableKey_)
+            job.table = table_;
     }
     startJob(trigger, setting, std::move(job));
 }
@@ -503,6 +518,7 @@ void AnalysisWindow::showFits() {
     }
     charts_->ShowFits(fits, band);
     settings_->ShowAutomaticFitRange(first->voltageMin_V, first->voltageMax_V);
+    lastTexts_ = settings_->Texts();
 }
 
 void AnalysisWindow::rangeDragged(double lo, double hi, bool finished) {
@@ -511,6 +527,7 @@ void AnalysisWindow::rangeDragged(double lo, double hi, bool finished) {
     dragged_ = BandRange{lo, hi};
     settings_->ShowFitRange(roundTripText(lo), roundTripText(hi));
     settings_->ShowProblem(Setting::FitRange, {});
+    lastTexts_ = settings_->Texts();
     if (finished) {
         restTimer_.stop();
         RunGuarded([&] { fitDraggedRange(); });

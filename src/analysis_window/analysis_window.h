@@ -128,6 +128,8 @@ private:
     analysis::AnalysisOptions shownOptions_;
     std::vector<std::unique_ptr<analysis::FitPreviewer>> previewers_;
     std::optional<BandRange> dragged_;
+    // The settings as last acted on.
+    SettingTexts lastTexts_;
     // The lowest and highest usable voltage of the analysis shown.
     std::optional<BandRange> voltageSpan_;
 };

@@ -294,6 +294,9 @@ void SettingsPanel::ShowTableChoices(const analysis::MeasuredTable& table) {
         if (columnNames_.empty() && block.used && !block.names.empty())
             columnNames_ = block.names;
     }
+    // No rows in the columns chosen: the header that a hint would name.
+    if (columnNames_.empty() && table.blocks.empty())
+        columnNames_ = table.headerNames;
     QStringList columns;
     if (!columnNames_.empty()) {
         for (const std::string& name : columnNames_)

@@ -1,0 +1,686 @@
+// The measured-data window, offscreen, against the command line it must agree with: its results,
+// saved files and copied command are junction-analyze's byte for byte; settings analyse again
+// at once and wrong ones are marked in the command line's words; the fit range follows the
+// mouse; files open by dialog, drop and menu, are read again as they grow, and bad ones leave
+// the window as it was.
+#include "analysis_window/analysis_window.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrl>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analysis/table_reader.h"
+#include "analysis_window/remembered_settings.h"
+#include "platform/application.h"
+#include "results/round_trip_text.h"
+#include "support/program_run.h"
+#include "support/recording_presenter.h"
+
+namespace junction {
+namespace {
+
+using Arguments = std::vector<std::string>;
+using testing::ProgramRun;
+
+std::string fixture(const std::string& name) {
+    return std::string(JUNCTION_FIXTURES_DIR) + "/" + name;
+}
+
+const Arguments kSample = {"--permittivity=11.9", "--area=0.785mm2"};
+
+Arguments operator+(Arguments a, const Arguments& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// Options as the command line parses them: "--name=value" or a flag.
+analysis::AnalysisOptions optionsOf(const Arguments& arguments) {
+    analysis::AnalysisOptions options;
+    for (const std::string& argument : arguments) {
+        const std::size_t equals = argument.find('=');
+        std::string problem;
+        EXPECT_TRUE(analysis::applyAnalysisOption(
+            argument.substr(0, equals),
+            equals == std::string::npos ? std::string() : argument.substr(equals + 1), options,
+            problem))
+            << problem;
+    }
+    return options;
+}
+
+ProgramRun analyze(const Arguments& arguments) {
+    return testing::runProgram("junction-analyze", arguments);
+}
+
+// What junction-analyze prints for a command line it refuses: its first line, without the
+// program's name.
+std::string refusal(const Arguments& arguments) {
+    const ProgramRun run = analyze(arguments);
+    EXPECT_EQ(run.status, 2) << run.err;
+    const std::string first = run.err.substr(0, run.err.find('\n'));
+    const std::string prefix = "junction-analyze: ";
+    EXPECT_TRUE(first.starts_with(prefix)) << first;
+    return first.substr(prefix.size());
+}
+
+std::string plain(const QString& text) {
+    return text.toStdString();
+}
+
+class AnalysisWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        // Settings of this process's own, written and read by these tests only.
+        const std::string folder = testing::tempPath("settings");
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(folder));
+        setenv("JUNCTION_BIN_DIR", JUNCTION_BIN_DIR, 1);
+    }
+
+    void SetUp() override {
+        auto presenter = std::make_unique<testing::RecordingPresenter>();
+        boxes = presenter.get();
+        Application->SetPresenter(std::move(presenter));
+    }
+    void TearDown() override {
+        window.reset();
+        Application->SetPresenter(std::make_unique<QtMessagePresenter>());
+    }
+
+    AnalysisWindow& show(const Arguments& arguments = kSample) {
+        window = std::make_unique<AnalysisWindow>(optionsOf(arguments));
+        window->resize(1200, 760);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        return *window;
+    }
+
+    // Waits for the job under way, if any, to be shown.
+    void settle() {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->IsBusy(); }, 30000));
+        QApplication::processEvents();
+    }
+
+    void open(const std::string& path) {
+        window->OpenFile(QString::fromStdString(path));
+        settle();
+    }
+
+    std::string results() const { return plain(window->Results()->toPlainText()); }
+
+    // Types into a field as a user does: the old text selected and replaced.
+    void type(QLineEdit* edit, const QString& text) {
+        edit->setFocus();
+        edit->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(edit, Qt::Key_Delete);
+        else
+            QTest::keyClicks(edit, text);
+        settle();
+    }
+
+    // Picks an item of a list as a user does.
+    void pick(QComboBox* box, const QString& item) {
+        const int index = box->findText(item);
+        ASSERT_GE(index, 0) << plain(item);
+        box->setCurrentIndex(index);
+        emit box->activated(index);
+        settle();
+    }
+
+    std::string saved(const std::string& name) {
+        const std::string path = testing::tempPath(name);
+        boxes->saveAnswers.push_back({QString::fromStdString(path), 0});
+        window->SaveResults();
+        return testing::readFile(path);
+    }
+
+    std::unique_ptr<AnalysisWindow> window;
+    testing::RecordingPresenter* boxes = nullptr;
+};
+
+// The results shown, the files saved and the command copied give what the command line gives,
+// for files of several shapes and settings of every kind.
+TEST_F(AnalysisWindowTest, ResultsSavedFilesAndTheCommandAreTheCommandLinesByteForByte) {
+    const struct {
+        const char* file;
+        Arguments options;
+    } cases[] = {
+        {"two_step.csv", {}},
+        {"appended_sweeps.txt", {"--columns=Vbias,Cp", "--group-by=Freq"}},
+        {"unphysical_points.csv", {"--fit-range=-6:-1", "--profile-window=3"}},
+        {"reverse_bias_positive.csv", {"--device=pn", "--temperature=77"}},
+        {"comment_header.txt", {"--columns=Nominal Voltage [V],Cp [F]", "--straightness=2"}},
+        {"interleaved_frequencies.csv", {"--columns=V,Cp", "--where=Freq=1e4"}},
+        {"setup_lines_name_columns.csv", {"--columns=Vanode,Cp", "--capacitance-unit=pF"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const Arguments arguments = kSample + c.options;
+        show(arguments);
+        open(fixture(c.file));
+        ASSERT_NE(window->Report(), nullptr);
+        EXPECT_TRUE(boxes->boxes.empty());
+        const ProgramRun text = analyze(arguments + Arguments{fixture(c.file)});
+        ASSERT_EQ(text.status, 0) << text.err;
+        EXPECT_EQ(results(), text.out);
+        EXPECT_EQ(saved("results.txt"), text.out);
+        EXPECT_EQ(saved("results.json"),
+                  analyze(arguments + Arguments{"--format=json", fixture(c.file)}).out);
+        EXPECT_EQ(saved("results.csv"),
+                  analyze(arguments + Arguments{"--format=csv", fixture(c.file)}).out);
+
+        // The buttons: the results and the command to the clipboard.
+        for (QPushButton* button : window->findChildren<QPushButton*>()) {
+            if (button->text() == QStringLiteral("結果をコピー"))
+                QTest::mouseClick(button, Qt::LeftButton);
+        }
+        EXPECT_EQ(plain(QApplication::clipboard()->text()), text.out);
+        QTest::mouseClick(window->Settings()->copyCommandButton, Qt::LeftButton);
+        const std::string command = plain(QApplication::clipboard()->text());
+        EXPECT_EQ(command, window->CommandText());
+        // Run by the shell with the program of this build.
+        const std::string prefix = "junction-analyze ";
+        ASSERT_TRUE(command.starts_with(prefix));
+        const std::string out = testing::tempPath("command.out");
+        const int status =
+            std::system((testing::shellQuote(testing::programPath("junction-analyze")) + " " +
+                         command.substr(prefix.size()) + " >" + out + " 2>/dev/null")
+                            .c_str());
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(testing::readFile(out), text.out);
+    }
+}
+
+// A setting changed is analysed at once, and a list of names offers the file's header: a column
+// picked by name takes the other by name too.
+TEST_F(AnalysisWindowTest, AChangedSettingAnalysesAgainAtOnce) {
+    show();
+    open(fixture("two_step.csv"));
+    type(window->Settings()->permittivityEdit, QStringLiteral("12.9"));
+    EXPECT_EQ(results(),
+              analyze({"--permittivity=12.9", "--area=0.785mm2", fixture("two_step.csv")}).out);
+
+    SettingsPanel& settings = *window->Settings();
+    open(fixture("appended_sweeps.txt"));
+    EXPECT_EQ(settings.capacitanceColumnBox->count(), 3);
+    pick(settings.capacitanceColumnBox, QStringLiteral("Cp"));
+    EXPECT_EQ(plain(settings.voltageColumnBox->currentText()), "Vbias");
+    const Arguments chosen = {"--permittivity=12.9", "--area=0.785mm2", "--columns=Vbias,Cp"};
+    EXPECT_EQ(results(), analyze(chosen + Arguments{fixture("appended_sweeps.txt")}).out);
+
+    // Typed letter by letter: the names on the way do not exist and are marked; the whole name
+    // groups the rows.
+    settings.groupByBox->lineEdit()->setFocus();
+    QTest::keyClicks(settings.groupByBox->lineEdit(), QStringLiteral("Freq"));
+    settle();
+    EXPECT_EQ(settings.Problem(Setting::GroupBy), "");
+    EXPECT_TRUE(settings.ProblemLabel(Setting::GroupBy)->isHidden());
+    EXPECT_EQ(results(),
+              analyze(chosen + Arguments{"--group-by=Freq", fixture("appended_sweeps.txt")}).out);
+}
+
+// A value the command line refuses is marked at its control with the command line's message;
+// the results stay those of the last good settings until the value is put right.
+TEST_F(AnalysisWindowTest, AWrongSettingIsMarkedInTheCommandLinesWordsAndTheResultsStay) {
+    show();
+    open(fixture("two_step.csv"));
+    const std::string good = results();
+    const std::string goodCommand = window->CommandText();
+    SettingsPanel& settings = *window->Settings();
+    const struct {
+        const char* name;
+        QLineEdit* edit;
+        QString typed;
+        Setting setting;
+        Arguments refused;  // the command line with the same value
+    } cases[] = {
+        {"area without number",
+         settings.areaEdit,
+         QStringLiteral("abc"),
+         Setting::Area,
+         {"--permittivity=11.9", "--area=abcmm2"}},
+        {"area zero",
+         settings.areaEdit,
+         QStringLiteral("0"),
+         Setting::Area,
+         {"--permittivity=11.9", "--area=0mm2"}},
+        {"no permittivity",
+         settings.permittivityEdit,
+         QString(),
+         Setting::Permittivity,
+         {"--area=0.785mm2"}},
+        {"temperature", settings.temperatureEdit, QStringLiteral("-3"), Setting::Temperature,
+         kSample + Arguments{"--temperature=-3"}},
+        {"straightness", settings.straightnessEdit, QStringLiteral("0"), Setting::Straightness,
+         kSample + Arguments{"--straightness=0"}},
+        {"even window", settings.profileWindowEdit, QStringLiteral("2"), Setting::ProfileWindow,
+         kSample + Arguments{"--profile-window=2"}},
+        {"range not a number", settings.fitMinimumEdit, QStringLiteral("x"), Setting::FitRange,
+         kSample + Arguments{"--fit-range=x:-1.25"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString before = c.edit->text();
+        type(c.edit, c.typed);
+        const std::string message = refusal(c.refused + Arguments{fixture("two_step.csv")});
+        EXPECT_EQ(settings.Problem(c.setting), message);
+        EXPECT_EQ(plain(settings.ProblemLabel(c.setting)->text()), message);
+        EXPECT_FALSE(settings.ProblemLabel(c.setting)->isHidden());
+        EXPECT_EQ(plain(c.edit->toolTip()), message);
+        EXPECT_EQ(results(), good);
+        EXPECT_EQ(window->CommandText(), goodCommand);
+        type(c.edit, before);
+        settings.automaticFitRangeBox->click();
+        if (!settings.automaticFitRangeBox->isChecked())
+            settings.automaticFitRangeBox->click();
+        settle();
+        EXPECT_EQ(settings.Problem(c.setting), "");
+        EXPECT_EQ(results(), good);
+    }
+    // A range the data cannot be fitted over: the fit range carries the command line's line.
+    type(settings.fitMinimumEdit, QStringLiteral("-0.5"));
+    type(settings.fitMaximumEdit, QStringLiteral("-0.45"));
+    const ProgramRun tooFew =
+        analyze(kSample + Arguments{"--fit-range=-0.5:-0.45", fixture("two_step.csv")});
+    ASSERT_EQ(tooFew.status, 1);
+    EXPECT_EQ(settings.Problem(Setting::FitRange) + "\n", tooFew.err)
+        << plain(window->StatusLine()->text()) << " | " << plain(settings.fitMinimumEdit->text())
+        << " | " << plain(settings.fitMaximumEdit->text()) << " | "
+        << settings.automaticFitRangeBox->isChecked();
+    EXPECT_EQ(results(), good);
+    EXPECT_TRUE(boxes->boxes.empty());
+}
+
+// An edge of the band follows the mouse in steps of the measured voltages: the fields, the
+// previewed results and the charts follow; when the mouse rests or lets go, the results are the
+// command line's for that range.
+TEST_F(AnalysisWindowTest, DraggingARangeEdgeSetsTheRangeTheFieldsAndTheFit) {
+    show();
+    open(fixture("two_step.csv"));
+    TChart& chart = *window->Charts()->MottSchottky();
+    const analysis::MottSchottkyFit automatic = window->Report()->groups[0].analysis->fit;
+    ASSERT_EQ(chart.Band(), (BandRange{automatic.voltageMin_V, automatic.voltageMax_V}));
+    const ChartLayout layout = chart.Layout();
+    const int y = layout.plot.center().y();
+    const QPoint edge(layout.BottomMap().pixel(automatic.voltageMax_V) - 1, y);
+    const QPoint to(layout.BottomMap().pixel(-3.0), y);
+    TChartSeries& line = *chart.Series(1);
+    const std::vector<double> lineBefore = line.XValues();
+
+    QSignalSpy shown(window.get(), &AnalysisWindow::ResultsShown);
+    QTest::mousePress(&chart, Qt::LeftButton, {}, edge);
+    QTest::mouseMove(&chart, to);
+    ASSERT_TRUE(chart.Band());
+    const BandRange moved = *chart.Band();
+    EXPECT_EQ(moved.lo, automatic.voltageMin_V);
+    EXPECT_NEAR(moved.hi, -3.0, 0.1);
+    // Voltages of the file: every 0.05 V.
+    EXPECT_NEAR(moved.hi * 20, std::round(moved.hi * 20), 1e-9);
+    SettingsPanel& settings = *window->Settings();
+    EXPECT_FALSE(settings.automaticFitRangeBox->isChecked());
+    EXPECT_EQ(plain(settings.fitMinimumEdit->text()), roundTripText(moved.lo));
+    EXPECT_EQ(plain(settings.fitMaximumEdit->text()), roundTripText(moved.hi));
+    EXPECT_NE(results().find("(moving: the full fit when the mouse rests)"), std::string::npos);
+    EXPECT_NE(line.XValues(), lineBefore);
+    EXPECT_EQ(window->Charts()->Capacitance()->Band(), moved);
+    EXPECT_EQ(shown.count(), 0);
+
+    // The mouse rests: the exact fit while the button is still down.
+    ASSERT_TRUE(shown.wait(2000));
+    const std::string range = roundTripText(moved.lo) + ":" + roundTripText(moved.hi);
+    const Arguments ranged = kSample + Arguments{"--fit-range=" + range};
+    const std::string expected = analyze(ranged + Arguments{fixture("two_step.csv")}).out;
+    EXPECT_EQ(results(), expected);
+
+    // Let go: the same exact fit, as the command copied says.
+    QTest::mouseRelease(&chart, Qt::LeftButton, {}, to);
+    QApplication::processEvents();
+    EXPECT_EQ(results(), expected);
+    EXPECT_EQ(window->Report()->groups[0].analysis->fit.range.choice,
+              analysis::FitRangeChoice::Given);
+    EXPECT_NE(window->CommandText().find("--fit-range=" + range + " "), std::string::npos);
+    EXPECT_EQ(saved("dragged.json"),
+              analyze(ranged + Arguments{"--format=json", fixture("two_step.csv")}).out);
+    // The profile marks the points of the new range.
+    const TChartSeries& marked = *window->Charts()->Profile()->Series(1);
+    const analysis::MottSchottkyFit& fit = window->Report()->groups[0].analysis->fit;
+    ASSERT_GT(marked.Count(), 0);
+    for (const double depth : marked.XValues()) {
+        EXPECT_GE(depth, fit.depthMin_um);
+        EXPECT_LE(depth, fit.depthMax_um);
+    }
+}
+
+// Groups: one series per group in each chart, the legend naming each group once, and the
+// results per group; the band's drag fits every group.
+TEST_F(AnalysisWindowTest, EachGroupHasItsSeriesAndItsLegendRow) {
+    const Arguments grouped = kSample + Arguments{"--columns=Vbias,Cp", "--group-by=Freq"};
+    show(grouped);
+    open(fixture("appended_sweeps.txt"));
+    const std::size_t groups = window->Report()->groups.size();
+    ASSERT_EQ(groups, 11u);
+    std::vector<std::string> titles;
+    for (const analysis::GroupResult& group : window->Report()->groups)
+        titles.push_back("Freq=" + roundTripText(group.key.number));
+    for (TChart* chart : {window->Charts()->Capacitance(), window->Charts()->MottSchottky(),
+                          window->Charts()->Profile()}) {
+        SCOPED_TRACE(chart->Settings().title);
+        EXPECT_EQ(chart->SeriesCount(), static_cast<int>(2 * groups));
+        chart->resize(500, 700);
+        const ChartLayout layout = chart->Layout();
+        std::vector<std::string> rows;
+        for (const QString& row : layout.legendRows)
+            rows.push_back(plain(row));
+        EXPECT_EQ(rows, titles);
+    }
+    EXPECT_NE(results().find("group               Freq=1e+06 (17 rows)"), std::string::npos);
+
+    TChart& chart = *window->Charts()->MottSchottky();
+    const ChartLayout layout = chart.Layout();
+    const int y = layout.plot.center().y();
+    const QPoint edge(layout.BottomMap().pixel(chart.Band()->lo) + 1, y);
+    QTest::mousePress(&chart, Qt::LeftButton, {}, edge);
+    QTest::mouseMove(&chart, QPoint(layout.BottomMap().pixel(-2.5), y));
+    QTest::mouseRelease(&chart, Qt::LeftButton, {}, QPoint(layout.BottomMap().pixel(-2.5), y));
+    settle();
+    const std::string range =
+        roundTripText(chart.Band()->lo) + ":" + roundTripText(chart.Band()->hi);
+    EXPECT_EQ(
+        results(),
+        analyze(grouped + Arguments{"--fit-range=" + range, fixture("appended_sweeps.txt")}).out);
+}
+
+// The profile: N against W on decades, the points of the fit range marked apart and its depths
+// shaded; the C-V chart's ideal curve over the fit range, within the measured capacitances.
+TEST_F(AnalysisWindowTest, TheProfileIsLogarithmicAndMarksTheFitRange) {
+    show();
+    open(fixture("plateau.csv"));
+    const analysis::Analysis& analysis = *window->Report()->groups[0].analysis;
+    const analysis::MottSchottkyFit& fit = analysis.fit;
+    TChart& profile = *window->Charts()->Profile();
+    EXPECT_TRUE(profile.Settings().leftAxisLogarithmic);
+    EXPECT_FALSE(window->Charts()->MottSchottky()->Settings().leftAxisLogarithmic);
+    std::size_t withDensity = 0, inRange = 0;
+    for (std::size_t i = 0; i < analysis.curve.size(); ++i) {
+        if (!std::isfinite(analysis.profile.density_cm3[i]))
+            continue;
+        ++withDensity;
+        const double v = analysis.curve.voltage_V[i];
+        inRange += v >= fit.voltageMin_V && v <= fit.voltageMax_V ? 1 : 0;
+    }
+    ASSERT_GT(inRange, 0u);
+    ASSERT_LT(inRange, withDensity);
+    EXPECT_EQ(profile.Series(0)->Count(), static_cast<int>(withDensity));
+    EXPECT_EQ(profile.Series(1)->Count(), static_cast<int>(inRange));
+    EXPECT_EQ(profile.Band(), (BandRange{fit.depthMin_um, fit.depthMax_um}));
+    EXPECT_FALSE(profile.BandDraggable());
+    // Decades on the density axis: "1E15", "1E16", ...
+    bool decade = false;
+    for (const AxisLabel& label : profile.Layout().leftLabels)
+        decade = decade || plain(label.text).starts_with("1E1");
+    EXPECT_TRUE(decade);
+
+    const TChartSeries& measured = *window->Charts()->Capacitance()->Series(0);
+    const TChartSeries& ideal = *window->Charts()->Capacitance()->Series(1);
+    ASSERT_GT(ideal.Count(), 100);
+    EXPECT_GE(ideal.XRange().min, fit.voltageMin_V);
+    EXPECT_LE(ideal.XRange().max, fit.voltageMax_V);
+    EXPECT_GE(ideal.YRange().min, measured.YRange().min);
+    EXPECT_LE(ideal.YRange().max, measured.YRange().max);
+    EXPECT_DOUBLE_EQ(
+        ideal.YValue(ideal.Count() / 2) * 1e-12,
+        analysis::idealCapacitance_F(fit, analysis.sample, ideal.XValue(ideal.Count() / 2)));
+}
+
+TEST_F(AnalysisWindowTest, ADroppedFileOpens) {
+    show();
+    const std::string path = fixture("header_then_units.txt");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window.get(), &drop);
+    settle();
+    EXPECT_EQ(plain(window->FilePath()), path);
+    EXPECT_EQ(results(), analyze(kSample + Arguments{path}).out);
+
+    // Text that is no file is refused.
+    QMimeData words;
+    words.setText(QStringLiteral("not a file"));
+    QDragEnterEvent refused(QPoint(100, 100), Qt::CopyAction, &words, Qt::LeftButton,
+                            Qt::NoModifier);
+    refused.setAccepted(false);
+    QApplication::sendEvent(window.get(), &refused);
+    EXPECT_FALSE(refused.isAccepted());
+}
+
+// A file that an instrument is still writing: read again half a second after it changes, up to
+// its last complete line; a line that cannot be read then shows below, and the results stay.
+TEST_F(AnalysisWindowTest, AFileThatGrowsIsReadAgain) {
+    const std::string source = testing::readFile(fixture("two_step.csv"));
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < source.size();) {
+        const std::size_t end = source.find('\n', at);
+        lines.push_back(source.substr(at, end - at + 1));
+        at = end + 1;
+    }
+    const std::string path = testing::tempPath("growing.csv");
+    std::string written;
+    for (std::size_t i = 0; i < 41; ++i)
+        written += lines[i];
+    std::ofstream(path, std::ios::binary) << written;
+    show();
+    open(path);
+    EXPECT_NE(results().find("40 rows in block 1 (lines 2-41)"), std::string::npos);
+
+    QSignalSpy shown(window.get(), &AnalysisWindow::ResultsShown);
+    for (std::size_t i = 41; i < 120; ++i)
+        written += lines[i];
+    // The next line is half written.
+    const std::string half = lines[120].substr(0, 5);
+    std::ofstream(path, std::ios::binary) << written << half;
+    ASSERT_TRUE(shown.wait(5000));
+    settle();
+    // The command line on the complete lines, named as the window names its file.
+    const std::string complete = testing::tempPath("complete.csv");
+    std::ofstream(complete, std::ios::binary) << written;
+    const auto afterInput = [](const std::string& text) { return text.substr(text.find('\n')); };
+    EXPECT_EQ(afterInput(results()), afterInput(analyze(kSample + Arguments{complete}).out));
+    EXPECT_NE(results().find("119 rows in block 1 (lines 2-120)"), std::string::npos);
+    EXPECT_TRUE(boxes->boxes.empty());
+
+    // A row whose capacitance is no number: the status line says so, the results stay.
+    const std::string good = results();
+    {
+        std::ofstream append(path, std::ios::binary | std::ios::app);
+        append << lines[120].substr(5) << "-3.9,n/a\n";
+    }
+    ASSERT_TRUE(shown.wait(5000));
+    settle();
+    EXPECT_EQ(results(), good);
+    EXPECT_TRUE(boxes->boxes.empty());
+    const std::string status = plain(window->StatusLine()->text());
+    EXPECT_NE(status.find(path + ":122: column 2 (capacitance) is not a number: \"n/a\""),
+              std::string::npos)
+        << status;
+}
+
+// A file that cannot be read or analysed: one box with the command line's line, and the window
+// keeps the file and the analysis it showed.
+TEST_F(AnalysisWindowTest, ABadFileShowsOneBoxAndTheAnalysisStays) {
+    show();
+    open(fixture("two_step.csv"));
+    const std::string good = results();
+    const std::string empty = testing::tempPath("empty.csv");
+    std::ofstream(empty) << "";
+    const std::string words = testing::tempPath("words.csv");
+    std::ofstream(words) << "V,C\n-1,2e-10\n-0.5,n/a\n0,3e-10\n";
+    const std::string bad[] = {empty, words, testing::tempPath("missing.csv"),
+                               ::testing::TempDir()};
+    for (const std::string& path : bad) {
+        SCOPED_TRACE(path);
+        boxes->boxes.clear();
+        open(path);
+        ASSERT_EQ(boxes->boxes.size(), 1u);
+        const ProgramRun run = analyze(kSample + Arguments{path});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(plain(boxes->boxes[0].text) + "\n", run.err);
+        EXPECT_EQ(boxes->boxes[0].kind, BoxKind::ErrorReport);
+        EXPECT_EQ(results(), good);
+        EXPECT_EQ(plain(window->FilePath()), fixture("two_step.csv"));
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("測定データの解析 — two_step.csv"));
+    }
+}
+
+// A window with nothing shown takes a file whose columns must be chosen, and offers the names
+// of its header to choose from.
+TEST_F(AnalysisWindowTest, AFileThatNeedsItsColumnsChosenCanBeSetRightInTheWindow) {
+    show();
+    const std::string path = fixture("setup_lines_name_columns.csv");
+    open(path);
+    ASSERT_EQ(boxes->boxes.size(), 1u);
+    EXPECT_EQ(plain(boxes->boxes[0].text) + "\n", analyze(kSample + Arguments{path}).err);
+    EXPECT_EQ(plain(window->FilePath()), path);
+    SettingsPanel& settings = *window->Settings();
+    QStringList offered;
+    for (int i = 0; i < settings.voltageColumnBox->count(); ++i)
+        offered.push_back(settings.voltageColumnBox->itemText(i));
+    EXPECT_EQ(offered, (QStringList{"DataName", "Vanode", "Cp", "G"}));
+    pick(settings.voltageColumnBox, QStringLiteral("Vanode"));
+    EXPECT_EQ(plain(settings.capacitanceColumnBox->currentText()), "Vanode");
+    pick(settings.capacitanceColumnBox, QStringLiteral("Cp"));
+    ASSERT_NE(window->Report(), nullptr);
+    EXPECT_EQ(results(), analyze(kSample + Arguments{"--columns=Vanode,Cp", path}).out);
+    EXPECT_EQ(boxes->boxes.size(), 1u);
+}
+
+// Opening another file while one is read drops the first; closing the window while a file is
+// read ends nothing else.
+TEST_F(AnalysisWindowTest, AnotherFileOrClosingCancelsAReading) {
+    const std::string large = testing::tempPath("large.csv");
+    {
+        std::ofstream out(large, std::ios::binary);
+        out << "V,C\n";
+        for (int i = 0; i < 400000; ++i) {
+            const double v = -10 + 10.0 * i / 400000;
+            out << v << ',' << 1e-10 / std::sqrt(0.8 - v) << '\n';
+        }
+    }
+    show();
+    QSignalSpy shown(window.get(), &AnalysisWindow::ResultsShown);
+    window->OpenFile(QString::fromStdString(large));
+    EXPECT_TRUE(window->IsBusy());
+    open(fixture("two_step.csv"));
+    EXPECT_EQ(shown.count(), 1);
+    EXPECT_EQ(plain(window->FilePath()), fixture("two_step.csv"));
+    EXPECT_EQ(results(), analyze(kSample + Arguments{fixture("two_step.csv")}).out);
+    EXPECT_TRUE(boxes->boxes.empty());
+
+    window->OpenFile(QString::fromStdString(large));
+    window->close();
+    window.reset();
+    QTest::qWait(300);
+    EXPECT_TRUE(boxes->boxes.empty());
+}
+
+// What a user types for every file, and the window's size, come back in the next window; what
+// the command line gives goes first.
+TEST_F(AnalysisWindowTest, TheSampleAndTheSizeAreRememberedBetweenRuns) {
+    show(Arguments{});
+    SettingsPanel* settings = window->Settings();
+    EXPECT_EQ(settings->Problem(Setting::Permittivity), refusal({"--area=1mm2", "x.csv"}));
+    type(settings->permittivityEdit, QStringLiteral("12.5"));
+    type(settings->areaEdit, QStringLiteral("1.2"));
+    pick(settings->areaUnitBox, QStringLiteral("cm²"));
+    type(settings->temperatureEdit, QStringLiteral("77"));
+    window->resize(1300, 800);
+    window->close();
+
+    show(Arguments{});
+    settings = window->Settings();
+    EXPECT_EQ(plain(settings->permittivityEdit->text()), "12.5");
+    EXPECT_EQ(plain(settings->areaEdit->text()), "1.2");
+    EXPECT_EQ(plain(settings->areaUnitBox->currentData().toString()), "cm2");
+    EXPECT_EQ(plain(settings->temperatureEdit->text()), "77");
+    EXPECT_TRUE(readSettingTexts(settings->Texts()).valid());
+    window.reset();
+    window = std::make_unique<AnalysisWindow>(optionsOf({"--permittivity=11.7"}));
+    EXPECT_EQ(window->size(), QSize(1300, 800));
+    EXPECT_EQ(plain(window->Settings()->permittivityEdit->text()), "11.7");
+    EXPECT_EQ(plain(window->Settings()->areaEdit->text()), "1.2");
+}
+
+// The file menu: open by the dialog, the files opened last, read again, save, close.
+TEST_F(AnalysisWindowTest, TheFileMenuOpensRecentFilesReloadsSavesAndCloses) {
+    show();
+    std::vector<std::string> items;
+    for (QAction* action : window->FileMenu()->actions())
+        if (!action->isSeparator())
+            items.push_back(plain(action->text()));
+    EXPECT_EQ(items, (std::vector<std::string>{"開く…", "最近使ったファイル", "再読み込み",
+                                               "結果を保存…", "閉じる"}));
+    const auto action = [&](const char* text) -> QAction* {
+        for (QAction* a : window->FileMenu()->actions())
+            if (a->text() == QString::fromUtf8(text))
+                return a;
+        return nullptr;
+    };
+    EXPECT_FALSE(action("再読み込み")->isEnabled());
+    EXPECT_FALSE(action("結果を保存…")->isEnabled());
+
+    boxes->openAnswers.push_back(QString::fromStdString(fixture("plateau.csv")));
+    action("開く…")->trigger();
+    settle();
+    ASSERT_EQ(boxes->openRequests.size(), 1u);
+    open(fixture("two_step.csv"));
+    EXPECT_TRUE(action("再読み込み")->isEnabled());
+    EXPECT_TRUE(action("結果を保存…")->isEnabled());
+    const QStringList recent = recentFiles();
+    ASSERT_GE(recent.size(), 2);
+    EXPECT_EQ(plain(recent[0]), fixture("two_step.csv"));
+    EXPECT_EQ(plain(recent[1]), fixture("plateau.csv"));
+    QMenu* menu = action("最近使ったファイル")->menu();
+    ASSERT_NE(menu, nullptr);
+    emit menu->aboutToShow();
+    ASSERT_GE(menu->actions().size(), 2);
+    menu->actions()[1]->trigger();
+    settle();
+    EXPECT_EQ(plain(window->FilePath()), fixture("plateau.csv"));
+
+    // Read again after a change the watcher has not told yet.
+    const std::string copy = testing::tempPath("copy.csv");
+    std::ofstream(copy, std::ios::binary) << testing::readFile(fixture("plateau.csv"));
+    open(copy);
+    std::ofstream(copy, std::ios::binary) << testing::readFile(fixture("two_step.csv"));
+    action("再読み込み")->trigger();
+    settle();
+    EXPECT_NE(results().find("201 rows in block 1"), std::string::npos);
+    EXPECT_NE(results().find("2.99973e+15"), std::string::npos);
+
+    const std::string json = testing::tempPath("menu.json");
+    boxes->saveAnswers.push_back({QString::fromStdString(json), 0});
+    action("結果を保存…")->trigger();
+    EXPECT_EQ(testing::readFile(json), analyze(kSample + Arguments{"--format=json", copy}).out);
+
+    action("閉じる")->trigger();
+    EXPECT_FALSE(window->isVisible());
+}
+
+}  // namespace
+}  // namespace junction
