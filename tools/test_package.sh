@@ -1,8 +1,8 @@
 #!/bin/sh
 # Checks the Debian packages as a user gets them: lintian; then installed on this machine with
 # apt-get, the Python module alone first and imported by Debian's Python, then the programs:
-# run from PATH, their man pages, desktop entry, metainfo, icons and bash completion checked
-# where they were installed, the window started on a virtual X server; then both removed,
+# run from PATH, their man pages, desktop entries, metainfo, icons and bash completion checked
+# where they were installed, both windows started on a virtual X server; then both removed,
 # leaving nothing under the prefix. Installing needs root (sudo otherwise).
 # Usage: test_package.sh PACKAGE.deb PYTHON_PACKAGE.deb CLOSE_WINDOW
 set -eu
@@ -153,9 +153,10 @@ for program in junction $programs; do
     [ -z "$warnings" ] || fail "$page renders with warnings: $warnings"
 done
 
-step "desktop entry and metainfo"
-desktop=$(echo "$installed" | grep "^$prefix/share/applications/.*\.desktop\$") ||
+step "desktop entries and metainfo"
+desktops=$(echo "$installed" | grep "^$prefix/share/applications/.*\.desktop\$") ||
     fail "no desktop entry"
+desktop=$(echo "$desktops" | grep -v '\.analyze\.desktop$') || fail "no desktop entry of the window"
 metainfo=$(echo "$installed" | grep "^$prefix/share/metainfo/.*\.metainfo\.xml\$") ||
     fail "no metainfo"
 desktop-file-validate "$desktop"
@@ -171,6 +172,20 @@ echo "Name=$(entry Name) Icon=$(entry Icon) Categories=$(entry Categories) Exec=
 [ "$(entry Categories)" = "Science;Physics;Education;" ] || fail "Categories are $(entry Categories)"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
     fail "the metainfo does not launch $id.desktop"
+# The measured-data window, for "Open with" on CSV and TSV files (not all plain text).
+if has "$prefix/bin/junction-analyze"; then
+    analysis_desktop=$prefix/share/applications/$id.analyze.desktop
+    echo "$desktops" | grep -qx "$analysis_desktop" || fail "no desktop entry $analysis_desktop"
+    desktop-file-validate "$analysis_desktop"
+    analysis_entry() { sed -n "s/^$1=//p" "$analysis_desktop"; }
+    echo "Name=$(analysis_entry Name) Exec=$(analysis_entry Exec) MimeType=$(analysis_entry MimeType)"
+    [ "$(analysis_entry Name)" = "Junction 測定データ解析" ] || fail "Name is $(analysis_entry Name)"
+    [ "$(analysis_entry Exec)" = "junction-analyze --window %f" ] ||
+        fail "Exec is $(analysis_entry Exec)"
+    [ "$(analysis_entry MimeType)" = "text/csv;text/tab-separated-values;" ] ||
+        fail "MimeType is $(analysis_entry MimeType)"
+    [ "$(analysis_entry Icon)" = "$id" ] || fail "Icon is $(analysis_entry Icon)"
+fi
 
 step "icons"
 icons=$prefix/share/icons/hicolor
@@ -219,6 +234,7 @@ scratch=$(mktemp -d)
         expect_completion "junction-analyze --capacitance-unit p" "pF "
         expect_completion "junction-analyze --plot c" "curve.png curve.svg "
         expect_completion "junction-analyze --skip" "--skip-bad-lines "
+        expect_completion "junction-analyze --win" "--window "
         expect_completion "junction-analyze --area 1mm2 d" "data.csv "
     fi
 ) || {
@@ -230,6 +246,18 @@ rm -rf "$scratch"
 step "the window"
 [ "$(command -v junction)" = "$prefix/bin/junction" ] || fail "junction does not run from $prefix/bin"
 sh tests/app/smoke_test.sh junction "$close_window"
+if has "$prefix/bin/junction-analyze"; then
+    step "the measured-data window"
+    # The window's module is found where it was installed; the settings are this run's own.
+    settings=$(mktemp -d)
+    XDG_CONFIG_HOME=$settings SMOKE_TITLE="測定データの解析 — two_step.csv" \
+        sh tests/app/smoke_test.sh junction-analyze "$close_window" --window \
+        --permittivity 11.9 --area 0.785mm2 "$PWD/tests/analysis/fixtures/two_step.csv" || {
+        rm -rf "$settings"
+        fail "junction-analyze --window did not show the file and close"
+    }
+    rm -rf "$settings"
+fi
 
 step "apt-get remove --purge"
 $sudo env DEBIAN_FRONTEND=noninteractive apt-get remove --purge -y $packages

@@ -13,6 +13,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
@@ -91,6 +92,9 @@ protected:
     }
 
     void SetUp() override {
+        // Nothing remembered from another test.
+        QSettings(QSettings::UserScope, QStringLiteral("junction"), QStringLiteral("settings"))
+            .clear();
         auto presenter = std::make_unique<testing::RecordingPresenter>();
         boxes = presenter.get();
         Application->SetPresenter(std::move(presenter));

@@ -13,7 +13,24 @@
 
 namespace {
 
+// The title as the window manager shows it: _NET_WM_NAME in UTF-8 where the window sets it
+// (a Japanese title), else WM_NAME.
 bool hasTitle(Display* display, Window window, const char* title) {
+    static const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
+    static const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* value = nullptr;
+    if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &items,
+                           &after, &value) == Success &&
+        value) {
+        const bool same = type == utf8 && format == 8 &&
+                          std::string(reinterpret_cast<const char*>(value), items) == title;
+        XFree(value);
+        if (same)
+            return true;
+    }
     char* name = nullptr;
     if (XFetchName(display, window, &name) && name) {
         const bool same = std::strcmp(name, title) == 0;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/analyze_command_line.h"
 #include "support/program_run.h"
 
 namespace junction {
@@ -161,6 +162,19 @@ TEST(AnalyzeCommand, WrongCommandLines) {
          {"--inspect", "--plot", "x.png", "-"},
          "--plot is for an analysis, not for --inspect"},
         {"inspect with a value", {"--inspect=yes", "-"}, "--inspect takes no value"},
+        {"window with a format", {"--window", "--format=json", "a.csv"},
+         "--format, --plot and --size are not for --window"},
+        {"window with a plot", {"--window", "--plot", "x.png", "a.csv"},
+         "--format, --plot and --size are not for --window"},
+        {"window and inspect", {"--inspect", "--window", "a.csv"},
+         "--inspect and --window do not go together"},
+        {"window on standard input", {"--window", "-"},
+         "--window opens a FILE, not standard input"},
+        {"window of two files", {"--window", "a.csv", "b.csv"},
+         "only one FILE is analysed at a time"},
+        {"window with a value", {"--window=yes", "a.csv"}, "--window takes no value"},
+        {"window with a wrong area", {"--window", "--area", "1", "a.csv"},
+         "--area: the area needs its unit (mm2, cm2, m2 or um2), as in 0.785mm2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -169,6 +183,36 @@ TEST(AnalyzeCommand, WrongCommandLines) {
         EXPECT_EQ(run.out, "");
         EXPECT_TRUE(run.err.starts_with("junction-analyze: " + c.problem + "\n\nUsage: "))
             << run.err;
+    }
+}
+
+// --window takes the same options as an analysis, parsed the same way; the sample and the file
+// may be left to the window.
+TEST(AnalyzeCommand, TheWindowTakesTheOptionsOfAnAnalysis) {
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::string file;
+        std::vector<std::string> options;  // as analysisArguments writes them back
+    } cases[] = {
+        {"nothing", {"--window"}, "", {}},
+        {"a file alone", {"--window", "cv.csv"}, "cv.csv", {}},
+        {"the sample",
+         {"cv.csv", "--window", "--permittivity", "11.7", "--area=0.785mm2"},
+         "cv.csv",
+         {"--permittivity=11.7", "--area=0.785mm2"}},
+        {"reading and fit",
+         {"--window", "--columns", "Vbias,Cp", "--group-by", "Freq", "--fit-range=-3:-1",
+          "--skip-bad-lines", "--", "-5V.csv"},
+         "-5V.csv",
+         {"--columns=Vbias,Cp", "--fit-range=-3:-1", "--group-by=Freq", "--skip-bad-lines"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const AnalyzeCommandLine line = parseAnalyzeCommandLine(c.args);
+        ASSERT_EQ(line.action, AnalyzeCommandLine::Action::Window) << line.problem;
+        EXPECT_EQ(line.options.file, c.file);
+        EXPECT_EQ(analysis::analysisArguments(line.options.analysis), c.options);
     }
 }
 
