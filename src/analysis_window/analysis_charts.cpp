@@ -4,6 +4,7 @@
 #include <iterator>
 #include <memory>
 
+#include "analysis/large_arrays.h"
 #include "platform/application.h"
 #include "platform/chart/chart_settings.h"
 #include "results/chart_menu.h"
@@ -156,34 +157,36 @@ void AnalysisCharts::rebuild(const std::vector<std::string>& titles, bool analys
         settings.legendVisible = chart->SeriesCount() > 1;
         chart->SetSettings(std::move(settings));
     }
-    for (TChart* chart : {Capacitance(), MottSchottky()}) {
-        chart->SetBandSnapValues(snaps_);
-        chart->SetOnBandChanged([this, chart](double lo, double hi, bool finished) {
-            bandMoved(chart, lo, hi, finished);
-        });
-    }
+    // The range is dragged in the Mott-Schottky chart; the others show where it lies.
+    MottSchottky()->SetOnBandChanged(
+        [this](double lo, double hi, bool finished) { bandMoved(lo, hi, finished); });
+    Capacitance()->SetBandDraggable(false);
     Profile()->SetBandDraggable(false);
     titles_ = titles;
     analysed_ = analysed;
 }
 
 void AnalysisCharts::ShowPoints(const std::vector<std::string>& titles,
-                                const std::vector<CurvePoints>& points, bool analysed) {
+                                std::vector<CurvePoints> points, bool analysed) {
     if (titles != titles_ || analysed != analysed_ || groups_.size() != titles.size())
         rebuild(titles, analysed);
     points_.assign(points.size(), {});
+    // The arrays go to the series as they are: a million points are not copied.
     for (std::size_t g = 0; g < groups_.size() && g < points.size(); ++g) {
-        const CurvePoints& p = points[g];
+        CurvePoints& p = points[g];
         GroupSeries& s = groups_[g];
-        s.capacitance->SetPoints(p.voltage_V, p.capacitance_pF);
-        s.inverseSquare->SetPoints(p.usableVoltage_V, p.inverseSquare_per_F2);
+        s.capacitance->SetPoints(std::move(p.voltage_V), std::move(p.capacitance_pF));
+        s.inverseSquare->SetPoints(std::move(p.usableVoltage_V), std::move(p.inverseSquare_per_F2));
         if (analysed) {
-            s.profile->SetPoints(p.depth_um, p.density_cm3);
+            s.profile->SetPoints(std::move(p.outsideFitRange.x), std::move(p.outsideFitRange.y));
+            s.fitRange->SetPoints(std::move(p.inFitRange.x), std::move(p.inFitRange.y));
             s.ideal->SetPoints({}, {});
             s.line->SetPoints({}, {});
-            s.fitRange->SetPoints({}, {});
-            // What marking the fit range needs: each profile point's voltage.
-            points_[g].profileVoltage_V = p.profileVoltage_V;
+            // What marking another fit range needs: the whole profile, with each point's
+            // voltage.
+            points_[g].depth_um = std::move(p.depth_um);
+            points_[g].density_cm3 = std::move(p.density_cm3);
+            points_[g].profileVoltage_V = std::move(p.profileVoltage_V);
         }
     }
     for (TChart* chart : charts_)
@@ -208,8 +211,11 @@ void AnalysisCharts::drawFits(const std::vector<std::optional<DrawnFit>>& fits, 
         if (!drawn) {
             s.line->SetPoints({}, {});
             s.ideal->SetPoints({}, {});
-            if (markProfile)
+            if (markProfile) {
+                // No fit: every point of the profile outside a range.
+                s.profile->SetPoints(points_[g].depth_um, points_[g].density_cm3);
                 s.fitRange->SetPoints({}, {});
+            }
             continue;
         }
         const analysis::MottSchottkyFit& fit = drawn->fit;
@@ -223,23 +229,17 @@ void AnalysisCharts::drawFits(const std::vector<std::optional<DrawnFit>>& fits, 
                                     kIdealCurvePoints, capacitance.min, capacitance.max);
         s.ideal->SetPoints(std::move(ideal.x), std::move(ideal.y));
         if (markProfile) {
-            const std::vector<double>& depth = s.profile->XValues();
-            const std::vector<double>& density = s.profile->YValues();
-            const std::vector<double>& voltage = points_[g].profileVoltage_V;
-            std::vector<double> x, y;
-            for (std::size_t i = 0; i < voltage.size() && i < depth.size(); ++i) {
-                if (voltage[i] >= fit.voltageMin_V && voltage[i] <= fit.voltageMax_V) {
-                    x.push_back(depth[i]);
-                    y.push_back(density[i]);
-                }
-            }
-            s.fitRange->SetPoints(std::move(x), std::move(y));
+            XYPoints inside, outside;
+            splitProfile(points_[g], fit.voltageMin_V, fit.voltageMax_V, inside, outside);
+            s.profile->SetPoints(std::move(outside.x), std::move(outside.y));
+            s.fitRange->SetPoints(std::move(inside.x), std::move(inside.y));
         }
     }
 }
 
-void AnalysisCharts::ShowFits(const std::vector<std::optional<DrawnFit>>& fits, BandRange range) {
-    drawFits(fits, true);
+void AnalysisCharts::ShowFits(const std::vector<std::optional<DrawnFit>>& fits, BandRange range,
+                              bool markProfile) {
+    drawFits(fits, markProfile);
     Capacitance()->SetBand(range);
     MottSchottky()->SetBand(range);
     ValueRange depths;
@@ -262,15 +262,11 @@ void AnalysisCharts::ShowPreviews(const std::vector<std::optional<DrawnFit>>& fi
 }
 
 void AnalysisCharts::SetSnapVoltages(std::vector<double> voltages) {
-    snaps_ = std::move(voltages);
-    Capacitance()->SetBandSnapValues(snaps_);
-    MottSchottky()->SetBandSnapValues(snaps_);
+    MottSchottky()->SetBandSnapValues(std::move(voltages));
 }
 
-void AnalysisCharts::bandMoved(TChart* from, double lo, double hi, bool finished) {
-    // The range is one: both voltage charts show it.
-    TChart* other = from == Capacitance() ? MottSchottky() : Capacitance();
-    other->SetBand(BandRange{lo, hi});
+void AnalysisCharts::bandMoved(double lo, double hi, bool finished) {
+    Capacitance()->SetBand(BandRange{lo, hi});
     if (onRangeDragged_)
         onRangeDragged_(lo, hi, finished);
 }

@@ -23,8 +23,9 @@ struct DrawnFit {
 // The analysis window's three charts side by side: C-V (the measured points and the ideal
 // curve of the fit over the fit range), Mott-Schottky (1/C^2, the fitted line, the fit range
 // as a band whose edges the user drags) and the doping profile N(W) on a logarithmic axis
-// (the points of the fit range marked apart, the range's depths as a band). A series per group
-// in each, named in the legend. Each chart has the chart menu with the data of every series.
+// (the points of the fit range a series apart from the others, the range's depths as a band). A
+// series per group in each, named in the legend. Each chart has the chart menu with the data of
+// every series.
 class AnalysisCharts : public QWidget {
     Q_OBJECT
 
@@ -37,11 +38,13 @@ public:
 
     // New points, one entry per group (titles empty without groups). Without fits (analysed
     // false) only the measured points are drawn.
-    void ShowPoints(const std::vector<std::string>& titles, const std::vector<CurvePoints>& points,
+    void ShowPoints(const std::vector<std::string>& titles, std::vector<CurvePoints> points,
                     bool analysed);
-    // The groups' fits (nothing where a group has none), with the fit range as the band and the
-    // profile's points within it marked apart.
-    void ShowFits(const std::vector<std::optional<DrawnFit>>& fits, BandRange range);
+    // The groups' fits (nothing where a group has none), with the fit range as the band and,
+    // with markProfile, the profile's points within it marked apart (ShowPoints marks those of
+    // the points' own analysis).
+    void ShowFits(const std::vector<std::optional<DrawnFit>>& fits, BandRange range,
+                  bool markProfile);
     // While a range edge is dragged: the previewed lines and curves, and where the range lies
     // in depth; the marked profile points stay until the exact fits come.
     void ShowPreviews(const std::vector<std::optional<DrawnFit>>& fits, BandRange range,
@@ -60,12 +63,13 @@ private:
         TChartSeries* ideal = nullptr;
         TChartSeries* inverseSquare = nullptr;
         TChartSeries* line = nullptr;
+        // The profile's points outside the fit range and inside it.
         TChartSeries* profile = nullptr;
         TChartSeries* fitRange = nullptr;
     };
     void rebuild(const std::vector<std::string>& titles, bool analysed);
     void drawFits(const std::vector<std::optional<DrawnFit>>& fits, bool markProfile);
-    void bandMoved(TChart* from, double lo, double hi, bool finished);
+    void bandMoved(double lo, double hi, bool finished);
 
     QHBoxLayout* layout_;
     TChart* charts_[3];
@@ -73,7 +77,6 @@ private:
     std::vector<CurvePoints> points_;
     bool analysed_ = false;
     std::vector<std::string> titles_;
-    std::vector<double> snaps_;
     std::function<void(double, double, bool)> onRangeDragged_;
 };
 

@@ -1,5 +1,7 @@
 #include "analysis_window/analysis_job.h"
 
+#include <future>
+
 #include "analysis/data_error.h"
 #include "analysis/measured_curve.h"
 #include "analysis/report_text.h"
@@ -27,12 +29,41 @@ void layOutMeasured(const analysis::MeasuredTable& table, AnalysisJobResult& res
     }
 }
 
+// Each group's points and what dragging its fit range reads. The profile, put in depth order,
+// is laid out on a second thread beside the rest.
 void layOutAnalysed(const analysis::AnalysisReport& report, AnalysisJobResult& result) {
+    std::vector<const analysis::MeasuredCurve*> curves;
     for (const analysis::GroupResult& group : report.groups) {
         result.titles.push_back(report.grouped ? groupTitle(report.input, group.key)
                                                : std::string());
-        result.points.push_back(group.analysis ? analysedPoints(*group.analysis) : CurvePoints{});
+        if (!group.analysis) {
+            result.points.emplace_back();
+            result.previewers.push_back(nullptr);
+            result.depthRanges.push_back(nullptr);
+            continue;
+        }
+        const analysis::Analysis& analysis = *group.analysis;
+        auto profile = std::async(std::launch::async, [&analysis] {
+            CurvePoints points;
+            addProfilePoints(analysis, points);
+            return points;
+        });
+        CurvePoints points = measuredPoints(analysis.curve);
+        result.previewers.push_back(std::make_unique<analysis::FitPreviewer>(
+            analysis.curve, analysis.sample, report.settings.temperature_K,
+            report.settings.device));
+        result.depthRanges.push_back(
+            std::make_unique<DepthRanges>(analysis.curve, analysis.sample));
+        curves.push_back(&analysis.curve);
+        CurvePoints fromProfile = profile.get();
+        points.depth_um = std::move(fromProfile.depth_um);
+        points.density_cm3 = std::move(fromProfile.density_cm3);
+        points.profileVoltage_V = std::move(fromProfile.profileVoltage_V);
+        splitProfile(points, analysis.fit.voltageMin_V, analysis.fit.voltageMax_V,
+                     points.inFitRange, points.outsideFitRange);
+        result.points.push_back(std::move(points));
     }
+    result.snapVoltages = snapVoltages(curves);
 }
 
 }  // namespace
@@ -44,7 +75,6 @@ AnalysisJobResult runAnalysisJob(const AnalysisJob& job, ReadControl& control) {
         return result.cancelled;
     };
     result.text = job.text;
-    result.table = job.table;
     if (!job.path.empty()) {
         FileText file = readFileText(job.path, control);
         if (file.cancelled || cancelled()) {
@@ -60,25 +90,32 @@ AnalysisJobResult runAnalysisJob(const AnalysisJob& job, ReadControl& control) {
         result.text = std::make_shared<const std::string>(std::move(file.text));
     }
     try {
-        if (!result.table) {
-            const std::string_view text = result.text ? std::string_view(*result.text) : "";
-            result.table = std::make_shared<const analysis::MeasuredTable>(
-                analysis::readMeasuredTable(text, job.options.reading));
-        }
+        const std::string_view text = result.text ? std::string_view(*result.text) : "";
+        analysis::MeasuredTable table =
+            job.table ? analysis::MeasuredTable(*job.table)
+                      : analysis::readMeasuredTable(text, job.options.reading);
         if (cancelled())
             return result;
         if (!job.analyse) {
+            result.table = std::make_shared<const analysis::MeasuredTable>(std::move(table));
             layOutMeasured(*result.table, result);
             return result;
         }
-        // The analysis takes the rows; the table read stays as it was for the next settings.
+        // The analysis takes the rows; what it keeps of the table (its blocks, headers and
+        // columns) is what the settings offer. Another analysis reads the text again, which
+        // costs about what keeping a copy of a million rows would.
         result.report = std::make_shared<analysis::AnalysisReport>(analysis::analyzeTable(
-            *result.table, job.options.reading, job.options.settings, job.inputName));
+            std::move(table), job.options.reading, job.options.settings, job.inputName));
         if (cancelled())
             return result;
         layOutAnalysed(*result.report, result);
     } catch (const analysis::DataError& e) {
         result.error = job.inputName + ":" + std::to_string(e.line()) + ": " + e.message();
+        result.report.reset();
+        result.titles.clear();
+        result.points.clear();
+        result.previewers.clear();
+        result.depthRanges.clear();
         if (!result.table && result.text) {
             analysis::TableReadOptions inspecting = job.options.reading;
             inspecting.inspecting = true;
@@ -89,9 +126,6 @@ AnalysisJobResult runAnalysisJob(const AnalysisJob& job, ReadControl& control) {
                 // Nothing to see: no header to offer either.
             }
         }
-        result.report.reset();
-        result.titles.clear();
-        result.points.clear();
     }
     return result;
 }

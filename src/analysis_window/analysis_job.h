@@ -6,6 +6,7 @@
 
 #include "analysis/analysis.h"
 #include "analysis/analysis_options.h"
+#include "analysis/fit_preview.h"
 #include "analysis/measured_table.h"
 #include "analysis_window/file_text.h"
 #include "analysis_window/measured_points.h"
@@ -21,7 +22,7 @@ struct AnalysisJob {
     bool completeLinesOnly = false;
     // Otherwise the text read before.
     std::shared_ptr<const std::string> text;
-    // When set, this table (read from that text) is analysed as it is: nothing is read.
+    // When set, this table (read from that text) is used as it is: nothing is read.
     std::shared_ptr<const analysis::MeasuredTable> table;
     analysis::AnalysisOptions options;
     // False while the sample is not known: the table is read and its points laid out, no fit.
@@ -36,7 +37,8 @@ struct AnalysisJobResult {
     // empty when the job succeeded.
     std::string error;
     std::shared_ptr<const std::string> text;
-    // The table as read, before any analysis took its rows.
+    // The table as read, when it was not analysed (the sample is not known yet); an analysis
+    // keeps what it needs of the table in the report's input.
     std::shared_ptr<const analysis::MeasuredTable> table;
     // When the table could not be read: what the reader sees in the text all the same (its
     // headers, for choosing the columns), if anything.
@@ -47,6 +49,12 @@ struct AnalysisJobResult {
     // points; a group that could not be analysed has none.
     std::vector<std::string> titles;
     std::vector<CurvePoints> points;
+    // What dragging the fit range of the report reads, per group (null where a group has no
+    // analysis): the preview of a range's fit and where the range lies in depth; and the
+    // voltages a dragged edge stops at. They refer to the report's curves.
+    std::vector<std::unique_ptr<analysis::FitPreviewer>> previewers;
+    std::vector<std::unique_ptr<DepthRanges>> depthRanges;
+    std::vector<double> snapVoltages;
 };
 
 AnalysisJobResult runAnalysisJob(const AnalysisJob& job, ReadControl& control);

@@ -428,7 +428,7 @@ void AnalysisWindow::jobFailed(Trigger trigger, Setting setting, const AnalysisJ
                                    result.error);
             setStatus(qtext(result.error));
             if (trigger == Trigger::FitRange && report_)
-                showFits();
+                showFits(true);
             break;
     }
 }
@@ -439,8 +439,9 @@ void AnalysisWindow::adoptFile(QString path) {
     path_ = path;
     opening_.clear();
     table_.reset();
-    report_.reset();
     previewers_.clear();
+    depthRanges_.clear();
+    report_.reset();
     if (QFileInfo(path).isFile())
         watcher_.addPath(path);
     rememberRecentFile(path);
@@ -453,12 +454,14 @@ void AnalysisWindow::showResult(AnalysisJobResult& result,
     text_ = result.text;
     table_ = result.table;
     tableKey_ = readingKey(options);
-    settings_->ShowTableChoices(*table_);
     previewers_.clear();
+    depthRanges_.clear();
     report_ = result.report;
     shownOptions_ = options;
     dragged_.reset();
-    charts_->ShowPoints(result.titles, result.points, report_ != nullptr);
+    // What an analysis keeps of the table is enough to offer the choices.
+    settings_->ShowTableChoices(report_ ? report_->input : *table_);
+    charts_->ShowPoints(result.titles, std::move(result.points), report_ != nullptr);
     const bool analysed = report_ != nullptr;
     copyResultsButton_->setEnabled(true);
     saveResultsButton_->setEnabled(analysed);
@@ -471,23 +474,14 @@ void AnalysisWindow::showResult(AnalysisJobResult& result,
         charts_->SetSnapVoltages({});
         return;
     }
-    std::vector<const analysis::MeasuredCurve*> curves;
-    for (const analysis::GroupResult& group : report_->groups) {
-        if (group.analysis) {
-            const analysis::Analysis& a = *group.analysis;
-            previewers_.push_back(std::make_unique<analysis::FitPreviewer>(
-                a.curve, a.sample, report_->settings.temperature_K, report_->settings.device));
-            curves.push_back(&a.curve);
-        } else {
-            previewers_.push_back(nullptr);
-        }
-    }
-    std::vector<double> snaps = snapVoltages(curves);
+    previewers_ = std::move(result.previewers);
+    depthRanges_ = std::move(result.depthRanges);
     voltageSpan_.reset();
-    if (!snaps.empty())
-        voltageSpan_ = BandRange{snaps.front(), snaps.back()};
-    charts_->SetSnapVoltages(std::move(snaps));
-    showFits();
+    if (!result.snapVoltages.empty())
+        voltageSpan_ = BandRange{result.snapVoltages.front(), result.snapVoltages.back()};
+    charts_->SetSnapVoltages(std::move(result.snapVoltages));
+    // The profile's points of the fit range came with the points.
+    showFits(false);
     showResultsText();
 }
 
@@ -496,7 +490,7 @@ void AnalysisWindow::showResultsText() {
 }
 
 // The exact fits, the fit range as the band, and the range in the fields while "自動" is on.
-void AnalysisWindow::showFits() {
+void AnalysisWindow::showFits(bool markProfile) {
     std::vector<std::optional<DrawnFit>> fits;
     const analysis::MottSchottkyFit* first = nullptr;
     for (const analysis::GroupResult& group : report_->groups) {
@@ -516,7 +510,7 @@ void AnalysisWindow::showFits() {
         band = {std::clamp(given->minimum_V, voltageSpan_->lo, voltageSpan_->hi),
                 std::clamp(given->maximum_V, voltageSpan_->lo, voltageSpan_->hi)};
     }
-    charts_->ShowFits(fits, band);
+    charts_->ShowFits(fits, band, markProfile);
     settings_->ShowAutomaticFitRange(first->voltageMin_V, first->voltageMax_V);
     lastTexts_ = settings_->Texts();
 }
@@ -548,8 +542,7 @@ void AnalysisWindow::rangeDragged(double lo, double hi, bool finished) {
             continue;
         }
         fits.push_back(DrawnFit{previewedFit(preview, thermalTerm), group.analysis->sample});
-        if (const auto range =
-                depthRangeWithin(group.analysis->curve, group.analysis->sample, lo, hi)) {
+        if (const auto range = depthRanges_[g] ? depthRanges_[g]->within(lo, hi) : std::nullopt) {
             depths = depths ? std::pair{std::min(depths->first, range->first),
                                         std::max(depths->second, range->second)}
                             : *range;
@@ -575,7 +568,7 @@ void AnalysisWindow::fitDraggedRange() {
     }
     if (!jobs_->Busy() && refitReport(*report_, options.settings)) {
         shownOptions_ = options;
-        showFits();
+        showFits(true);
         showResultsText();
         emit ResultsShown();
         return;

@@ -86,7 +86,8 @@ private:
     void jobFailed(Trigger trigger, Setting setting, const AnalysisJobResult& result);
     void adoptFile(QString path);
     void showResult(AnalysisJobResult& result, const analysis::AnalysisOptions& options);
-    void showFits();
+    // markProfile: the profile's points of the fit range are marked anew.
+    void showFits(bool markProfile);
     void showResultsText();
     void rangeDragged(double lo, double hi, bool finished);
     void fitDraggedRange();
@@ -126,7 +127,10 @@ private:
     // The analysis shown, with the options that gave it; null when only points are shown.
     std::shared_ptr<analysis::AnalysisReport> report_;
     analysis::AnalysisOptions shownOptions_;
+    // For each group of the analysis shown: the preview of a dragged range's fit, and where
+    // the range lies in depth.
     std::vector<std::unique_ptr<analysis::FitPreviewer>> previewers_;
+    std::vector<std::unique_ptr<DepthRanges>> depthRanges_;
     std::optional<BandRange> dragged_;
     // The settings as last acted on.
     SettingTexts lastTexts_;

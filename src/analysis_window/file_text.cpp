@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "analysis/large_arrays.h"
+
 namespace junction {
 
 namespace {
@@ -57,8 +59,10 @@ FileText readFileText(const std::string& path, ReadControl& control) {
     const bool regular = S_ISREG(status.st_mode);
     if (regular && status.st_size > 0) {
         control.bytesTotal = static_cast<std::uint64_t>(status.st_size);
-        // Room for the last, empty read too: the text is never moved while it grows.
+        // Room for the last, empty read too: the text is never moved while it grows. Huge
+        // pages: a large file costs a few page faults rather than thousands.
         result.text.reserve(static_cast<std::size_t>(status.st_size) + kPiece);
+        analysis::adviseHugePages(result.text.data(), result.text.capacity());
     }
     std::size_t size = 0;
     for (;;) {

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "analysis/large_arrays.h"
 
 namespace junction {
 
@@ -13,8 +17,8 @@ constexpr double kPicofaradsPerFarad = 1e12;
 
 CurvePoints measuredPoints(const analysis::MeasuredCurve& curve) {
     CurvePoints points;
-    points.voltage_V.reserve(curve.size());
-    points.capacitance_pF.reserve(curve.size());
+    analysis::reserveLarge(points.voltage_V, curve.size());
+    analysis::reserveLarge(points.capacitance_pF, curve.size());
     for (std::size_t i = 0; i < curve.size(); ++i) {
         const double c = curve.capacitance_F[i] * kPicofaradsPerFarad;
         if (std::isfinite(c)) {
@@ -24,51 +28,106 @@ CurvePoints measuredPoints(const analysis::MeasuredCurve& curve) {
     }
     const auto v = curve.usableVoltage();
     const auto y = curve.usableInverseSquare();
+    analysis::reserveLarge(points.usableVoltage_V, v.size());
+    analysis::reserveLarge(points.inverseSquare_per_F2, y.size());
     points.usableVoltage_V.assign(v.begin(), v.end());
     points.inverseSquare_per_F2.assign(y.begin(), y.end());
     return points;
 }
 
+namespace {
+
+// The order of positive finite values, ascending, equal values in their given order: a radix
+// sort of their bits (which order as the values do), sixteen bits a pass, passes in which every
+// value has the same digit left out. Linear in the count, where comparisons would take
+// n log n: a million depths are put in order on every analysis.
+std::vector<std::uint32_t> ascendingOrder(const std::vector<double>& values) {
+    const std::size_t n = values.size();
+    const auto keyOf = [&](std::uint32_t i) {
+        std::uint64_t key;
+        std::memcpy(&key, &values[i], sizeof key);
+        return key;
+    };
+    std::vector<std::uint32_t> order;
+    analysis::reserveLarge(order, n);
+    for (std::uint32_t i = 0; i < n; ++i)
+        order.push_back(i);
+    std::vector<std::uint32_t> next;
+    analysis::resizeLarge(next, n);
+    std::vector<std::uint32_t> counts(1 << 16);
+    for (int shift = 0; shift < 64; shift += 16) {
+        std::fill(counts.begin(), counts.end(), 0);
+        for (std::uint32_t i = 0; i < n; ++i)
+            ++counts[(keyOf(i) >> shift) & 0xFFFF];
+        if (n == 0 || counts[(keyOf(0) >> shift) & 0xFFFF] == n)
+            continue;
+        std::uint32_t start = 0;
+        for (std::uint32_t& count : counts) {
+            const std::uint32_t here = count;
+            count = start;
+            start += here;
+        }
+        for (const std::uint32_t i : order)
+            next[counts[(keyOf(i) >> shift) & 0xFFFF]++] = i;
+        order.swap(next);
+    }
+    return order;
+}
+
+}  // namespace
+
 CurvePoints analysedPoints(const analysis::Analysis& analysis) {
     CurvePoints points = measuredPoints(analysis.curve);
-    const analysis::DopingProfile& profile = analysis.profile;
-    const analysis::MeasuredCurve& curve = analysis.curve;
-    const std::size_t count = std::min(profile.depth_um.size(), profile.density_cm3.size());
-    // The depth falls as the voltage rises on the usual curve: taken from the highest voltage
-    // down, the points are mostly in depth order already.
-    std::vector<std::size_t> order;
-    order.reserve(count);
-    for (std::size_t i = count; i-- > 0;) {
-        if (std::isfinite(profile.depth_um[i]) && std::isfinite(profile.density_cm3[i]) &&
-            profile.density_cm3[i] > 0)
-            order.push_back(i);
-    }
-    const auto shallower = [&](std::size_t a, std::size_t b) {
-        return profile.depth_um[a] < profile.depth_um[b];
-    };
-    if (!std::is_sorted(order.begin(), order.end(), shallower))
-        std::stable_sort(order.begin(), order.end(), shallower);
-    points.depth_um.reserve(order.size());
-    points.density_cm3.reserve(order.size());
-    points.profileVoltage_V.reserve(order.size());
-    for (const std::size_t i : order) {
-        points.depth_um.push_back(profile.depth_um[i]);
-        points.density_cm3.push_back(profile.density_cm3[i]);
-        points.profileVoltage_V.push_back(curve.voltage_V[i]);
-    }
+    addProfilePoints(analysis, points);
+    splitProfile(points, analysis.fit.voltageMin_V, analysis.fit.voltageMax_V, points.inFitRange,
+                 points.outsideFitRange);
     return points;
 }
 
-XYPoints profilePointsWithin(const CurvePoints& points, double minimum_V, double maximum_V) {
-    XYPoints within;
-    for (std::size_t i = 0; i < points.profileVoltage_V.size(); ++i) {
-        const double v = points.profileVoltage_V[i];
-        if (v >= minimum_V && v <= maximum_V) {
-            within.x.push_back(points.depth_um[i]);
-            within.y.push_back(points.density_cm3[i]);
+void addProfilePoints(const analysis::Analysis& analysis, CurvePoints& points) {
+    const analysis::DopingProfile& profile = analysis.profile;
+    const analysis::MeasuredCurve& curve = analysis.curve;
+    const std::size_t count = std::min(profile.depth_um.size(), profile.density_cm3.size());
+    std::vector<double> depth;
+    std::vector<std::uint32_t> index;
+    analysis::reserveLarge(depth, count);
+    analysis::reserveLarge(index, count);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (std::isfinite(profile.depth_um[i]) && profile.depth_um[i] > 0 &&
+            std::isfinite(profile.density_cm3[i]) && profile.density_cm3[i] > 0) {
+            depth.push_back(profile.depth_um[i]);
+            index.push_back(static_cast<std::uint32_t>(i));
         }
     }
-    return within;
+    const std::vector<std::uint32_t> order = ascendingOrder(depth);
+    analysis::reserveLarge(points.depth_um, order.size());
+    analysis::reserveLarge(points.density_cm3, order.size());
+    analysis::reserveLarge(points.profileVoltage_V, order.size());
+    for (const std::uint32_t k : order) {
+        const std::size_t i = index[k];
+        points.depth_um.push_back(depth[k]);
+        points.density_cm3.push_back(profile.density_cm3[i]);
+        points.profileVoltage_V.push_back(curve.voltage_V[i]);
+    }
+}
+
+void splitProfile(const CurvePoints& points, double minimum_V, double maximum_V, XYPoints& inside,
+                  XYPoints& outside) {
+    const std::vector<double>& voltage = points.profileVoltage_V;
+    std::size_t within = 0;
+    for (const double v : voltage)
+        within += v >= minimum_V && v <= maximum_V ? 1 : 0;
+    inside = {};
+    outside = {};
+    analysis::reserveLarge(inside.x, within);
+    analysis::reserveLarge(inside.y, within);
+    analysis::reserveLarge(outside.x, voltage.size() - within);
+    analysis::reserveLarge(outside.y, voltage.size() - within);
+    for (std::size_t i = 0; i < voltage.size(); ++i) {
+        XYPoints& side = voltage[i] >= minimum_V && voltage[i] <= maximum_V ? inside : outside;
+        side.x.push_back(points.depth_um[i]);
+        side.y.push_back(points.density_cm3[i]);
+    }
 }
 
 namespace {
@@ -163,6 +222,52 @@ std::optional<std::pair<double, double>> depthRangeWithin(const analysis::Measur
     // The smallest capacitance is the deepest edge of the depletion layer.
     return std::pair{analysis::depletionDepth_um(*largest, sample),
                      analysis::depletionDepth_um(*smallest, sample)};
+}
+
+DepthRanges::DepthRanges(const analysis::MeasuredCurve& curve, const analysis::Sample& sample)
+    : curve_(curve), sample_(sample) {
+    const auto c = curve.usableCapacitance();
+    for (std::size_t first = 0; first < c.size(); first += kChunk) {
+        const auto [smallest, largest] =
+            std::minmax_element(c.begin() + first, c.begin() + std::min(first + kChunk, c.size()));
+        chunkMinimum_.push_back(*smallest);
+        chunkMaximum_.push_back(*largest);
+    }
+}
+
+std::optional<std::pair<double, double>> DepthRanges::within(double minimum_V,
+                                                             double maximum_V) const {
+    const auto v = curve_.usableVoltage();
+    const auto c = curve_.usableCapacitance();
+    const std::size_t first =
+        static_cast<std::size_t>(std::lower_bound(v.begin(), v.end(), minimum_V) - v.begin());
+    const std::size_t end =
+        static_cast<std::size_t>(std::upper_bound(v.begin(), v.end(), maximum_V) - v.begin());
+    if (first >= end)
+        return std::nullopt;
+    double smallest = c[first];
+    double largest = c[first];
+    const auto take = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            smallest = std::min(smallest, c[i]);
+            largest = std::max(largest, c[i]);
+        }
+    };
+    // Whole chunks from their extremes, the parts at either end point by point.
+    const std::size_t firstWhole = (first + kChunk - 1) / kChunk;
+    const std::size_t endWhole = end / kChunk;
+    if (firstWhole >= endWhole) {
+        take(first, end);
+    } else {
+        take(first, firstWhole * kChunk);
+        for (std::size_t k = firstWhole; k < endWhole; ++k) {
+            smallest = std::min(smallest, chunkMinimum_[k]);
+            largest = std::max(largest, chunkMaximum_[k]);
+        }
+        take(endWhole * kChunk, end);
+    }
+    return std::pair{analysis::depletionDepth_um(largest, sample_),
+                     analysis::depletionDepth_um(smallest, sample_)};
 }
 
 std::vector<double> snapVoltages(const std::vector<const analysis::MeasuredCurve*>& curves) {

@@ -24,20 +24,25 @@ struct CurvePoints {
     std::vector<double> depth_um;
     std::vector<double> density_cm3;
     std::vector<double> profileVoltage_V;
+    // Those points apart: inside the fit range, and outside it.
+    struct {
+        std::vector<double> x;
+        std::vector<double> y;
+    } inFitRange, outsideFitRange;
 };
 
 // The measured points alone, for a curve not analysed (the sample is not known yet).
 CurvePoints measuredPoints(const analysis::MeasuredCurve& curve);
-// With the profile.
+// The profile's points, in depth order.
+void addProfilePoints(const analysis::Analysis& analysis, CurvePoints& points);
+// Both, and the profile's points apart inside and outside the fit range.
 CurvePoints analysedPoints(const analysis::Analysis& analysis);
 
-// The profile points whose voltage lies in [minimum_V, maximum_V], by ascending depth: those
-// of a fit range.
-struct XYPoints {
-    std::vector<double> x;
-    std::vector<double> y;
-};
-XYPoints profilePointsWithin(const CurvePoints& points, double minimum_V, double maximum_V);
+// The profile points whose voltage lies in [minimum_V, maximum_V] (a fit range), and the others,
+// each by ascending depth.
+using XYPoints = decltype(CurvePoints::inFitRange);
+void splitProfile(const CurvePoints& points, double minimum_V, double maximum_V, XYPoints& inside,
+                  XYPoints& outside);
 
 // A segment from (x0, y0) to (x1, y1).
 struct Segment {
@@ -74,6 +79,22 @@ XYPoints idealCurve(const analysis::MottSchottkyFit& fit, const analysis::Sample
 std::optional<std::pair<double, double>> depthRangeWithin(const analysis::MeasuredCurve& curve,
                                                           const analysis::Sample& sample,
                                                           double minimum_V, double maximum_V);
+
+// The same, in microseconds whatever the points, from the extremes of the capacitance in chunks
+// of the curve: what a window asks at every move of a dragged range. Keeps a reference to the
+// curve, which must outlive it.
+class DepthRanges {
+public:
+    DepthRanges(const analysis::MeasuredCurve& curve, const analysis::Sample& sample);
+    std::optional<std::pair<double, double>> within(double minimum_V, double maximum_V) const;
+
+private:
+    static constexpr std::size_t kChunk = 1024;
+    const analysis::MeasuredCurve& curve_;
+    analysis::Sample sample_;
+    std::vector<double> chunkMinimum_;
+    std::vector<double> chunkMaximum_;
+};
 
 // The distinct voltages of the usable points of all curves, ascending: where a dragged edge of
 // the fit range may stop.

@@ -428,7 +428,7 @@ TEST_F(AnalysisWindowTest, TheProfileIsLogarithmicAndMarksTheFitRange) {
     }
     ASSERT_GT(inRange, 0u);
     ASSERT_LT(inRange, withDensity);
-    EXPECT_EQ(profile.Series(0)->Count(), static_cast<int>(withDensity));
+    EXPECT_EQ(profile.Series(0)->Count(), static_cast<int>(withDensity - inRange));
     EXPECT_EQ(profile.Series(1)->Count(), static_cast<int>(inRange));
     EXPECT_EQ(profile.Band(), (BandRange{fit.depthMin_um, fit.depthMax_um}));
     EXPECT_FALSE(profile.BandDraggable());

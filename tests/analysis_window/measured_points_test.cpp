@@ -84,10 +84,16 @@ TEST(MeasuredPoints, EachChartGetsItsPointsInItsOrder) {
         EXPECT_EQ(points.density_cm3[i], analysis.profile.density_cm3[index]);
     }
 
-    const XYPoints within = profilePointsWithin(points, -2, -1);
+    XYPoints inside, outside;
+    splitProfile(points, -2, -1, inside, outside);
     // -2, -1.75, -1.5, -1.25, -1.
-    EXPECT_EQ(within.x.size(), 5u);
-    EXPECT_TRUE(std::is_sorted(within.x.begin(), within.x.end()));
+    EXPECT_EQ(inside.x.size(), 5u);
+    EXPECT_EQ(inside.x.size() + outside.x.size(), points.depth_um.size());
+    EXPECT_TRUE(std::is_sorted(inside.x.begin(), inside.x.end()));
+    EXPECT_TRUE(std::is_sorted(outside.x.begin(), outside.x.end()));
+    // The analysis's own fit range: every point of the profile inside.
+    EXPECT_EQ(points.inFitRange.x.size(), points.depth_um.size());
+    EXPECT_TRUE(points.outsideFitRange.x.empty());
 }
 
 TEST(MeasuredPoints, AProfileOutOfDepthOrderIsSortedByDepth) {
@@ -128,6 +134,30 @@ TEST(MeasuredPoints, APreviewStandsForItsFitInTheIdealCurve) {
                     analysis::idealCapacitance_F(analysis.fit, analysis.sample, v), 1e-20);
         EXPECT_NEAR(fit.line.intercept + fit.line.slope * v,
                     analysis::fittedInverseSquare_per_F2(analysis.fit, v), 1e12);
+    }
+}
+
+// The chunked extremes answer as the scan of every point does, over ranges that end inside
+// chunks, on chunk edges, and hold no point.
+TEST(MeasuredPoints, DepthRangesFromChunksAreThoseOfEveryPoint) {
+    std::vector<double> v, c;
+    std::uint64_t state = 12345;
+    for (int i = 0; i < 5000; ++i) {
+        v.push_back(-10 + 0.002 * i);
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        const double noise = static_cast<double>(state >> 40) / 16777216.0 - 0.5;
+        c.push_back(1e-10 / std::sqrt(0.8 - v.back()) * (1 + 0.05 * noise));
+    }
+    c[777] = kNaN;
+    const analysis::Analysis analysis = diode(v, c);
+    const DepthRanges ranges(analysis.curve, analysis.sample);
+    const std::pair<double, double> cases[] = {
+        {-10, 0},     {-9.999, -9.9},  {-8, -7.952}, {-10, -7.954}, {-7.952, -2},
+        {-5.5, -5.5}, {-5.5, -5.4995}, {-20, -11},   {1, 2},        {-3.3, 5},
+    };
+    for (const auto& [lo, hi] : cases) {
+        SCOPED_TRACE(std::to_string(lo) + ":" + std::to_string(hi));
+        EXPECT_EQ(ranges.within(lo, hi), depthRangeWithin(analysis.curve, analysis.sample, lo, hi));
     }
 }
 
