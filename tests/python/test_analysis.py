@@ -6,6 +6,9 @@ import json
 import math
 import os
 import pathlib
+import sys
+import threading
+import time
 import warnings
 
 import numpy as np
@@ -580,6 +583,34 @@ def test_the_callers_rounding_mode_is_left_as_it_was():
         libm.fesetround(previous)
     assert_same(got.to_dict(), expected)  # the analysis ran under its own model
     assert after == fe_upward  # and gave the caller's setting back
+
+
+def test_reading_and_analysis_let_other_threads_run(tmp_path):
+    # Python never takes the lock from a thread within this switch interval: the main thread
+    # runs while the worker is inside a call of analyze_file only if that call lets it go.
+    path = tmp_path / "large.csv"
+    voltage = np.linspace(-10, 0, 100000)
+    capacitance = 1e-10 / np.sqrt(0.8 - voltage)
+    path.write_text("".join("%.9g,%.9g\n" % row for row in zip(voltage.tolist(),
+                                                               capacitance.tolist())))
+    seen = []
+    worker = threading.Thread(
+        target=lambda: seen.append(junction.analyze_file(path, permittivity=11.9, area="1mm2")))
+    interval = sys.getswitchinterval()
+    sys.setswitchinterval(100)
+    try:
+        worker.start()
+        inside = set()
+        while worker.is_alive():
+            frame = sys._current_frames().get(worker.ident)
+            if frame is not None and frame.f_code is junction.analyze_file.__code__:
+                inside.add(frame.f_lineno)
+            time.sleep(0)
+        worker.join()
+    finally:
+        sys.setswitchinterval(interval)
+    assert len(seen) == 1 and seen[0].fit.fit_range == "all points"
+    assert inside, "the main thread never ran while analyze_file called the core"
 
 
 def test_the_reader_accounts_for_every_line():

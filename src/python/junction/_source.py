@@ -67,6 +67,8 @@ def opened(source):
     content = read()
     if isinstance(content, str):
         content = _text_bytes(content)
+    elif isinstance(content, bytearray):
+        content = bytes(content)
     elif not isinstance(content, bytes):
         raise TypeError(
             "the file object's read() gave {}, not str or bytes".format(_type_name(content))
