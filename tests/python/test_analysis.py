@@ -509,6 +509,20 @@ def test_area_in_square_metres_and_options_as_text_are_the_same_analysis():
     assert by_number.fit.fit_range == "given" and by_number.fit.area_m2 == 7.85e-7
 
 
+def test_where_takes_numbers_text_and_lists_of_either():
+    path = FIXTURES / "interleaved_frequencies.csv"
+    by_text = junction.read_table(path, columns=("V", "Cp"), where={"Freq": "1.00000E+04"})
+    by_number = junction.read_table(path, columns=("V", "Cp"), where={2: 1e4})
+    np.testing.assert_array_equal(by_number.voltage_V, by_text.voltage_V)
+    np.testing.assert_array_equal(by_number.capacitance_F, by_text.capacitance_F)
+    assert by_number.input["rows_left_out_by_where"] == 52 and len(by_number) == 26
+
+    either = junction.read_table(path, columns=("V", "Cp"), where={"Freq": [1e3, "1e5"]})
+    grouped = junction.read_table(path, columns=("V", "Cp"), group_by="Freq")
+    kept = grouped.group != grouped.groups.index(1e4)
+    np.testing.assert_array_equal(either.voltage_V, grouped.voltage_V[kept])
+
+
 def test_analyze_to_dict_is_the_reports_without_the_file(junction_analyze):
     path = FIXTURES / "unphysical_points.csv"
     expected, _, _ = cli_json(junction_analyze, path, ["--profile-window", "3"])
