@@ -106,6 +106,51 @@ $version
 7 float64 0 => 3.24798865838537E-13
 測定点が多すぎます（最大 100000 点）."
 [ "$out" = "$expected" ] || fail "the Python module printed the above, not: $expected"
+# The analysis of a measured table: a curve junction-sweep computed, read back.
+table=$(mktemp --suffix=.csv)
+cat >"$table" <<'EOF'
+# V (V), C (F): junction-sweep --csv cv 1e16 11.9 0.8 1 -20 0
+-20,6.369829826551944e-14
+-19,6.528702850420664e-14
+-18,6.700089019732531e-14
+-17,6.885722184346389e-14
+-16,7.087692325432871e-14
+-15,7.308545483788658e-14
+-14,7.551420244080097e-14
+-13,7.820237709052516e-14
+-12,8.119971645963427e-14
+-11,8.457042126265171e-14
+-10,8.839905448212291e-14
+-9,9.279967595386773e-14
+-8,9.793054275630998e-14
+-7,1.0401888548942226e-13
+-6,1.1140509189440131e-13
+-5,1.2062727046282008e-13
+-4,1.3259858172318434e-13
+-3,1.4902794033334822e-13
+-2,1.7361229651150866e-13
+-1,2.1653257722569138e-13
+0,3.247988658385371e-13
+EOF
+out=$(cd / && /usr/bin/python3 -I -c '
+import sys
+import junction
+result = junction.analyze_file(sys.argv[1], permittivity=11.9, area_m2=1e-9)
+fit = result.fit
+print("{:.6g} {:.6g} {} {}".format(fit.donor_density_cm3, fit.intercept_V, fit.fit_range,
+                                   len(result.profile.density_cm3)))
+print(result.to_dict()["input"]["rows"], result.profile.depth_um.dtype)
+try:
+    junction.analyze_file(sys.argv[1], permittivity=11.9, area="1")
+except ValueError as error:
+    print(error)
+' "$table") || fail "the Python analysis does not work: $out"
+rm -f "$table"
+echo "$out"
+expected="9.99869e+15 0.8 all points 21
+21 float64
+--area: the area needs its unit (mm2, cm2, m2 or um2), as in 0.785mm2"
+[ "$out" = "$expected" ] || fail "the Python analysis printed the above, not: $expected"
 doc=$(cd / && /usr/bin/python3 -I -m pydoc junction) || fail "pydoc junction fails"
 echo "$doc" | grep -q "^VERSION" || fail "pydoc junction shows no version: $doc"
 echo "pydoc junction shows the package's documentation"

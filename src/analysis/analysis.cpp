@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <future>
 #include <string>
 
 #include "analysis/automatic_fit.h"
@@ -31,6 +32,9 @@ std::string threeDigits(double value) {
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 3);
     return std::string(buffer, result.ptr);
 }
+
+// From this many points the profile's derivatives are computed on a thread of their own.
+constexpr std::size_t kPointsForSlopesBeside = 100000;
 
 [[noreturn]] void fail(std::size_t line, const std::string& problem, const ErrorContext& context) {
     throw DataError(line, problem + context.hint);
@@ -134,10 +138,21 @@ Analysis analyzeCurve(MeasuredCurve curve, const AnalysisSettings& settings,
     Analysis analysis;
     analysis.sample = settings.sample;
     analysis.curve = std::move(curve);
+    // The profile's derivatives do not depend on the fit: a large curve has them computed
+    // beside it.
+    const MeasuredCurve& measured = analysis.curve;
+    std::future<std::vector<double>> slopes;
+    if (measured.size() >= kPointsForSlopesBeside) {
+        slopes = std::async(std::launch::async, [&measured, &settings] {
+            return slopesByVoltage(measured, settings.profileWindow);
+        });
+    }
     analysis.fit = fitCurve(analysis.curve, settings, context);
     analysis.warnings = fitWarnings(analysis.fit);
-    analysis.profile = dopingProfile(analysis.curve, settings.sample, settings.profileWindow,
-                                     analysis.fit.line.slope);
+    analysis.profile = dopingProfile(
+        analysis.curve, settings.sample, settings.profileWindow,
+        slopes.valid() ? slopes.get() : slopesByVoltage(analysis.curve, settings.profileWindow),
+        analysis.fit.line.slope);
     return analysis;
 }
 

@@ -13,7 +13,8 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// dy/dx at each voltage of the usable points, points at one voltage taken as their mean.
+}  // namespace
+
 std::vector<double> slopesByVoltage(const MeasuredCurve& curve, std::size_t window) {
     const std::size_t voltages = curve.voltageCount();
     if (voltages == curve.usableCount())
@@ -34,13 +35,15 @@ std::vector<double> slopesByVoltage(const MeasuredCurve& curve, std::size_t wind
     return windowedSlopes(x, y, window);
 }
 
-}  // namespace
-
 DopingProfile dopingProfile(const MeasuredCurve& curve, const Sample& sample, std::size_t window,
                             double fittedSlope) {
+    return dopingProfile(curve, sample, window, slopesByVoltage(curve, window), fittedSlope);
+}
+
+DopingProfile dopingProfile(const MeasuredCurve& curve, const Sample& sample, std::size_t window,
+                            std::vector<double> slopes, double fittedSlope) {
     DopingProfile profile;
     profile.window = std::min(window, curve.voltageCount());
-    std::vector<double> slopes = slopesByVoltage(curve, window);
     const bool falls = fittedSlope < 0;
     const auto densityOf = [&](double slope) {
         const bool rightSign = falls ? slope < 0 : slope > 0;

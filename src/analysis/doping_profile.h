@@ -23,4 +23,10 @@ struct DopingProfile {
 DopingProfile dopingProfile(const MeasuredCurve& curve, const Sample& sample, std::size_t window,
                             double fittedSlope);
 
+// The two steps of it: the derivative at each voltage of the usable points (the costly part,
+// independent of the fit), then the densities and depths.
+std::vector<double> slopesByVoltage(const MeasuredCurve& curve, std::size_t window);
+DopingProfile dopingProfile(const MeasuredCurve& curve, const Sample& sample, std::size_t window,
+                            std::vector<double> slopes, double fittedSlope);
+
 }  // namespace junction::analysis

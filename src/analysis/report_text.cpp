@@ -126,6 +126,17 @@ std::string readText(const MeasuredTable& table) {
     return text;
 }
 
+namespace {
+
+// The text output stays ASCII: "µF" is written "uF", as the option also takes it.
+std::string asciiUnit(std::string unit) {
+    if (unit.starts_with("\u00B5"))
+        unit.replace(0, std::string_view("\u00B5").size(), "u");
+    return unit;
+}
+
+}  // namespace
+
 std::string settingsText(const AnalysisReport& report) {
     const AnalysisSettings& settings = report.settings;
     const TableReadOptions& reading = report.reading;
@@ -134,7 +145,7 @@ std::string settingsText(const AnalysisReport& report) {
                        rounded(settings.temperature_K, 6) + " K, device " +
                        std::string(deviceName(settings.device)) + ", columns " +
                        columnsText(reading.columns) + ", capacitance unit " +
-                       reading.capacitanceUnit + ", straightness " +
+                       asciiUnit(reading.capacitanceUnit) + ", straightness " +
                        rounded(settings.straightnessPercent, 6) + " %";
     for (const RowCondition& condition : reading.where)
         text += ", where " + condition.column.text() + "=" + condition.value;

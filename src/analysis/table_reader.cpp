@@ -14,124 +14,18 @@
 #include "analysis/data_error.h"
 #include "analysis/data_row.h"
 #include "analysis/field_splitter.h"
+#include "analysis/header_tracker.h"
 #include "analysis/large_arrays.h"
 #include "analysis/number_field.h"
 #include "analysis/plain_rows.h"
+#include "analysis/table_account.h"
+#include "analysis/table_lines.h"
 #include "analysis/text_lines.h"
 #include "analysis/units.h"
 
 namespace junction::analysis {
 
 namespace {
-
-// A line split into fields; count leaves out empty fields at the end, which a separator
-// written after the last field makes.
-struct SplitLine {
-    std::vector<std::string_view> fields;
-    std::size_t count = 0;
-
-    std::size_t rawCount() const noexcept { return fields.size(); }
-    // Of a block's shape: as many fields, counting the empty ones at the end or not.
-    bool hasShape(std::size_t fieldCount) const noexcept {
-        return count == fieldCount || rawCount() == fieldCount;
-    }
-};
-
-void split(std::string_view content, FieldSeparator separator, SplitLine& line) {
-    splitFields(content, separator, line.fields);
-    line.count = line.fields.size();
-    while (line.count > 0 && line.fields[line.count - 1].empty())
-        --line.count;
-}
-
-// Counted eight bytes at a time: a line end is a zero byte of word ^ 0x0a0a...
-std::size_t lineEnds(std::string_view text) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101u;
-    constexpr std::uint64_t kLows = 0x7f7f7f7f7f7f7f7fu;
-    std::size_t count = 0;
-    std::size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, text.data() + i, sizeof word);
-        const std::uint64_t x = word ^ (kOnes * '\n');
-        // The high bit of each byte that is zero in x, exactly.
-        const std::uint64_t zero = ~(((x & kLows) + kLows) | x | kLows);
-        // One bit per byte, summed into the top byte by the multiplication.
-        count += static_cast<std::size_t>(((zero >> 7) * kOnes) >> 56);
-    }
-    for (; i < text.size(); ++i)
-        count += text[i] == '\n';
-    return count;
-}
-
-bool isNumber(std::string_view field, bool decimalComma) {
-    return parseNumberField(field, decimalComma).has_value();
-}
-
-// A units row: short texts, none a number (V, F, S; [V]; pF).
-bool looksLikeUnits(const SplitLine& line, bool decimalComma) {
-    constexpr std::size_t kLongestUnit = 12;
-    bool any = false;
-    for (std::size_t i = 0; i < line.count; ++i) {
-        const std::string_view field = line.fields[i];
-        if (field.size() > kLongestUnit || isNumber(field, decimalComma))
-            return false;
-        any = any || !field.empty();
-    }
-    return any;
-}
-
-// A header line as the reader keeps it while it is in force.
-struct Header {
-    std::size_t line = 0;
-    bool inComment = false;
-    FieldSeparator separator = FieldSeparator::Comma;
-    std::size_t fieldCount = 0;
-    std::vector<std::string_view> names;
-    std::size_t unitsLine = 0;
-    std::vector<std::string_view> units;
-    bool awaitingUnits = true;
-    // By name: where the chosen columns are.
-    std::size_t voltageIndex = 0;
-    std::size_t capacitanceIndex = 0;
-};
-
-Header headerOf(const TextLine& line, bool inComment, FieldSeparator separator,
-                const SplitLine& fields) {
-    Header header;
-    header.line = line.number;
-    header.inComment = inComment;
-    header.separator = separator;
-    header.fieldCount = fields.count;
-    header.names.assign(fields.fields.begin(), fields.fields.begin() + fields.count);
-    return header;
-}
-
-std::vector<std::string> strings(const std::vector<std::string_view>& views) {
-    return {views.begin(), views.end()};
-}
-
-std::string numberedColumns(const std::vector<std::string_view>& names) {
-    std::string text;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (i > 0)
-            text += ", ";
-        text += std::to_string(i + 1) + " " + std::string(names[i]);
-    }
-    return text;
-}
-
-std::string lineList(const std::vector<LineRange>& ranges) {
-    std::string text;
-    for (const LineRange& range : ranges) {
-        if (!text.empty())
-            text += ", ";
-        text += std::to_string(range.first);
-        if (range.last != range.first)
-            text += "-" + std::to_string(range.last);
-    }
-    return text;
-}
 
 // The conditions of --where on one column, resolved for the block at hand.
 struct ColumnCondition {
@@ -144,7 +38,11 @@ struct ColumnCondition {
 class TableReading {
 public:
     TableReading(std::string_view text, const TableReadOptions& options, std::size_t parallelFrom)
-        : text_(text), options_(options), lines_(text), parallelFrom_(parallelFrom) {
+        : text_(text),
+          options_(options),
+          lines_(text),
+          parallelFrom_(parallelFrom),
+          headers_(options) {
         const ColumnChoice& columns = options.columns;
         if (columns.byName) {
             voltageLabel_ = "column \"" + columns.voltageName + "\" (voltage)";
@@ -197,7 +95,7 @@ public:
             }
             if (line.blank) {
                 if (line.hasComment)
-                    noteComment(line);
+                    headers_.noteComment(line);
                 previous = LineKind::Quiet;
                 continue;
             }
@@ -205,7 +103,7 @@ public:
                 previous = LineKind::Block;
                 continue;
             }
-            noteText(line);
+            headers_.noteText(line);
             previous = LineKind::Text;
         }
         if (open_)
@@ -245,135 +143,6 @@ private:
         double holdVoltage = 0;
     };
 
-    // --- lines outside a block
-
-    const Header* headerInForce() const {
-        if (header_)
-            return &*header_;
-        if (commentHeader_)
-            return &*commentHeader_;
-        return nullptr;
-    }
-
-    bool holdsBothNames(const SplitLine& line, Header& header) const {
-        std::optional<std::size_t> voltage;
-        std::optional<std::size_t> capacitance;
-        for (std::size_t i = 0; i < line.count; ++i) {
-            if (!voltage && line.fields[i] == options_.columns.voltageName)
-                voltage = i;
-            else if (!capacitance && line.fields[i] == options_.columns.capacitanceName)
-                capacitance = i;
-        }
-        if (!voltage || !capacitance)
-            return false;
-        header.voltageIndex = *voltage;
-        header.capacitanceIndex = *capacitance;
-        return true;
-    }
-
-    // By number: a line whose chosen columns are both texts could name the columns.
-    bool namesChosenColumns(const SplitLine& line, bool decimalComma) const {
-        return line.count >= needed_ && line.count >= 2 &&
-               !isNumber(line.fields[voltageIndex_], decimalComma) &&
-               !isNumber(line.fields[capacitanceIndex_], decimalComma);
-    }
-
-    // The hint names the header of the rows: a line of two or more texts followed by a line
-    // of as many fields with numbers (a units row between them aside); failing that, the
-    // first such line.
-    void noteHeaderLike(const TextLine& line, const SplitLine& fields, bool decimalComma) {
-        const std::size_t previous = previousLine_;
-        previousLine_ = line.number;
-        if (chosenHint_.line || fields.count < 2)
-            return;
-        bool anyNumber = false;
-        for (std::size_t i = 0; i < fields.count && !anyNumber; ++i)
-            anyNumber = isNumber(fields.fields[i], decimalComma);
-        if (anyNumber) {
-            if (candidateHint_.line && candidateHint_.names.size() == fields.count)
-                chosenHint_ = candidateHint_;
-            return;
-        }
-        HintLine hint{line.number, {fields.fields.begin(), fields.fields.begin() + fields.count}};
-        if (!firstHint_.line)
-            firstHint_ = hint;
-        const bool unitsOfCandidate = candidateHint_.line &&
-                                      candidateHint_.names.size() == fields.count &&
-                                      previous == unitsAfter_;
-        if (unitsOfCandidate) {
-            unitsAfter_ = line.number;
-        } else {
-            candidateHint_ = std::move(hint);
-            unitsAfter_ = line.number;
-        }
-    }
-
-    // For a failure with the default columns: the columns a header line names.
-    std::string columnHint() const {
-        const HintLine& hint = chosenHint_.line ? chosenHint_ : firstHint_;
-        if (options_.columnsGiven || options_.columns.byName || !hint.line)
-            return {};
-        return "; the header line " + std::to_string(hint.line) + " names the columns " +
-               numberedColumns(hint.names) + ": choose with --columns";
-    }
-
-    void noteComment(const TextLine& line) {
-        const FieldSeparator separator = detectSeparator(line.comment);
-        split(line.comment, separator, scratch_);
-        if (scratch_.count < 2)
-            return;
-        noteHeaderLike(line, scratch_, allowsDecimalComma(separator));
-        Header header = headerOf(line, true, separator, scratch_);
-        if (options_.columns.byName) {
-            if (holdsBothNames(scratch_, header))
-                commentHeader_ = std::move(header);
-        } else if (namesChosenColumns(scratch_, allowsDecimalComma(separator))) {
-            commentHeader_ = std::move(header);
-        }
-    }
-
-    void noteText(const TextLine& line) {
-        const FieldSeparator separator = detectSeparator(line.content);
-        split(line.content, separator, scratch_);
-        const bool decimalComma = allowsDecimalComma(separator);
-        noteHeaderLike(line, scratch_, decimalComma);
-        Header header = headerOf(line, false, separator, scratch_);
-        if (options_.columns.byName) {
-            if (holdsBothNames(scratch_, header)) {
-                if (!firstNamedHeader_)
-                    firstNamedHeader_ = line.number;
-                header_ = std::move(header);
-            } else if (header_ && header_->awaitingUnits &&
-                       scratch_.hasShape(header_->fieldCount) &&
-                       looksLikeUnits(scratch_, decimalComma)) {
-                takeUnits(*header_, line);
-            } else if (header_) {
-                header_->awaitingUnits = false;
-            }
-            return;
-        }
-        if (namesChosenColumns(scratch_, decimalComma)) {
-            if (candidate_ && candidate_->awaitingUnits &&
-                scratch_.hasShape(candidate_->fieldCount) &&
-                looksLikeUnits(scratch_, decimalComma)) {
-                takeUnits(*candidate_, line);
-            } else {
-                candidate_ = std::move(header);
-            }
-        } else if (scratch_.count > 1) {
-            candidate_.reset();
-        } else if (candidate_) {
-            // A marker (BEGIN, [Data]) between a header and its rows.
-            candidate_->awaitingUnits = false;
-        }
-    }
-
-    void takeUnits(Header& header, const TextLine& line) {
-        header.unitsLine = line.number;
-        header.units.assign(scratch_.fields.begin(), scratch_.fields.begin() + scratch_.count);
-        header.awaitingUnits = false;
-    }
-
     // Opens a block if the line is a row; false if it is a text line.
     bool openBlock(const TextLine& line, bool aboveIsText) {
         const Header* header = nullptr;
@@ -381,7 +150,7 @@ private:
         std::size_t voltage = voltageIndex_;
         std::size_t capacitance = capacitanceIndex_;
         if (options_.columns.byName) {
-            header = headerInForce();
+            header = headers_.headerForRows();
             if (!header)
                 return false;
             separator = header->separator;
@@ -400,7 +169,7 @@ private:
         if (!isNumber(scratch_.fields[voltage], decimalComma) ||
             !isNumber(scratch_.fields[capacitance], decimalComma))
             return false;
-        noteHeaderLike(line, scratch_, decimalComma);
+        headers_.noteRow(line, scratch_, decimalComma);
 
         OpenBlock block;
         block.serial = ++blocksOpened_;
@@ -412,12 +181,8 @@ private:
         block.capacitanceIndex = capacitance;
         block.aboveIsText = aboveIsText;
         block.spanFirst = line.first;
-        if (!options_.columns.byName) {
-            if (candidate_ && candidate_->fieldCount == block.info.fieldCount)
-                header = &*candidate_;
-            else if (commentHeader_ && commentHeader_->fieldCount == block.info.fieldCount)
-                header = &*commentHeader_;
-        }
+        if (!options_.columns.byName)
+            header = headers_.headerForBlock(block.info.fieldCount);
         if (header) {
             block.info.fieldCount = header->fieldCount;
             block.info.headerLine = header->line;
@@ -607,7 +372,7 @@ private:
     void reject(OpenBlock& block, std::size_t line, const std::string& problem) {
         ++block.info.badLines;
         if (!options_.skipBadLines && !options_.inspecting)
-            throw DataError(line, problem + columnHint());
+            throw DataError(line, problem + headers_.columnHint());
         if (table_.skippedLines++ == 0)
             table_.firstSkippedLine = line;
     }
@@ -772,7 +537,7 @@ private:
     void finish() {
         for (OpenBlock& block : blocks_)
             table_.blocks.push_back(std::move(block.info));
-        accountForMetadata();
+        accountForMetadata(table_);
         table_.voltageLabel = voltageLabel_;
         if (!options_.columns.byName) {
             const TableBlock* named = nullptr;
@@ -787,9 +552,8 @@ private:
                                       named->names[voltageIndex_] + ")";
             }
         }
-        table_.columnHint = columnHint();
-        const HintLine& header = chosenHint_.line ? chosenHint_ : firstHint_;
-        table_.headerNames.assign(header.names.begin(), header.names.end());
+        table_.columnHint = headers_.columnHint();
+        table_.headerNames = headers_.headerNames();
         for (std::size_t i = 0; i < tallies_.size(); ++i) {
             if (i >= tallied_.size() || !tallied_[i])
                 continue;
@@ -804,21 +568,9 @@ private:
         }
         if (!options_.inspecting)
             checkRows();
-        sortGroups();
-        warnAboutSweeps();
-    }
-
-    void accountForMetadata() {
-        std::size_t next = 1;
-        for (const TableBlock& block : table_.blocks) {
-            if (block.firstLine > next)
-                table_.metadata.push_back({next, block.firstLine - 1});
-            next = block.lastLine + 1;
-        }
-        if (lines_.lineCount() >= next)
-            table_.metadata.push_back({next, lines_.lineCount()});
-        for (const LineRange& range : table_.metadata)
-            table_.metadataLines += range.last - range.first + 1;
+        if (!groups_.empty())
+            sortGroups(table_, std::move(groups_), groupColumnName_);
+        addSweepWarnings(table_, options_);
     }
 
     void checkRows() {
@@ -831,13 +583,12 @@ private:
         }
         if (table_.blocks.empty()) {
             if (options_.columns.byName) {
-                if (!firstNamedHeader_ && !commentHeader_) {
+                const std::size_t headerLine = headers_.firstNamedHeaderLine();
+                if (!headerLine) {
                     throw DataError(last, "no header line holds both \"" +
                                               options_.columns.voltageName + "\" and \"" +
                                               options_.columns.capacitanceName + "\"");
                 }
-                const std::size_t headerLine =
-                    firstNamedHeader_ ? firstNamedHeader_ : commentHeader_->line;
                 throw DataError(last, "no data rows under the header line " +
                                           std::to_string(headerLine) + skipped);
             }
@@ -862,98 +613,11 @@ private:
                     wanted += " ";
                 wanted += condition.column.text() + "=" + condition.value;
             }
-            throw DataError(last, "no row matches --where " + wanted + whereHint());
+            throw DataError(last,
+                            "no row matches --where " + wanted + whereHint(table_, options_.where));
         }
         if (table_.voltage_V.empty())
             throw DataError(last, "no data rows: every row was a bad line" + skipped + hint);
-    }
-
-    // What the --where columns hold, to choose a value from.
-    std::string whereHint() const {
-        std::string text;
-        for (const ColumnSummary& column : table_.columns) {
-            const bool asked =
-                std::any_of(conditions_.begin(), conditions_.end(), [&](const auto& c) {
-                    return c.column.byName() ? c.column.name == column.name
-                                             : c.column.number == column.number;
-                });
-            if (!asked || column.tooMany)
-                continue;
-            text += "; " + columnName(column) + " holds ";
-            for (std::size_t i = 0; i < column.values.size(); ++i)
-                text += (i ? ", " : "") + valueText(column.values[i], column.numeric);
-        }
-        return text;
-    }
-
-    static std::string columnName(const ColumnSummary& column) {
-        std::string text = "column " + std::to_string(column.number);
-        if (!column.name.empty())
-            text += " (" + column.name + ")";
-        return text;
-    }
-
-    void sortGroups() {
-        if (groups_.empty())
-            return;
-        table_.groupColumnName = groupColumnName_;
-        const bool numeric = std::all_of(groups_.begin(), groups_.end(),
-                                         [](const GroupKey& key) { return key.numeric; });
-        std::vector<std::uint32_t> order(groups_.size());
-        for (std::uint32_t i = 0; i < order.size(); ++i)
-            order[i] = i;
-        if (numeric) {
-            std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-                return groups_[a].number < groups_[b].number;
-            });
-        } else {
-            for (GroupKey& key : groups_)
-                key.numeric = false;
-        }
-        std::vector<std::uint32_t> rank(groups_.size());
-        for (std::uint32_t i = 0; i < order.size(); ++i) {
-            rank[order[i]] = i;
-            table_.groups.push_back(groups_[order[i]]);
-        }
-        for (std::uint32_t& group : table_.group)
-            group = rank[group];
-    }
-
-    // Several sweeps read as one curve, unless the user chose.
-    void warnAboutSweeps() {
-        if (!options_.where.empty() || options_.groupBy)
-            return;
-        for (const ColumnSummary& column : table_.columns) {
-            const std::size_t distinct = column.values.size();
-            std::size_t rows = 0;
-            for (const ValueCount& value : column.values)
-                rows += value.count;
-            // A setpoint repeats: in runs, one sweep after another, or in turn at every
-            // voltage. A measured quantity read to few digits jumps between its values.
-            const bool inRuns = column.runs == distinct;
-            const bool inTurn = 10 * column.runs >= 9 * rows;
-            if (column.tooMany || distinct < 2 || rows < 2 * distinct || !(inRuns || inTurn))
-                continue;
-            const std::string name =
-                column.name.empty() ? std::to_string(column.number) : column.name;
-            std::string values;
-            for (std::size_t i = 0; i < distinct && i < 3; ++i)
-                values += (i ? ", " : "") + valueText(column.values[i], column.numeric);
-            if (distinct > 3)
-                values += ", ...";
-            table_.warnings.push_back(columnName(column) + " takes " + std::to_string(distinct) +
-                                      " values (" + values + ") over the rows: they may be " +
-                                      "several sweeps in one curve; choose one with --where " +
-                                      name + "=VALUE or analyse each with --group-by " + name);
-        }
-        std::size_t used = 0;
-        for (const TableBlock& block : table_.blocks)
-            used += block.used;
-        if (used > 1 && !options_.block) {
-            table_.warnings.push_back(std::to_string(used) +
-                                      " blocks are analysed as one curve; choose one with "
-                                      "--block N");
-        }
     }
 
     static constexpr std::size_t kShortestBlock = 3;
@@ -981,19 +645,7 @@ private:
     std::vector<std::string_view> spans_;
     std::vector<LineRange> shortRuns_;
 
-    std::optional<Header> header_;         // by name: the last header holding both names
-    std::optional<Header> commentHeader_;  // the last comment line that could be a header
-    std::optional<Header> candidate_;      // by number: the header-like line in force
-    std::size_t firstNamedHeader_ = 0;
-    struct HintLine {
-        std::size_t line = 0;
-        std::vector<std::string_view> names;
-    };
-    HintLine firstHint_;
-    HintLine candidateHint_;
-    HintLine chosenHint_;
-    std::size_t previousLine_ = 0;
-    std::size_t unitsAfter_ = 0;
+    HeaderTracker headers_;
 
     std::vector<ValueTally> tallies_;
     std::vector<bool> tallied_;

@@ -1,13 +1,14 @@
 #include "cli/input_text.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "analysis/large_arrays.h"
 
 namespace junction {
 
@@ -21,6 +22,18 @@ std::string errorText(const char* what, int error) {
 
 }  // namespace
 
+void InputText::makeRoom(std::size_t size, std::size_t wanted) {
+    if (capacity_ >= size + wanted)
+        return;
+    const std::size_t capacity = std::max(size + wanted, 2 * capacity_);
+    std::unique_ptr<char[]> larger(new char[capacity]);
+    analysis::adviseHugePages(larger.get(), capacity);
+    if (size > 0)
+        std::memcpy(larger.get(), buffer_.get(), size);
+    buffer_ = std::move(larger);
+    capacity_ = capacity;
+}
+
 InputText::InputText(const std::string& path, std::istream& in) {
     if (path == "-") {
         readStream(in);
@@ -29,31 +42,26 @@ InputText::InputText(const std::string& path, std::istream& in) {
     }
 }
 
-InputText::~InputText() {
-    release();
-}
-
 void InputText::release() {
-    if (mapping_)
-        munmap(mapping_, mappingSize_);
-    mapping_ = nullptr;
-    std::string().swap(copy_);
+    buffer_.reset();
+    capacity_ = 0;
     text_ = {};
 }
 
 void InputText::readStream(std::istream& in) {
     std::size_t size = 0;
     for (;;) {
-        copy_.resize(size + kChunk);
-        in.read(copy_.data() + size, static_cast<std::streamsize>(kChunk));
+        makeRoom(size, kChunk);
+        in.read(buffer_.get() + size, static_cast<std::streamsize>(kChunk));
         size += static_cast<std::size_t>(in.gcount());
         if (!in)
             break;
     }
-    copy_.resize(size);
-    if (in.bad())
+    if (in.bad()) {
         problem_ = "cannot read";
-    text_ = copy_;
+        size = 0;
+    }
+    text_ = std::string_view(buffer_.get(), size);
 }
 
 void InputText::readFile(const std::string& path) {
@@ -67,23 +75,17 @@ void InputText::readFile(const std::string& path) {
         problem_ = errorText("cannot read", errno);
     } else if (S_ISDIR(status.st_mode)) {
         problem_ = errorText("cannot read", EISDIR);
-    } else if (S_ISREG(status.st_mode) && status.st_size > 0) {
-        // Mapped and faulted in at once: no copy, no page-by-page faults.
-        mappingSize_ = static_cast<std::size_t>(status.st_size);
-        void* mapping = mmap(nullptr, mappingSize_, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
-        if (mapping == MAP_FAILED) {
-            problem_ = errorText("cannot read", errno);
-        } else {
-            mapping_ = mapping;
-            text_ = std::string_view(static_cast<const char*>(mapping), mappingSize_);
-        }
     } else {
-        // A pipe or a device, or a file whose size the system reports as 0 though it has
-        // content (/proc, some network file systems): read until its end.
+        // Until the end, whatever size the system reports: a file may grow meanwhile, and some
+        // (/proc, network file systems) report 0 though they have content.
+        const std::size_t expected = S_ISREG(status.st_mode) && status.st_size > 0
+                                         ? static_cast<std::size_t>(status.st_size) + 1
+                                         : kChunk;
         std::size_t size = 0;
+        makeRoom(0, expected);
         for (;;) {
-            copy_.resize(size + kChunk);
-            const ssize_t got = read(fd, copy_.data() + size, kChunk);
+            makeRoom(size, 1);
+            const ssize_t got = read(fd, buffer_.get() + size, capacity_ - size);
             if (got < 0 && errno == EINTR)
                 continue;
             if (got < 0) {
@@ -94,8 +96,7 @@ void InputText::readFile(const std::string& path) {
                 break;
             size += static_cast<std::size_t>(got);
         }
-        copy_.resize(size);
-        text_ = copy_;
+        text_ = std::string_view(buffer_.get(), problem_.empty() ? size : 0);
     }
     close(fd);
 }

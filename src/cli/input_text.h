@@ -1,18 +1,19 @@
 #pragma once
 
 #include <istream>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace junction {
 
-// The whole content of an input, read at once: tables are parsed from memory. A regular file
-// is mapped rather than copied; a pipe, a device or standard input is read into a string.
+// The whole content of an input, read at once: tables are parsed from memory. A file is read,
+// not mapped: an instrument may truncate or rewrite it meanwhile, which a mapping would turn
+// into a crash.
 class InputText {
 public:
     // The file at path, or in for "-". On failure problem() tells why and text() is empty.
     InputText(const std::string& path, std::istream& in);
-    ~InputText();
     InputText(const InputText&) = delete;
     InputText& operator=(const InputText&) = delete;
 
@@ -26,10 +27,13 @@ private:
     void readStream(std::istream& in);
     void readFile(const std::string& path);
 
+    // Room for `wanted` more bytes after the first `size`, keeping those.
+    void makeRoom(std::size_t size, std::size_t wanted);
+
     std::string_view text_;
-    std::string copy_;
-    void* mapping_ = nullptr;
-    std::size_t mappingSize_ = 0;
+    // Not initialised before it is read into: a large file is not written twice.
+    std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_ = 0;
     std::string problem_;
 };
 

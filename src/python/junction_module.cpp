@@ -1,5 +1,6 @@
-// The compiled part of the `junction` Python package: the sweeps of the pure core, their numbers
-// as numpy arrays. Argument checks, result classes and documentation are in the Python files.
+// The compiled part of the `junction` Python package: the sweeps of the pure core and the
+// analysis of measured data, their numbers as numpy arrays. Argument checks, result classes and
+// documentation are in the Python files.
 
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
@@ -15,23 +16,18 @@
 #include "junction/sweeps.h"
 #include "platform/exceptions.h"
 #include "platform/report_text.h"
+#include "python/analysis_binding.h"
+#include "python/python_text.h"
 #include "python/sweep_record.h"
 
 namespace py = pybind11;
 
 namespace {
 
+using junction::toStr;
+
 py::array_t<double> toArray(const std::vector<double>& values) {
     return py::array_t<double>(static_cast<py::ssize_t>(values.size()), values.data());
-}
-
-// UTF-8 from the core as a str; a byte that is not UTF-8 shows as U+FFFD instead of failing.
-py::str toStr(std::string_view text) {
-    PyObject* decoded =
-        PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "replace");
-    if (!decoded)
-        throw py::error_already_set();
-    return py::reinterpret_steal<py::str>(decoded);
 }
 
 // The errors of the Exception family are what the window shows in its error box: raised as
@@ -90,4 +86,5 @@ PYBIND11_MODULE(_junction, m) {
           "kind 'cv' or 'inverse'; texts the six field texts and separator the decimal "
           "separator, all as UTF-8 bytes. Raises junction.InputError for an error that ends "
           "the sweep.");
+    junction::defineAnalysis(m);
 }

@@ -199,6 +199,7 @@ TEST(OutputFormats, TextSaysHowTheRangeWasChosenAndWhatWasSkipped) {
     analysis.fit.device = Device::PN;
     AnalysisReport report = smallReport(analysis);
     report.reading.skipBadLines = true;
+    report.reading.capacitanceUnit = "\u00B5F";
     report.input.skippedLines = 4;
     report.input.firstSkippedLine = 17;
     report.warnings = {"fit range: something to say"};
@@ -213,6 +214,7 @@ TEST(OutputFormats, TextSaysHowTheRangeWasChosenAndWhatWasSkipped) {
     EXPECT_NE(text.find("skipped             4 lines, the first at line 17\n"), std::string::npos)
         << text;
     EXPECT_TRUE(text.ends_with("warning             fit range: something to say\n")) << text;
+    EXPECT_NE(text.find(", capacitance unit uF,"), std::string::npos) << text;
 
     report.groups.front().analysis->fit.range.choice = FitRangeChoice::Given;
     report.input.skippedLines = 0;

@@ -19,3 +19,19 @@ def junction_sweep():
         )
 
     return run
+
+
+@pytest.fixture
+def junction_analyze():
+    """Runs the built junction-analyze (its path in JUNCTION_ANALYZE, set by CTest) with the
+    given arguments; returns the finished process, its output as str."""
+    program = os.environ.get("JUNCTION_ANALYZE")
+    if not program:
+        pytest.fail("JUNCTION_ANALYZE must name the built junction-analyze program")
+
+    def run(*args, cwd=None):
+        return subprocess.run(
+            [program, *args], capture_output=True, encoding="utf-8", cwd=cwd, check=False
+        )
+
+    return run

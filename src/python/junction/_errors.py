@@ -1,8 +1,8 @@
-"""The error that the junction package raises for input it cannot use."""
+"""The error and the warning that the junction package raises for input it cannot use well."""
 
 
 class InputError(ValueError):
-    """Input that Junction's numeric core refuses, with the message Junction shows for it.
+    """Input that Junction refuses, with the message Junction shows for it.
 
     Raised by junction.sweep for a field text that is not a number (an empty field included),
     a number beyond the range of a double, a sweep of more than 100,000 voltages or one that
@@ -10,25 +10,68 @@ class InputError(ValueError):
     operation, an overflow).  The message is the text of the Junction window's error box, which
     junction-sweep prints on stderr; the messages are Japanese, as the window's are.
 
+    Raised by junction.read_table, junction.analyze_file and junction.analyze for data that
+    cannot be analysed: an empty file, a file without data rows, a field that is not a number
+    (unless skip_bad_lines), a column name no header holds, a block or a where that selects
+    nothing, fewer than 3 usable points in the fit range, all points at one voltage.  The
+    message is the one junction-analyze prints for it, and str() of the error is that program's
+    whole line on stderr: "data.csv:17: column 2 (capacitance) is not a number: "n/a"".
+
     InputError is a ValueError, so ``except ValueError`` catches it too.
 
     Attributes:
-        message -- the error box's text (str).
-        file    -- the name of the file the input was read from, or None when the input did
-                   not come from a file (as for junction.sweep).
-        line    -- the 1-based number of the line of that file at fault, or None.
+        message -- the message (str).
+        file    -- the name of the file the input was read from, as the caller gave it, or
+                   None when the input did not come from a named file (junction.sweep,
+                   junction.analyze, a file object without a name).
+        line    -- the 1-based number of the line of that file at fault (for a fault of the
+                   data as a whole, the line where the data ended); for junction.analyze the
+                   1-based number of the point at fault; None for junction.sweep.
 
-    str() of the error is the message, preceded by "FILE:LINE: " where a file is known.
+    str() of the error is the message, preceded by "FILE:LINE: " where a file is known, by
+    "line LINE: " or "point LINE: " where only the line or point is.
     """
 
-    def __init__(self, message, file=None, line=None):
+    def __init__(self, message, file=None, line=None, *, unit="line"):
         super().__init__(message)
         self.message = message
         self.file = file
         self.line = line
+        self._unit = unit
 
     def __str__(self):
-        where = [str(part) for part in (self.file, self.line) if part is not None]
-        if not where:
-            return self.message
-        return ":".join(where) + ": " + self.message
+        if self.file is not None:
+            where = [str(part) for part in (self.file, self.line) if part is not None]
+            return ":".join(where) + ": " + self.message
+        if self.line is not None:
+            return "{} {}: {}".format(self._unit, self.line, self.message)
+        return self.message
+
+
+class AnalysisWarning(UserWarning):
+    """A result that holds but needs a look, issued with warnings.warn.
+
+    junction.read_table and junction.analyze_file warn when a column of a few repeating values
+    (a frequency) is read as one curve: several sweeps in one curve, which where= or group_by=
+    take apart.  The analyses warn when no run of 1/C^2 is straight and the usable points on the
+    reverse side of V_i were fitted instead (choose fit_range=), and, with group_by=, for each
+    group that cannot be analysed.  The same texts are in the result's warnings list (and in
+    to_dict()["warnings"]), as junction-analyze prints them on stderr after "FILE: warning: ".
+
+    Attributes:
+        message -- the warning's text (str).
+        file    -- the file it concerns, or None.
+
+    str() of the warning is "FILE: MESSAGE", or the message where no file is known.  The
+    warnings module's filters choose what is shown:
+    ``warnings.simplefilter("ignore", junction.AnalysisWarning)`` hides them,
+    ``warnings.simplefilter("error", junction.AnalysisWarning)`` makes them exceptions.
+    """
+
+    def __init__(self, message, file=None):
+        super().__init__(message)
+        self.message = message
+        self.file = file
+
+    def __str__(self):
+        return self.message if self.file is None else "{}: {}".format(self.file, self.message)

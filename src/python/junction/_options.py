@@ -1,0 +1,177 @@
+"""Keyword arguments of the analysis functions as junction-analyze's options.
+
+Each argument becomes the option text a user would type (a float in its shortest round-trip
+form, so the number read back is the same double), and the compiled core applies them with the
+command line's own parsing: a wrong value raises ValueError with the command line's message.
+"""
+
+import numbers
+
+from . import _junction
+
+try:
+    from numpy import bool_ as _numpy_bool
+except ImportError:  # pragma: no cover - numpy comes with the package
+    _numpy_bool = bool
+
+# A column number below 1 as the command line sees "0": refused with its message. (Written as
+# "-1" it would be taken for a column's name.)
+_NOT_A_COLUMN = "0"
+
+
+def _type_name(value):
+    return type(value).__name__
+
+
+def _is_bool(value):
+    return isinstance(value, (bool, _numpy_bool))
+
+
+def number_text(name, value):
+    """The option text of a number (int, float, numpy number) or of a str given as typed."""
+    if isinstance(value, str):
+        return value
+    if _is_bool(value) or not isinstance(value, numbers.Real):
+        raise TypeError("{} must be a number or a str, not {}".format(name, _type_name(value)))
+    if isinstance(value, numbers.Integral):
+        return str(int(value))
+    return repr(float(value))
+
+
+def _count_text(name, value):
+    """The text of a whole number: an int, or a str as typed."""
+    if isinstance(value, str):
+        return value
+    if _is_bool(value) or not isinstance(value, numbers.Integral):
+        raise TypeError("{} must be an int, not {}".format(name, _type_name(value)))
+    return str(int(value))
+
+
+def _column_text(name, value):
+    """A column by 1-based number (int) or by header name (str)."""
+    if isinstance(value, str):
+        return value
+    if _is_bool(value) or not isinstance(value, numbers.Integral):
+        raise TypeError(
+            "{} takes a column by number (int) or by name (str), not {}".format(
+                name, _type_name(value)
+            )
+        )
+    return str(int(value)) if value >= 1 else _NOT_A_COLUMN
+
+
+def _text(name, value):
+    if not isinstance(value, str):
+        raise TypeError("{} must be a str, not {}".format(name, _type_name(value)))
+    return value
+
+
+def _columns_text(columns):
+    if isinstance(columns, str):
+        return columns
+    if not isinstance(columns, (tuple, list)):
+        raise TypeError(
+            "columns takes (V, C), two column numbers or names, not " + _type_name(columns)
+        )
+    return ",".join(_column_text("columns", column) for column in columns)
+
+
+def _where_options(where):
+    if not isinstance(where, dict):
+        raise TypeError(
+            "where takes a dict {column: value or [values]}, not " + _type_name(where)
+        )
+    options = []
+    for column, wanted in where.items():
+        column_text = _column_text("where", column)
+        if "=" in column_text:
+            raise ValueError("where: a column name cannot hold '=': {!r}".format(column))
+        values = list(wanted) if isinstance(wanted, (tuple, list)) else [wanted]
+        if not values:
+            raise ValueError("where: no value given for column {!r}".format(column))
+        for value in values:
+            options.append(("--where", column_text + "=" + number_text("where", value)))
+    return options
+
+
+def _fit_range_text(fit_range):
+    if isinstance(fit_range, str):
+        return fit_range
+    if not isinstance(fit_range, (tuple, list)) or len(fit_range) != 2:
+        raise TypeError(
+            "fit_range takes (VMIN, VMAX) in volts or the text 'VMIN:VMAX', not {!r}".format(
+                fit_range
+            )
+        )
+    return ":".join(number_text("fit_range", limit) for limit in fit_range)
+
+
+def reading_options(columns, capacitance_unit, where, group_by, block, skip_bad_lines):
+    """The reader's options, in the order of junction-analyze's help."""
+    options = []
+    if columns is not None:
+        options.append(("--columns", _columns_text(columns)))
+    options.append(("--capacitance-unit", _text("capacitance_unit", capacitance_unit)))
+    if where is not None:
+        options.extend(_where_options(where))
+    if group_by is not None:
+        options.append(("--group-by", _column_text("group_by", group_by)))
+    if block is not None:
+        options.append(("--block", _count_text("block", block)))
+    if not _is_bool(skip_bad_lines):
+        raise TypeError("skip_bad_lines must be True or False, not " + _type_name(skip_bad_lines))
+    if skip_bad_lines:
+        options.append(("--skip-bad-lines", ""))
+    return options
+
+
+def analysis_options(
+    caller,
+    permittivity,
+    area,
+    area_m2,
+    temperature_K,
+    device,
+    fit_range,
+    straightness_percent,
+    profile_window,
+):
+    """The sample's and the analysis's options; exactly one of area and area_m2."""
+    if (area is None) == (area_m2 is None):
+        raise TypeError(
+            "{}() takes the contact area as area (a str with its unit, '0.785mm2') or as "
+            "area_m2 (a number of square metres): exactly one of them, not {}".format(
+                caller, "both" if area is not None else "neither"
+            )
+        )
+    if area is not None:
+        area_text = _text("area", area)
+    else:
+        if _is_bool(area_m2) or not isinstance(area_m2, numbers.Real):
+            raise TypeError("area_m2 must be a number, not " + _type_name(area_m2))
+        if not 0 < float(area_m2) < float("inf"):
+            raise ValueError("area_m2 must be a positive number of square metres, not {!r}".format(
+                area_m2
+            ))
+        area_text = number_text("area_m2", area_m2) + "m2"
+    options = [
+        ("--permittivity", number_text("permittivity", permittivity)),
+        ("--area", area_text),
+        ("--temperature", number_text("temperature_K", temperature_K)),
+        ("--device", _text("device", device)),
+    ]
+    if fit_range is not None:
+        options.append(("--fit-range", _fit_range_text(fit_range)))
+    options.append(("--straightness", number_text("straightness_percent", straightness_percent)))
+    options.append(("--profile-window", _count_text("profile_window", profile_window)))
+    return options
+
+
+def _utf8(text):
+    # A lone surrogate cannot be written as UTF-8: it stands as "?", and the message quotes it so.
+    return text.encode("utf-8", "replace")
+
+
+def compiled(options):
+    """The options applied by the core: ValueError with the command line's message if wrong."""
+    return _junction.Options([(_utf8(name), _utf8(value)) for name, value in options])
