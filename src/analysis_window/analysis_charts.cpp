@@ -182,11 +182,9 @@ void AnalysisCharts::ShowPoints(const std::vector<std::string>& titles,
             s.fitRange->SetPoints(std::move(p.inFitRange.x), std::move(p.inFitRange.y));
             s.ideal->SetPoints({}, {});
             s.line->SetPoints({}, {});
-            // What marking another fit range needs: the whole profile, with each point's
-            // voltage.
-            points_[g].depth_um = std::move(p.depth_um);
-            points_[g].density_cm3 = std::move(p.density_cm3);
-            points_[g].profileVoltage_V = std::move(p.profileVoltage_V);
+            // What marking another fit range needs: the profile's order.
+            points_[g].analysis = std::move(p.analysis);
+            points_[g].profileOrder = std::move(p.profileOrder);
         }
     }
     for (TChart* chart : charts_)
@@ -212,8 +210,10 @@ void AnalysisCharts::drawFits(const std::vector<std::optional<DrawnFit>>& fits, 
             s.line->SetPoints({}, {});
             s.ideal->SetPoints({}, {});
             if (markProfile) {
-                // No fit: every point of the profile outside a range.
-                s.profile->SetPoints(points_[g].depth_um, points_[g].density_cm3);
+                // No fit: every point of the profile outside a range (an empty one).
+                XYPoints inside, outside;
+                splitProfile(points_[g], 1, 0, inside, outside);
+                s.profile->SetPoints(std::move(outside.x), std::move(outside.y));
                 s.fitRange->SetPoints({}, {});
             }
             continue;

@@ -29,41 +29,54 @@ void layOutMeasured(const analysis::MeasuredTable& table, AnalysisJobResult& res
     }
 }
 
-// Each group's points and what dragging its fit range reads. The profile, put in depth order,
-// is laid out on a second thread beside the rest.
-void layOutAnalysed(const analysis::AnalysisReport& report, AnalysisJobResult& result) {
+// Each group's points and what dragging its fit range reads. The profile, put in depth order
+// and apart at the fit range, is laid out on a second thread beside the rest.
+void layOutAnalysed(const std::shared_ptr<const analysis::AnalysisReport>& report,
+                    AnalysisJobResult& result) {
     std::vector<const analysis::MeasuredCurve*> curves;
-    for (const analysis::GroupResult& group : report.groups) {
-        result.titles.push_back(report.grouped ? groupTitle(report.input, group.key)
-                                               : std::string());
+    for (const analysis::GroupResult& group : report->groups) {
+        if (group.analysis)
+            curves.push_back(&group.analysis->curve);
+    }
+    for (const analysis::GroupResult& group : report->groups) {
+        result.titles.push_back(report->grouped ? groupTitle(report->input, group.key)
+                                                : std::string());
         if (!group.analysis) {
             result.points.emplace_back();
             result.previewers.push_back(nullptr);
             result.depthRanges.push_back(nullptr);
             continue;
         }
-        const analysis::Analysis& analysis = *group.analysis;
-        auto profile = std::async(std::launch::async, [&analysis] {
+        // Shares the report's ownership: the profile's points refer to its arrays.
+        std::shared_ptr<const analysis::Analysis> analysis(report, &*group.analysis);
+        auto profile = std::async(std::launch::async, [analysis] {
             CurvePoints points;
-            addProfilePoints(analysis, points);
+            addProfileOrder(analysis, points);
+            splitProfile(points, analysis->fit.voltageMin_V, analysis->fit.voltageMax_V,
+                         points.inFitRange, points.outsideFitRange);
             return points;
         });
-        CurvePoints points = measuredPoints(analysis.curve);
+        // Without groups the snap voltages are this curve's, laid out while the profile is.
+        std::future<std::vector<double>> snaps;
+        if (report->groups.size() == 1)
+            snaps = std::async(std::launch::async, [&curves] { return snapVoltages(curves); });
+        CurvePoints points = measuredPoints(analysis->curve);
         result.previewers.push_back(std::make_unique<analysis::FitPreviewer>(
-            analysis.curve, analysis.sample, report.settings.temperature_K,
-            report.settings.device));
+            analysis->curve, analysis->sample, report->settings.temperature_K,
+            report->settings.device));
         result.depthRanges.push_back(
-            std::make_unique<DepthRanges>(analysis.curve, analysis.sample));
-        curves.push_back(&analysis.curve);
+            std::make_unique<DepthRanges>(analysis->curve, analysis->sample));
+        if (snaps.valid())
+            result.snapVoltages = snaps.get();
         CurvePoints fromProfile = profile.get();
-        points.depth_um = std::move(fromProfile.depth_um);
-        points.density_cm3 = std::move(fromProfile.density_cm3);
-        points.profileVoltage_V = std::move(fromProfile.profileVoltage_V);
-        splitProfile(points, analysis.fit.voltageMin_V, analysis.fit.voltageMax_V,
-                     points.inFitRange, points.outsideFitRange);
+        points.analysis = std::move(fromProfile.analysis);
+        points.profileOrder = std::move(fromProfile.profileOrder);
+        points.inFitRange = std::move(fromProfile.inFitRange);
+        points.outsideFitRange = std::move(fromProfile.outsideFitRange);
         result.points.push_back(std::move(points));
     }
-    result.snapVoltages = snapVoltages(curves);
+    if (report->groups.size() != 1)
+        result.snapVoltages = snapVoltages(curves);
 }
 
 }  // namespace
@@ -108,7 +121,7 @@ AnalysisJobResult runAnalysisJob(const AnalysisJob& job, ReadControl& control) {
             std::move(table), job.options.reading, job.options.settings, job.inputName));
         if (cancelled())
             return result;
-        layOutAnalysed(*result.report, result);
+        layOutAnalysed(result.report, result);
     } catch (const analysis::DataError& e) {
         result.error = job.inputName + ":" + std::to_string(e.line()) + ": " + e.message();
         result.report.reset();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 #include "analysis/large_arrays.h"
 
@@ -17,13 +18,26 @@ constexpr double kPicofaradsPerFarad = 1e12;
 
 CurvePoints measuredPoints(const analysis::MeasuredCurve& curve) {
     CurvePoints points;
-    analysis::reserveLarge(points.voltage_V, curve.size());
-    analysis::reserveLarge(points.capacitance_pF, curve.size());
-    for (std::size_t i = 0; i < curve.size(); ++i) {
-        const double c = curve.capacitance_F[i] * kPicofaradsPerFarad;
-        if (std::isfinite(c)) {
-            points.voltage_V.push_back(curve.voltage_V[i]);
-            points.capacitance_pF.push_back(c);
+    const std::size_t n = curve.size();
+    std::size_t finite = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        finite += std::isfinite(curve.capacitance_F[i] * kPicofaradsPerFarad) ? 1 : 0;
+    analysis::resizeLarge(points.voltage_V, finite);
+    analysis::resizeLarge(points.capacitance_pF, finite);
+    if (finite == n) {
+        // The common case, in loops the compiler can vectorise.
+        std::copy(curve.voltage_V.begin(), curve.voltage_V.begin() + static_cast<std::ptrdiff_t>(n),
+                  points.voltage_V.begin());
+        for (std::size_t i = 0; i < n; ++i)
+            points.capacitance_pF[i] = curve.capacitance_F[i] * kPicofaradsPerFarad;
+    } else {
+        std::size_t k = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double c = curve.capacitance_F[i] * kPicofaradsPerFarad;
+            if (std::isfinite(c)) {
+                points.voltage_V[k] = curve.voltage_V[i];
+                points.capacitance_pF[k++] = c;
+            }
         }
     }
     const auto v = curve.usableVoltage();
@@ -37,96 +51,116 @@ CurvePoints measuredPoints(const analysis::MeasuredCurve& curve) {
 
 namespace {
 
-// The order of positive finite values, ascending, equal values in their given order: a radix
-// sort of their bits (which order as the values do), sixteen bits a pass, passes in which every
-// value has the same digit left out. Linear in the count, where comparisons would take
-// n log n: a million depths are put in order on every analysis.
-std::vector<std::uint32_t> ascendingOrder(const std::vector<double>& values) {
-    const std::size_t n = values.size();
-    const auto keyOf = [&](std::uint32_t i) {
-        std::uint64_t key;
-        std::memcpy(&key, &values[i], sizeof key);
-        return key;
-    };
+// Ascending depth. Each point is sorted first by its depth rounded to float (rounding keeps the
+// order, and positive floats order as their bits) with its index in the low half of one 64-bit
+// key: a radix sort of sixteen bits a pass, two passes at most, passes in which every key has
+// the same digit left out. Runs of equal float keys are then put in the exact order. Linear in
+// the count, where comparisons would take n log n: a million depths are put in order on every
+// analysis.
+std::vector<std::uint32_t> depthOrder(const analysis::DopingProfile& profile, std::size_t count) {
+    std::vector<std::uint64_t> keys;
+    analysis::reserveLarge(keys, count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const double depth = profile.depth_um[i];
+        const double density = profile.density_cm3[i];
+        if (std::isfinite(depth) && depth > 0 && std::isfinite(density) && density > 0) {
+            const float rounded = static_cast<float>(depth);
+            std::uint32_t bits;
+            std::memcpy(&bits, &rounded, sizeof bits);
+            keys.push_back(std::uint64_t{bits} << 32 | static_cast<std::uint32_t>(i));
+        }
+    }
+    const std::size_t n = keys.size();
+    if (n > 1) {
+        std::vector<std::uint64_t> next;
+        analysis::resizeLarge(next, n);
+        std::vector<std::uint32_t> counts(1 << 16);
+        for (const int shift : {32, 48}) {
+            std::fill(counts.begin(), counts.end(), 0);
+            for (const std::uint64_t key : keys)
+                ++counts[(key >> shift) & 0xFFFF];
+            if (counts[(keys.front() >> shift) & 0xFFFF] == n)
+                continue;
+            std::uint32_t start = 0;
+            for (std::uint32_t& c : counts) {
+                const std::uint32_t here = c;
+                c = start;
+                start += here;
+            }
+            for (const std::uint64_t key : keys)
+                next[counts[(key >> shift) & 0xFFFF]++] = key;
+            keys.swap(next);
+        }
+    }
     std::vector<std::uint32_t> order;
     analysis::reserveLarge(order, n);
-    for (std::uint32_t i = 0; i < n; ++i)
-        order.push_back(i);
-    std::vector<std::uint32_t> next;
-    analysis::resizeLarge(next, n);
-    std::vector<std::uint32_t> counts(1 << 16);
-    for (int shift = 0; shift < 64; shift += 16) {
-        std::fill(counts.begin(), counts.end(), 0);
-        for (std::uint32_t i = 0; i < n; ++i)
-            ++counts[(keyOf(i) >> shift) & 0xFFFF];
-        if (n == 0 || counts[(keyOf(0) >> shift) & 0xFFFF] == n)
-            continue;
-        std::uint32_t start = 0;
-        for (std::uint32_t& count : counts) {
-            const std::uint32_t here = count;
-            count = start;
-            start += here;
-        }
-        for (const std::uint32_t i : order)
-            next[counts[(keyOf(i) >> shift) & 0xFFFF]++] = i;
-        order.swap(next);
+    for (const std::uint64_t key : keys)
+        order.push_back(static_cast<std::uint32_t>(key));
+    // Depths that round to one float: their exact order, equal depths by index as before.
+    const auto depthBefore = [&](std::uint32_t a, std::uint32_t b) {
+        return profile.depth_um[a] < profile.depth_um[b];
+    };
+    for (std::size_t k = 0; k < n;) {
+        std::size_t end = k + 1;
+        while (end < n && keys[end] >> 32 == keys[k] >> 32)
+            ++end;
+        if (end - k > 1)
+            std::stable_sort(order.begin() + static_cast<std::ptrdiff_t>(k),
+                             order.begin() + static_cast<std::ptrdiff_t>(end), depthBefore);
+        k = end;
     }
     return order;
 }
 
 }  // namespace
 
-CurvePoints analysedPoints(const analysis::Analysis& analysis) {
-    CurvePoints points = measuredPoints(analysis.curve);
-    addProfilePoints(analysis, points);
-    splitProfile(points, analysis.fit.voltageMin_V, analysis.fit.voltageMax_V, points.inFitRange,
-                 points.outsideFitRange);
+CurvePoints analysedPoints(std::shared_ptr<const analysis::Analysis> analysis) {
+    CurvePoints points = measuredPoints(analysis->curve);
+    const double minimum_V = analysis->fit.voltageMin_V;
+    const double maximum_V = analysis->fit.voltageMax_V;
+    addProfileOrder(std::move(analysis), points);
+    splitProfile(points, minimum_V, maximum_V, points.inFitRange, points.outsideFitRange);
     return points;
 }
 
-void addProfilePoints(const analysis::Analysis& analysis, CurvePoints& points) {
-    const analysis::DopingProfile& profile = analysis.profile;
-    const analysis::MeasuredCurve& curve = analysis.curve;
-    const std::size_t count = std::min(profile.depth_um.size(), profile.density_cm3.size());
-    std::vector<double> depth;
-    std::vector<std::uint32_t> index;
-    analysis::reserveLarge(depth, count);
-    analysis::reserveLarge(index, count);
-    for (std::size_t i = 0; i < count; ++i) {
-        if (std::isfinite(profile.depth_um[i]) && profile.depth_um[i] > 0 &&
-            std::isfinite(profile.density_cm3[i]) && profile.density_cm3[i] > 0) {
-            depth.push_back(profile.depth_um[i]);
-            index.push_back(static_cast<std::uint32_t>(i));
-        }
-    }
-    const std::vector<std::uint32_t> order = ascendingOrder(depth);
-    analysis::reserveLarge(points.depth_um, order.size());
-    analysis::reserveLarge(points.density_cm3, order.size());
-    analysis::reserveLarge(points.profileVoltage_V, order.size());
-    for (const std::uint32_t k : order) {
-        const std::size_t i = index[k];
-        points.depth_um.push_back(depth[k]);
-        points.density_cm3.push_back(profile.density_cm3[i]);
-        points.profileVoltage_V.push_back(curve.voltage_V[i]);
-    }
+void addProfileOrder(std::shared_ptr<const analysis::Analysis> analysis, CurvePoints& points) {
+    const analysis::DopingProfile& profile = analysis->profile;
+    const std::size_t count = std::min(
+        {profile.depth_um.size(), profile.density_cm3.size(), analysis->curve.voltage_V.size()});
+    points.profileOrder = depthOrder(profile, count);
+    points.analysis = std::move(analysis);
+}
+
+ProfilePoint profilePoint(const CurvePoints& points, std::size_t k) {
+    const std::uint32_t i = points.profileOrder[k];
+    return {points.analysis->profile.depth_um[i], points.analysis->profile.density_cm3[i],
+            points.analysis->curve.voltage_V[i]};
 }
 
 void splitProfile(const CurvePoints& points, double minimum_V, double maximum_V, XYPoints& inside,
                   XYPoints& outside) {
-    const std::vector<double>& voltage = points.profileVoltage_V;
-    std::size_t within = 0;
-    for (const double v : voltage)
-        within += v >= minimum_V && v <= maximum_V ? 1 : 0;
     inside = {};
     outside = {};
+    if (!points.analysis)
+        return;
+    const std::vector<double>& voltage = points.analysis->curve.voltage_V;
+    const std::vector<double>& depth = points.analysis->profile.depth_um;
+    const std::vector<double>& density = points.analysis->profile.density_cm3;
+    const std::vector<std::uint32_t>& order = points.profileOrder;
+    std::size_t within = 0;
+    for (const std::uint32_t i : order)
+        within += voltage[i] >= minimum_V && voltage[i] <= maximum_V ? 1 : 0;
     analysis::reserveLarge(inside.x, within);
     analysis::reserveLarge(inside.y, within);
-    analysis::reserveLarge(outside.x, voltage.size() - within);
-    analysis::reserveLarge(outside.y, voltage.size() - within);
-    for (std::size_t i = 0; i < voltage.size(); ++i) {
+    analysis::reserveLarge(outside.x, order.size() - within);
+    analysis::reserveLarge(outside.y, order.size() - within);
+    for (const std::uint32_t i : order) {
+        // A refit may have recomputed the profile: a point that lost its density is left out.
+        if (!(density[i] > 0) || !std::isfinite(density[i]))
+            continue;
         XYPoints& side = voltage[i] >= minimum_V && voltage[i] <= maximum_V ? inside : outside;
-        side.x.push_back(points.depth_um[i]);
-        side.y.push_back(points.density_cm3[i]);
+        side.x.push_back(depth[i]);
+        side.y.push_back(density[i]);
     }
 }
 
@@ -272,6 +306,13 @@ std::optional<std::pair<double, double>> DepthRanges::within(double minimum_V,
 
 std::vector<double> snapVoltages(const std::vector<const analysis::MeasuredCurve*>& curves) {
     std::vector<double> voltages;
+    if (curves.size() == 1) {
+        // One curve (no groups): its voltages are in order already.
+        const auto v = curves.front()->usableVoltage();
+        analysis::reserveLarge(voltages, v.size());
+        std::unique_copy(v.begin(), v.end(), std::back_inserter(voltages));
+        return voltages;
+    }
     for (const analysis::MeasuredCurve* curve : curves) {
         const auto v = curve->usableVoltage();
         const std::size_t middle = voltages.size();

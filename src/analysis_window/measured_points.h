@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -20,10 +22,10 @@ struct CurvePoints {
     // Mott-Schottky: the usable points.
     std::vector<double> usableVoltage_V;
     std::vector<double> inverseSquare_per_F2;
-    // The profile: the points that have a density, by ascending depth, each with its voltage.
-    std::vector<double> depth_um;
-    std::vector<double> density_cm3;
-    std::vector<double> profileVoltage_V;
+    // The profile: the analysis it belongs to and the indices of its points that have a density,
+    // by ascending depth (the analysis's own arrays are not copied).
+    std::shared_ptr<const analysis::Analysis> analysis;
+    std::vector<std::uint32_t> profileOrder;
     // Those points apart: inside the fit range, and outside it.
     struct {
         std::vector<double> x;
@@ -33,13 +35,21 @@ struct CurvePoints {
 
 // The measured points alone, for a curve not analysed (the sample is not known yet).
 CurvePoints measuredPoints(const analysis::MeasuredCurve& curve);
-// The profile's points, in depth order.
-void addProfilePoints(const analysis::Analysis& analysis, CurvePoints& points);
+// The profile's points that have a density, in depth order.
+void addProfileOrder(std::shared_ptr<const analysis::Analysis> analysis, CurvePoints& points);
 // Both, and the profile's points apart inside and outside the fit range.
-CurvePoints analysedPoints(const analysis::Analysis& analysis);
+CurvePoints analysedPoints(std::shared_ptr<const analysis::Analysis> analysis);
+
+// The k-th point of the profile in depth order.
+struct ProfilePoint {
+    double depth_um = 0;
+    double density_cm3 = 0;
+    double voltage_V = 0;
+};
+ProfilePoint profilePoint(const CurvePoints& points, std::size_t k);
 
 // The profile points whose voltage lies in [minimum_V, maximum_V] (a fit range), and the others,
-// each by ascending depth.
+// each by ascending depth. A range with minimum_V > maximum_V holds none.
 using XYPoints = decltype(CurvePoints::inFitRange);
 void splitProfile(const CurvePoints& points, double minimum_V, double maximum_V, XYPoints& inside,
                   XYPoints& outside);

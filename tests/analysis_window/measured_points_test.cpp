@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <memory>
 
 namespace junction {
 namespace {
@@ -63,46 +65,94 @@ analysis::Analysis uniformDiode() {
 }
 
 TEST(MeasuredPoints, EachChartGetsItsPointsInItsOrder) {
-    const analysis::Analysis analysis = uniformDiode();
+    const auto analysis = std::make_shared<const analysis::Analysis>(uniformDiode());
     const CurvePoints points = analysedPoints(analysis);
     // C-V: every finite capacitance, the negative one too, in picofarads.
     EXPECT_EQ(points.voltage_V.size(), 20u);
     EXPECT_EQ(std::count(points.voltage_V.begin(), points.voltage_V.end(), -5 + 0.25 * 3), 0);
-    EXPECT_DOUBLE_EQ(points.capacitance_pF.front(), analysis.curve.capacitance_F.front() * 1e12);
+    EXPECT_DOUBLE_EQ(points.capacitance_pF.front(), analysis->curve.capacitance_F.front() * 1e12);
     // Mott-Schottky: the usable points only.
     EXPECT_EQ(points.usableVoltage_V.size(), 19u);
     // The profile: ascending depth, each point with its voltage; ascending depth is falling
     // capacitance, so the voltages fall.
-    ASSERT_FALSE(points.depth_um.empty());
-    EXPECT_TRUE(std::is_sorted(points.depth_um.begin(), points.depth_um.end()));
-    EXPECT_TRUE(std::is_sorted(points.profileVoltage_V.rbegin(), points.profileVoltage_V.rend()));
-    for (std::size_t i = 0; i < points.depth_um.size(); ++i) {
-        const auto at = std::find(analysis.curve.voltage_V.begin(), analysis.curve.voltage_V.end(),
-                                  points.profileVoltage_V[i]);
-        const std::size_t index = static_cast<std::size_t>(at - analysis.curve.voltage_V.begin());
-        EXPECT_EQ(points.depth_um[i], analysis.profile.depth_um[index]);
-        EXPECT_EQ(points.density_cm3[i], analysis.profile.density_cm3[index]);
+    ASSERT_FALSE(points.profileOrder.empty());
+    std::vector<double> depths, voltages;
+    for (std::size_t k = 0; k < points.profileOrder.size(); ++k) {
+        const ProfilePoint point = profilePoint(points, k);
+        const auto at = std::find(analysis->curve.voltage_V.begin(),
+                                  analysis->curve.voltage_V.end(), point.voltage_V);
+        const std::size_t index = static_cast<std::size_t>(at - analysis->curve.voltage_V.begin());
+        EXPECT_EQ(point.depth_um, analysis->profile.depth_um[index]);
+        EXPECT_EQ(point.density_cm3, analysis->profile.density_cm3[index]);
+        depths.push_back(point.depth_um);
+        voltages.push_back(point.voltage_V);
     }
+    EXPECT_TRUE(std::is_sorted(depths.begin(), depths.end()));
+    EXPECT_TRUE(std::is_sorted(voltages.rbegin(), voltages.rend()));
 
     XYPoints inside, outside;
     splitProfile(points, -2, -1, inside, outside);
     // -2, -1.75, -1.5, -1.25, -1.
     EXPECT_EQ(inside.x.size(), 5u);
-    EXPECT_EQ(inside.x.size() + outside.x.size(), points.depth_um.size());
+    EXPECT_EQ(inside.x.size() + outside.x.size(), points.profileOrder.size());
     EXPECT_TRUE(std::is_sorted(inside.x.begin(), inside.x.end()));
     EXPECT_TRUE(std::is_sorted(outside.x.begin(), outside.x.end()));
     // The analysis's own fit range: every point of the profile inside.
-    EXPECT_EQ(points.inFitRange.x.size(), points.depth_um.size());
+    EXPECT_EQ(points.inFitRange.x.size(), points.profileOrder.size());
     EXPECT_TRUE(points.outsideFitRange.x.empty());
+    // An empty range: every point outside.
+    splitProfile(points, 1, 0, inside, outside);
+    EXPECT_TRUE(inside.x.empty());
+    EXPECT_EQ(outside.x, depths);
 }
 
-TEST(MeasuredPoints, AProfileOutOfDepthOrderIsSortedByDepth) {
-    // Capacitance up and down with the voltage: the depths come back and forth.
-    const analysis::Analysis analysis = diode(
-        {-4, -3, -2, -1, 0, 1, 2}, {1e-10, 1.2e-10, 1.1e-10, 1.3e-10, 1.25e-10, 1.5e-10, 1.45e-10});
-    const CurvePoints points = analysedPoints(analysis);
-    EXPECT_TRUE(std::is_sorted(points.depth_um.begin(), points.depth_um.end()));
-    EXPECT_EQ(points.depth_um.size(), points.profileVoltage_V.size());
+// The depth order against a comparison sort, on depths that defeat a sort by rounded keys:
+// depths one float apart and closer, equal depths (kept in their given order), depths spread
+// over decades, and points without a density or a depth, which are left out.
+TEST(MeasuredPoints, TheProfileIsInExactDepthOrder) {
+    const double kInf = std::numeric_limits<double>::infinity();
+    const double d = 1.0;
+    const double ulp = std::nextafter(d, 2.0) - d;
+    struct Case {
+        const char* name;
+        std::vector<double> depth;
+        std::vector<double> density;
+    } const cases[] = {
+        {"back and forth", {3, 1, 2, 5, 4, 0.5, 6}, {}},
+        {"within one float",
+         {d + 4 * ulp, d + ulp, d, d + 3 * ulp, d + 2 * ulp, d + 1e-7, d - ulp, d + 1e-9},
+         {}},
+        {"equal depths", {2, 1, 2, 1, 2, 1, 0.5}, {}},
+        {"decades", {1e-3, 1e5, 1e-1, 1e3, 1e1, 7e2, 3e-2}, {}},
+        {"no density or depth",
+         {2, 1, kNaN, 4, -1, 0, 3, kInf},
+         {1e16, kNaN, 1e16, 0, 1e16, 1e16, -1e16, 1e16}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        analysis::Analysis analysis = uniformDiode();
+        const std::size_t n = c.depth.size();
+        analysis.curve.voltage_V.resize(n);
+        for (std::size_t i = 0; i < n; ++i)
+            analysis.curve.voltage_V[i] = -static_cast<double>(i);
+        analysis.profile.depth_um = c.depth;
+        analysis.profile.density_cm3 = c.density.empty() ? std::vector<double>(n, 1e16) : c.density;
+        std::vector<std::uint32_t> expected;
+        for (std::uint32_t i = 0; i < n; ++i) {
+            const double depth = c.depth[i], density = analysis.profile.density_cm3[i];
+            if (std::isfinite(depth) && depth > 0 && std::isfinite(density) && density > 0)
+                expected.push_back(i);
+        }
+        std::stable_sort(expected.begin(), expected.end(),
+                         [&](std::uint32_t a, std::uint32_t b) { return c.depth[a] < c.depth[b]; });
+        CurvePoints points;
+        addProfileOrder(std::make_shared<const analysis::Analysis>(std::move(analysis)), points);
+        EXPECT_EQ(points.profileOrder, expected);
+        XYPoints inside, outside;
+        splitProfile(points, -1e9, 1e9, inside, outside);
+        EXPECT_TRUE(std::is_sorted(inside.x.begin(), inside.x.end()));
+        EXPECT_EQ(inside.x.size(), expected.size());
+    }
 }
 
 TEST(MeasuredPoints, TheIdealCurveStaysWithinTheMeasuredCapacitances) {
