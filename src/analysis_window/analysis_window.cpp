@@ -519,7 +519,7 @@ void AnalysisWindow::rangeDragged(double lo, double hi, bool finished) {
     if (!report_)
         return;
     dragged_ = BandRange{lo, hi};
-    settings_->ShowFitRange(roundTripText(lo), roundTripText(hi));
+    settings_->ShowFitRange(fieldText(lo), fieldText(hi));
     settings_->ShowProblem(Setting::FitRange, {});
     lastTexts_ = settings_->Texts();
     if (finished) {
@@ -559,7 +559,7 @@ void AnalysisWindow::rangeDragged(double lo, double hi, bool finished) {
 void AnalysisWindow::fitDraggedRange() {
     if (!dragged_ || !report_)
         return;
-    const std::string range = roundTripText(dragged_->lo) + ":" + roundTripText(dragged_->hi);
+    const std::string range = fieldText(dragged_->lo) + ":" + fieldText(dragged_->hi);
     analysis::AnalysisOptions options = shownOptions_;
     std::string problem;
     if (!analysis::applyAnalysisOption("--fit-range", range, options, problem)) {

@@ -342,8 +342,8 @@ void SettingsPanel::ShowTableChoices(const analysis::MeasuredTable& table) {
 void SettingsPanel::ShowAutomaticFitRange(double minimum_V, double maximum_V) {
     if (!automaticFitRangeBox->isChecked())
         return;
-    fitMinimumEdit->setText(text(roundTripText(minimum_V)));
-    fitMaximumEdit->setText(text(roundTripText(maximum_V)));
+    fitMinimumEdit->setText(text(fieldText(minimum_V)));
+    fitMaximumEdit->setText(text(fieldText(maximum_V)));
 }
 
 void SettingsPanel::ShowFitRange(const std::string& minimum, const std::string& maximum) {

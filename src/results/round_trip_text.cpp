@@ -21,4 +21,8 @@ std::string roundTripText(double x) {
     return text;
 }
 
+std::string fieldText(double x) {
+    return roundTripText(x == 0 ? 0.0 : x);
+}
+
 }  // namespace junction

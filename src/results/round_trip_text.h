@@ -9,5 +9,8 @@ namespace junction {
 // "inf" and "-inf".
 void appendRoundTripText(std::string& out, double x);
 std::string roundTripText(double x);
+// The same for a field a user reads and edits: a zero of either sign is "0" (a measured "-0.00"
+// would otherwise show as "-0").
+std::string fieldText(double x);
 
 }  // namespace junction

@@ -312,6 +312,17 @@ TEST_F(AnalysisWindowTest, AWrongSettingIsMarkedInTheCommandLinesWordsAndTheResu
 // An edge of the band follows the mouse in steps of the measured voltages: the fields, the
 // previewed results and the charts follow; when the mouse rests or lets go, the results are the
 // command line's for that range.
+// A sweep that starts at "-0.00": the automatic range's fields show 0, not -0.
+TEST_F(AnalysisWindowTest, TheRangeFieldsShowAZeroOfEitherSignAsZero) {
+    show();
+    open(fixture("reverse_bias_positive.csv"));
+    const double minimum = window->Report()->groups[0].analysis->fit.voltageMin_V;
+    ASSERT_EQ(minimum, 0.0);
+    EXPECT_TRUE(std::signbit(minimum));
+    EXPECT_EQ(plain(window->Settings()->fitMinimumEdit->text()), "0");
+    EXPECT_EQ(plain(window->Settings()->fitMaximumEdit->text()), "5");
+}
+
 TEST_F(AnalysisWindowTest, DraggingARangeEdgeSetsTheRangeTheFieldsAndTheFit) {
     show();
     open(fixture("two_step.csv"));
@@ -336,8 +347,8 @@ TEST_F(AnalysisWindowTest, DraggingARangeEdgeSetsTheRangeTheFieldsAndTheFit) {
     EXPECT_NEAR(moved.hi * 20, std::round(moved.hi * 20), 1e-9);
     SettingsPanel& settings = *window->Settings();
     EXPECT_FALSE(settings.automaticFitRangeBox->isChecked());
-    EXPECT_EQ(plain(settings.fitMinimumEdit->text()), roundTripText(moved.lo));
-    EXPECT_EQ(plain(settings.fitMaximumEdit->text()), roundTripText(moved.hi));
+    EXPECT_EQ(plain(settings.fitMinimumEdit->text()), fieldText(moved.lo));
+    EXPECT_EQ(plain(settings.fitMaximumEdit->text()), fieldText(moved.hi));
     EXPECT_NE(results().find("(moving: the full fit when the mouse rests)"), std::string::npos);
     EXPECT_NE(line.XValues(), lineBefore);
     EXPECT_EQ(window->Charts()->Capacitance()->Band(), moved);

@@ -29,6 +29,11 @@ TEST(RoundTripText, ShortestFormThatReadsBack) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(roundTripText(c.value), c.text);
     }
+    // Fields: the same but for the sign of zero.
+    EXPECT_EQ(fieldText(-0.0), "0");
+    EXPECT_EQ(fieldText(0.0), "0");
+    EXPECT_EQ(fieldText(-1e-300), "-1e-300");
+    EXPECT_EQ(fieldText(-2.5), "-2.5");
 }
 
 }  // namespace
