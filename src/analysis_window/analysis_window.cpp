@@ -427,8 +427,11 @@ void AnalysisWindow::jobFailed(Trigger trigger, Setting setting, const AnalysisJ
             settings_->ShowProblem(trigger == Trigger::FitRange ? Setting::FitRange : setting,
                                    result.error);
             setStatus(qtext(result.error));
-            if (trigger == Trigger::FitRange && report_)
+            if (trigger == Trigger::FitRange && report_) {
+                // The dragged range's preview goes: the last good analysis is shown again.
                 showFits(true);
+                showResultsText();
+            }
             break;
     }
 }
@@ -564,6 +567,8 @@ void AnalysisWindow::fitDraggedRange() {
     std::string problem;
     if (!analysis::applyAnalysisOption("--fit-range", range, options, problem)) {
         settings_->ShowProblem(Setting::FitRange, problem);
+        showFits(true);
+        showResultsText();
         return;
     }
     if (!jobs_->Busy() && refitReport(*report_, options.settings)) {

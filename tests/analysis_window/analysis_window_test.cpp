@@ -17,10 +17,13 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -312,6 +315,237 @@ TEST_F(AnalysisWindowTest, AWrongSettingIsMarkedInTheCommandLinesWordsAndTheResu
 // An edge of the band follows the mouse in steps of the measured voltages: the fields, the
 // previewed results and the charts follow; when the mouse rests or lets go, the results are the
 // command line's for that range.
+// Whatever a user types, picks, ticks or drags, in any order: no box, no crash, no hang, and
+// whenever the command copied from the window succeeds, the window shows what it prints.
+TEST_F(AnalysisWindowTest, WhateverIsTypedTheWindowShowsTheCommandLinesResults) {
+    show();
+    open(fixture("interleaved_frequencies.csv"));
+    SettingsPanel& settings = *window->Settings();
+    const std::vector<QString> texts = {
+        "",
+        "x",
+        "-0",
+        "0",
+        "1e400",
+        "-1e400",
+        "nan",
+        "inf",
+        "1,5",
+        " 12 ",
+        "11.9",
+        "１１．９",
+        "3abc",
+        "1e-300",
+        "-5",
+        "3",
+        "-2.5",
+        "7",
+        "1",
+        "2",
+        "V",
+        "Cp",
+        "Freq",
+        "Freq=1e4",
+        "V,Cp",
+        "9",
+        "<b>x</b>",
+        "99999999999999999999",
+        QString(300, QChar('9')),
+    };
+    // Each field with values it takes; the texts above are tried in every field too.
+    const struct {
+        QLineEdit* edit;
+        std::vector<QString> good;
+    } edits[] = {
+        {settings.permittivityEdit, {"11.9", "12", "3.5"}},
+        {settings.areaEdit, {"0.785", "1", "2e-1"}},
+        {settings.temperatureEdit, {"300", "77", ""}},
+        {settings.fitMinimumEdit, {"-4", "-3", ""}},
+        {settings.fitMaximumEdit, {"-1", "0", ""}},
+        {settings.straightnessEdit, {"5", "10", ""}},
+        {settings.profileWindowEdit, {"5", "3", "7", ""}},
+        {settings.voltageColumnBox->lineEdit(), {"V", "1"}},
+        {settings.capacitanceColumnBox->lineEdit(), {"Cp", "3"}},
+        {settings.whereBox->lineEdit(), {"", "Freq=1e4", "Freq=1000"}},
+        {settings.groupByBox->lineEdit(), {"", "Freq"}},
+    };
+    QComboBox* const lists[] = {settings.areaUnitBox,        settings.deviceBox,
+                                settings.voltageColumnBox,   settings.capacitanceColumnBox,
+                                settings.capacitanceUnitBox, settings.blockBox,
+                                settings.whereBox,           settings.groupByBox};
+    QCheckBox* const boxes_[] = {settings.skipBadLinesBox, settings.automaticFitRangeBox};
+    std::mt19937 random(2026);
+    const auto any = [&](std::size_t count) {
+        return std::uniform_int_distribution<std::size_t>(0, count - 1)(random);
+    };
+    // Every other step a user mends the first setting marked wrong.
+    const auto mend = [&] {
+        const SettingsReading reading = readSettingTexts(settings.Texts());
+        for (std::size_t i = 0; i < kSettingCount; ++i) {
+            if (reading.problems[i].empty())
+                continue;
+            std::vector<std::size_t> fields;
+            switch (static_cast<Setting>(i)) {
+                case Setting::Permittivity:
+                    fields = {0};
+                    break;
+                case Setting::Area:
+                    fields = {1};
+                    break;
+                case Setting::Temperature:
+                    fields = {2};
+                    break;
+                case Setting::FitRange:
+                    fields = {3, 4};
+                    break;
+                case Setting::Straightness:
+                    fields = {5};
+                    break;
+                case Setting::ProfileWindow:
+                    fields = {6};
+                    break;
+                case Setting::Columns:
+                    fields = {7, 8};
+                    break;
+                case Setting::Where:
+                    fields = {9};
+                    break;
+                case Setting::GroupBy:
+                    fields = {10};
+                    break;
+                default:
+                    break;
+            }
+            for (const std::size_t f : fields)
+                type(edits[f].edit, edits[f].good.front());
+            if (fields.empty()) {
+                auto* list = qobject_cast<QComboBox*>(settings.Control(static_cast<Setting>(i)));
+                if (list != nullptr && list->count() > 0) {
+                    list->setCurrentIndex(0);
+                    emit list->activated(0);
+                    settle();
+                }
+            }
+            return;
+        }
+    };
+    int compared = 0, invalid = 0, refused = 0;
+    for (int step = 0; step < 160; ++step) {
+        SCOPED_TRACE(step);
+        switch (step % 2 == 1 ? 10 : any(10)) {
+            case 10:
+                mend();
+                break;
+            case 0:
+            case 1:
+            case 2:
+            case 3: {
+                const auto& field = edits[any(std::size(edits))];
+                QLineEdit* edit = field.edit;
+                const QString& text =
+                    any(3) == 0 ? texts[any(texts.size())] : field.good[any(field.good.size())];
+                if (!edit->isEnabled())
+                    break;
+                if (std::all_of(text.begin(), text.end(),
+                                [](QChar c) { return c.unicode() < 128; })) {
+                    type(edit, text);
+                } else {
+                    // What an input method gives: the test's keys are ASCII only.
+                    edit->setFocus();
+                    edit->selectAll();
+                    edit->insert(text);
+                    emit edit->textEdited(edit->text());
+                    settle();
+                }
+                break;
+            }
+            case 4:
+            case 5: {
+                QComboBox* list = lists[any(std::size(lists))];
+                if (list->isEnabled() && list->count() > 0) {
+                    const int index =
+                        static_cast<int>(any(static_cast<std::size_t>(list->count())));
+                    list->setCurrentIndex(index);
+                    emit list->activated(index);
+                    settle();
+                }
+                break;
+            }
+            case 6: {
+                QCheckBox* box = boxes_[any(std::size(boxes_))];
+                if (box->isEnabled())
+                    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+                settle();
+                break;
+            }
+            default: {
+                // A left drag somewhere over the chart (new groups give new charts): an edge of
+                // the band, or a zoom.
+                TChart& chart = *window->Charts()->MottSchottky();
+                const QRect plot = chart.Layout().plot;
+                const auto x = [&] {
+                    return plot.left() +
+                           static_cast<int>(any(static_cast<std::size_t>(plot.width())));
+                };
+                const int y = plot.top() + plot.height() / 2;
+                QTest::mousePress(&chart, Qt::LeftButton, {}, QPoint(x(), y));
+                QTest::mouseMove(&chart, QPoint(x(), y + 5));
+                QTest::mouseRelease(&chart, Qt::LeftButton, {}, QPoint(x(), y + 10));
+                settle();
+                QTest::qWait(200);
+                settle();
+                break;
+            }
+        }
+        ASSERT_TRUE(boxes->boxes.empty()) << plain(boxes->boxes.front().text);
+        if (!readSettingTexts(settings.Texts()).valid()) {
+            ++invalid;
+            continue;
+        }
+        const std::string command = window->CommandText();
+        const std::string prefix = "junction-analyze ";
+        ASSERT_TRUE(command.starts_with(prefix));
+        const std::string out = testing::tempPath("random.out");
+        const int status =
+            std::system((testing::shellQuote(testing::programPath("junction-analyze")) + " " +
+                         command.substr(prefix.size()) + " >" + out + " 2>/dev/null")
+                            .c_str());
+        if (status != 0) {
+            ++refused;
+            continue;
+        }
+        EXPECT_EQ(results(), testing::readFile(out)) << command;
+        ++compared;
+    }
+    // The walk must have reached analysable settings often enough to mean something.
+    EXPECT_GE(compared, 20) << invalid << " steps with wrong settings, " << refused
+                            << " refused by the command line";
+}
+
+// A range dragged too narrow to fit (two voltages 0.2 V apart): marked at its fields, and the
+// preview of it gives way to the last results again, with their band.
+TEST_F(AnalysisWindowTest, ARangeDraggedTooNarrowIsMarkedAndTheResultsStay) {
+    show();
+    open(fixture("reverse_bias_positive.csv"));
+    const std::string before = results();
+    TChart& chart = *window->Charts()->MottSchottky();
+    ASSERT_TRUE(chart.Band());
+    const BandRange band = *chart.Band();
+    const ChartLayout layout = chart.Layout();
+    const int y = layout.plot.center().y();
+    const QPoint edge(layout.BottomMap().pixel(band.hi) - 1, y);
+    const QPoint to(layout.BottomMap().pixel(band.lo + 0.1), y);
+    QTest::mousePress(&chart, Qt::LeftButton, {}, edge);
+    QTest::mouseMove(&chart, to);
+    EXPECT_NE(results(), before);
+    QTest::mouseRelease(&chart, Qt::LeftButton, {}, to);
+    settle();
+    EXPECT_FALSE(window->Settings()->Problem(Setting::FitRange).empty());
+    EXPECT_EQ(results(), before);
+    EXPECT_EQ(chart.Band(), band);
+    EXPECT_TRUE(boxes->boxes.empty());
+}
+
 // A sweep that starts at "-0.00": the automatic range's fields show 0, not -0.
 TEST_F(AnalysisWindowTest, TheRangeFieldsShowAZeroOfEitherSignAsZero) {
     show();
