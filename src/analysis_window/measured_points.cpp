@@ -241,15 +241,23 @@ XYPoints idealCurve(const analysis::MottSchottkyFit& fit, const analysis::Sample
     return curve;
 }
 
+namespace {
+
+// The usable points with minimum_V <= V <= maximum_V: [first, end) of the usable arrays.
+std::pair<std::size_t, std::size_t> usableWithin(const analysis::MeasuredCurve& curve,
+                                                 double minimum_V, double maximum_V) {
+    const auto v = curve.usableVoltage();
+    return {static_cast<std::size_t>(std::lower_bound(v.begin(), v.end(), minimum_V) - v.begin()),
+            static_cast<std::size_t>(std::upper_bound(v.begin(), v.end(), maximum_V) - v.begin())};
+}
+
+}  // namespace
+
 std::optional<std::pair<double, double>> depthRangeWithin(const analysis::MeasuredCurve& curve,
                                                           const analysis::Sample& sample,
                                                           double minimum_V, double maximum_V) {
-    const auto v = curve.usableVoltage();
     const auto c = curve.usableCapacitance();
-    const std::size_t first =
-        static_cast<std::size_t>(std::lower_bound(v.begin(), v.end(), minimum_V) - v.begin());
-    const std::size_t end =
-        static_cast<std::size_t>(std::upper_bound(v.begin(), v.end(), maximum_V) - v.begin());
+    const auto [first, end] = usableWithin(curve, minimum_V, maximum_V);
     if (first >= end)
         return std::nullopt;
     const auto [smallest, largest] = std::minmax_element(c.begin() + first, c.begin() + end);
@@ -271,12 +279,8 @@ DepthRanges::DepthRanges(const analysis::MeasuredCurve& curve, const analysis::S
 
 std::optional<std::pair<double, double>> DepthRanges::within(double minimum_V,
                                                              double maximum_V) const {
-    const auto v = curve_.usableVoltage();
     const auto c = curve_.usableCapacitance();
-    const std::size_t first =
-        static_cast<std::size_t>(std::lower_bound(v.begin(), v.end(), minimum_V) - v.begin());
-    const std::size_t end =
-        static_cast<std::size_t>(std::upper_bound(v.begin(), v.end(), maximum_V) - v.begin());
+    const auto [first, end] = usableWithin(curve_, minimum_V, maximum_V);
     if (first >= end)
         return std::nullopt;
     double smallest = c[first];
