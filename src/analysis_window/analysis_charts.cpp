@@ -109,12 +109,11 @@ AnalysisCharts::AnalysisCharts(QWidget* parent) : QWidget(parent) {
 }
 
 void AnalysisCharts::rebuild(const std::vector<std::string>& titles, bool analysed) {
-    // A chart keeps its series for good: another set of series is another chart.
-    for (int i = 0; i < 3; ++i) {
-        TChart* fresh = makeChart(kChartTexts[i], this).release();
-        delete layout_->replaceWidget(charts_[i], fresh);
-        delete charts_[i];
-        charts_[i] = fresh;
+    // Another set of series in the same charts: a chart's menu or file dialog may be open while
+    // a reading ends, and the chart under it must stay.
+    for (TChart* chart : charts_) {
+        chart->ClearSeries();
+        chart->UndoZoom();
     }
     const bool grouped = titles.size() > 1 || (!titles.empty() && !titles.front().empty());
     const auto named = [&](std::size_t g, const char* alone, const char* suffix) {

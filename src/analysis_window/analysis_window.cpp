@@ -234,7 +234,9 @@ void AnalysisWindow::fillRecentMenu() {
     recentMenu_->clear();
     const QStringList files = recentFiles();
     for (const QString& file : files) {
-        QAction* action = recentMenu_->addAction(file);
+        // An action's text takes & as a shortcut marker: a path shows as it is.
+        QAction* action =
+            recentMenu_->addAction(QString(file).replace(QLatin1Char('&'), QStringLiteral("&&")));
         connect(action, &QAction::triggered, this,
                 [this, file] { RunGuarded([&] { OpenFile(file); }); });
     }
@@ -282,6 +284,8 @@ void AnalysisWindow::OpenFile(const QString& path) {
 void AnalysisWindow::Reload() {
     if (path_.isEmpty())
         return;
+    // The file shown is read again: a file on its way in is given up.
+    opening_.clear();
     const SettingsReading reading = readSettingTexts(settings_->Texts());
     AnalysisJob job;
     job.path = path_.toStdString();
@@ -585,7 +589,9 @@ void AnalysisWindow::fitDraggedRange() {
 }
 
 void AnalysisWindow::SaveResults() {
-    if (!report_)
+    // The results of now: a reading may end while the dialog is open.
+    const std::shared_ptr<const analysis::AnalysisReport> report = report_;
+    if (!report)
         return;
     const QString base = QFileInfo(path_).completeBaseName();
     const QStringList filters = {QStringLiteral("JSON (*.json)"), QStringLiteral("CSV (*.csv)"),
@@ -599,7 +605,7 @@ void AnalysisWindow::SaveResults() {
     if (QFileInfo(path).suffix().isEmpty())
         path += QLatin1Char('.') + QLatin1String(kSuffixes[std::clamp(answer.filter, 0, 2)]);
     std::ostringstream out;
-    analysis::writeReport(analysis::outputFormatOfFile(path.toStdString()), *report_, out);
+    analysis::writeReport(analysis::outputFormatOfFile(path.toStdString()), *report, out);
     const std::string bytes = out.str();
     saveFileContents(path, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
     setStatus(QStringLiteral("保存しました: %1").arg(path));

@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPalette>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -275,7 +276,9 @@ void SettingsPanel::ShowProblem(Setting setting, const std::string& problem) {
             palette.setColor(QPalette::Base, QColor(255, 222, 222));
             palette.setColor(QPalette::Button, QColor(255, 222, 222));
             control->setPalette(palette);
-            control->setToolTip(text(problem));
+            // A tooltip takes what looks like markup as rich text: the message quotes what was
+            // typed, so it goes as plain text made into rich text.
+            control->setToolTip(Qt::convertFromPlainText(text(problem), Qt::WhiteSpaceNormal));
         }
     }
     if (!problem.empty()) {

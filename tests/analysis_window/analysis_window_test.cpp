@@ -13,9 +13,11 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPointer>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
@@ -278,6 +280,8 @@ TEST_F(AnalysisWindowTest, AWrongSettingIsMarkedInTheCommandLinesWordsAndTheResu
          kSample + Arguments{"--profile-window=2"}},
         {"range not a number", settings.fitMinimumEdit, QStringLiteral("x"), Setting::FitRange,
          kSample + Arguments{"--fit-range=x:-1.25"}},
+        {"markup", settings.temperatureEdit, QStringLiteral("<b>1</b>"), Setting::Temperature,
+         kSample + Arguments{"--temperature=<b>1</b>"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -287,7 +291,10 @@ TEST_F(AnalysisWindowTest, AWrongSettingIsMarkedInTheCommandLinesWordsAndTheResu
         EXPECT_EQ(settings.Problem(c.setting), message);
         EXPECT_EQ(plain(settings.ProblemLabel(c.setting)->text()), message);
         EXPECT_FALSE(settings.ProblemLabel(c.setting)->isHidden());
-        EXPECT_EQ(plain(c.edit->toolTip()), message);
+        // The tooltip shows the message as it is, whatever markup the typed value holds.
+        QTextDocument tip;
+        tip.setHtml(c.edit->toolTip());
+        EXPECT_EQ(plain(tip.toPlainText()), message);
         EXPECT_EQ(results(), good);
         EXPECT_EQ(window->CommandText(), goodCommand);
         type(c.edit, before);
@@ -651,6 +658,15 @@ TEST_F(AnalysisWindowTest, EachGroupHasItsSeriesAndItsLegendRow) {
     EXPECT_EQ(
         results(),
         analyze(grouped + Arguments{"--fit-range=" + range, fixture("appended_sweeps.txt")}).out);
+
+    // Without groups: other series in the same chart widgets, so that a chart's menu or dialog
+    // open while a reading ends keeps its chart.
+    const QPointer<TChart> before = window->Charts()->MottSchottky();
+    type(window->Settings()->groupByBox->lineEdit(), QString());
+    ASSERT_EQ(window->Report()->groups.size(), 1u);
+    EXPECT_EQ(before.data(), window->Charts()->MottSchottky());
+    EXPECT_EQ(before->SeriesCount(), 2);
+    EXPECT_FALSE(before->IsZoomed());
 }
 
 // The profile: N against W on decades, the points of the fit range marked apart and its depths

@@ -23,6 +23,13 @@ TChartSeries* TChart::AddSeries(std::unique_ptr<TChartSeries> series) {
     return series_.back().get();
 }
 
+void TChart::ClearSeries() {
+    series_.clear();
+    // The pixels kept are keyed by series: a new series could take an old one's address.
+    scratch_.series.clear();
+    update();
+}
+
 TChartSeries* TChart::Series(int index) const {
     if (index < 0 || index >= SeriesCount()) {
         throw Exception("リストのインデックスが範囲を超えています (" + std::to_string(index) + ")");
@@ -147,6 +154,7 @@ void TChart::handleMousePress(QMouseEvent* event) {
     const bool overPlot = layout.plot.contains(at);
     if (event->button() == Qt::LeftButton && band_ && bandDraggable_ && overPlot) {
         bandDrag_ = grabbedBandEdge(*band_, layout.BottomMap(), at.x());
+        bandMoved_ = false;
         if (bandDrag_ != BandEdge::None)
             return;
     }
@@ -169,6 +177,7 @@ void TChart::handleMouseMove(QMouseEvent* event) {
             draggedBand(*band_, bandDrag_, Layout().BottomMap().value(at.x()), bandSnapValues_);
         if (moved != *band_) {
             band_ = moved;
+            bandMoved_ = true;
             update();
             if (onBandChanged_)
                 onBandChanged_(moved.lo, moved.hi, false);
@@ -207,7 +216,8 @@ void TChart::handleMouseRelease(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     if (event->button() == Qt::LeftButton && bandDrag_ != BandEdge::None) {
         bandDrag_ = BandEdge::None;
-        if (band_ && onBandChanged_)
+        // A click on an edge that moved nothing changes nothing.
+        if (band_ && bandMoved_ && onBandChanged_)
             onBandChanged_(band_->lo, band_->hi, true);
         return;
     }

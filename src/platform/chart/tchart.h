@@ -31,6 +31,9 @@ public:
 
     // Takes ownership; the series' changes mark this chart for repainting.
     TChartSeries* AddSeries(std::unique_ptr<TChartSeries> series);
+    // Removes every series and what was drawn of them: the chart shows another set of series.
+    // The widget stays, so a menu or dialog it has open is not pulled from under the user.
+    void ClearSeries();
     int SeriesCount() const { return static_cast<int>(series_.size()); }
     // Item index of the series list; throws Exception for an index outside the list.
     TChartSeries* Series(int index) const;
@@ -69,8 +72,8 @@ public:
     // The values a dragged edge snaps to, ascending (the X values of the measured points, say).
     void SetBandSnapValues(std::vector<double> sortedValues);
     // Runs while an edge is dragged, on each move that changes the band (finished false), and
-    // once when the button is released (finished true). A left press within kBandGrabPixels of
-    // an edge drags it; a press elsewhere zooms as always.
+    // once when the button is released after such a move (finished true). A left press within
+    // kBandGrabPixels of an edge drags it; a press elsewhere zooms as always.
     void SetOnBandChanged(std::function<void(double lo, double hi, bool finished)> handler) {
         onBandChanged_ = std::move(handler);
     }
@@ -120,8 +123,9 @@ private:
     bool bandDraggable_ = true;
     std::vector<double> bandSnapValues_;
     std::function<void(double, double, bool)> onBandChanged_;
-    // The edge being dragged with the left button.
+    // The edge being dragged with the left button, and whether it has moved the band.
     BandEdge bandDrag_ = BandEdge::None;
+    bool bandMoved_ = false;
 };
 
 }  // namespace junction

@@ -74,13 +74,40 @@ TEST_F(BandTest, AnEdgeFollowsTheMouseSnappedAndReportsOnceFinished) {
     const double next = *std::upper_bound(snaps.begin(), snaps.end(), second);
     EXPECT_EQ(reports, (std::vector<Report>{{second, next, false}, {second, next, true}}));
 
-    // A move that lands on the same snap value reports nothing until the release.
+    // A press on an edge and a move that lands on the same snap value move nothing: nothing is
+    // reported, the release neither (a click on an edge changes no range).
     reports.clear();
     const QPoint low = at(second);
     QTest::mousePress(&chart, Qt::LeftButton, {}, low);
     QTest::mouseMove(&chart, low + QPoint(1, 0));
     QTest::mouseRelease(&chart, Qt::LeftButton, {}, low + QPoint(1, 0));
-    EXPECT_EQ(reports, (std::vector<Report>{{second, next, true}}));
+    EXPECT_TRUE(reports.empty());
+    EXPECT_EQ(chart.Band(), (BandRange{second, next}));
+    EXPECT_FALSE(chart.IsZoomed());
+}
+
+// A chart cleared of its series draws the new ones it is given, not what it kept of the old.
+TEST_F(BandTest, AClearedChartDrawsOnlyItsNewSeries) {
+    chart.UndoZoom();
+    const QImage before = chart.RenderImage(1);
+    chart.ClearSeries();
+    EXPECT_EQ(chart.SeriesCount(), 0);
+    TChartSeries* other = chart.AddSeries(std::make_unique<TPointSeries>(clRed));
+    for (int i = 0; i <= 40; ++i)
+        other->AddPoint(snaps[static_cast<std::size_t>(i)],
+                        0.5 / (0.6 - snaps[static_cast<std::size_t>(i)]));
+    const QImage after = chart.RenderImage(1);
+    int blue = 0, red = 0;
+    for (int y = 0; y < after.height(); ++y) {
+        for (int x = 0; x < after.width(); ++x) {
+            const QColor colour = after.pixelColor(x, y);
+            blue += colour == QColor(Qt::blue) ? 1 : 0;
+            red += colour == QColor(Qt::red) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(blue, 0);
+    EXPECT_GT(red, 0);
+    EXPECT_NE(before, after);
 }
 
 TEST_F(BandTest, PressesAwayFromTheEdgesZoomAndRightClicksAreAsAlways) {
