@@ -260,6 +260,13 @@ void AnalysisCharts::ShowPreviews(const std::vector<std::optional<DrawnFit>>& fi
     Profile()->SetBand(depths);
 }
 
+void AnalysisCharts::ReorderProfiles() {
+    for (CurvePoints& points : points_) {
+        if (points.analysis)
+            addProfileOrder(points.analysis, points);
+    }
+}
+
 void AnalysisCharts::SetSnapVoltages(std::vector<double> voltages) {
     MottSchottky()->SetBandSnapValues(std::move(voltages));
 }

@@ -51,6 +51,9 @@ public:
                       std::optional<BandRange> depths);
 
     // Where the dragged edges stop, ascending.
+    // The profiles' points again, after a refit computed the analyses' profiles anew (the
+    // points with a density are others when the fitted slope changes sign).
+    void ReorderProfiles();
     void SetSnapVoltages(std::vector<double> voltages);
     // Runs as an edge of the fit range moves (finished false) and when it is let go.
     void SetOnRangeDragged(std::function<void(double lo, double hi, bool finished)> handler) {

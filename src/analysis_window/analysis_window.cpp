@@ -338,6 +338,11 @@ void AnalysisWindow::startAnalysis(Trigger trigger, Setting setting,
         // A file on its way in is read again with these settings.
         job.path = opening_.toStdString();
         trigger = Trigger::Open;
+    } else if (jobs_->Busy() && (running_ == Trigger::Watch || running_ == Trigger::Reload)) {
+        // The file shown is being read again: so it is for these settings, or what changed in
+        // it would be lost with the reading this job cancels.
+        job.path = path_.toStdString();
+        job.completeLinesOnly = running_ == Trigger::Watch;
     } else if (!text_) {
         return;
     } else {
@@ -354,7 +359,9 @@ void AnalysisWindow::startJob(Trigger trigger, Setting setting, AnalysisJob job)
     const QString& name = trigger == Trigger::Open ? opening_ : path_;
     job.inputName = name.toStdString();
     const analysis::AnalysisOptions options = job.options;
+    running_ = trigger;
     jobs_->Start(std::move(job), [this, trigger, setting, options](AnalysisJobResult result) {
+        running_.reset();
         RunGuarded([&] { jobDone(trigger, setting, options, std::move(result)); });
         updateProgress();
         emit ResultsShown();
@@ -518,6 +525,7 @@ void AnalysisWindow::showFits(bool markProfile) {
                 std::clamp(given->maximum_V, voltageSpan_->lo, voltageSpan_->hi)};
     }
     charts_->ShowFits(fits, band, markProfile);
+    previewing_ = false;
     settings_->ShowAutomaticFitRange(first->voltageMin_V, first->voltageMax_V);
     lastTexts_ = settings_->Texts();
 }
@@ -559,6 +567,7 @@ void AnalysisWindow::rangeDragged(double lo, double hi, bool finished) {
         fits, BandRange{lo, hi},
         depths ? std::optional<BandRange>({depths->first, depths->second}) : std::nullopt);
     results_->setPlainText(qtext(previewText(*report_, previews)));
+    previewing_ = true;
     restTimer_.start();
 }
 
@@ -575,7 +584,21 @@ void AnalysisWindow::fitDraggedRange() {
         showResultsText();
         return;
     }
+    // Let go where the mouse rested: that range is fitted and shown already.
+    if (!previewing_ && !jobs_->Busy() &&
+        analysis::analysisArguments(options) == analysis::analysisArguments(shownOptions_))
+        return;
+    // A fitted slope of the other sign gives other points a density: the profile is new.
+    const auto falling = [&] {
+        std::vector<bool> signs;
+        for (const analysis::GroupResult& group : report_->groups)
+            signs.push_back(group.analysis && group.analysis->fit.line.slope < 0);
+        return signs;
+    };
+    const std::vector<bool> before = falling();
     if (!jobs_->Busy() && refitReport(*report_, options.settings)) {
+        if (falling() != before)
+            charts_->ReorderProfiles();
         shownOptions_ = options;
         showFits(true);
         showResultsText();

@@ -74,6 +74,8 @@ protected:
 
 private:
     enum class Trigger { Open, Reload, Watch, Setting, FitRange };
+    // What started the job under way, if any.
+    std::optional<Trigger> running_;
 
     void buildMenu();
     void buildLayout();
@@ -132,6 +134,8 @@ private:
     std::vector<std::unique_ptr<analysis::FitPreviewer>> previewers_;
     std::vector<std::unique_ptr<DepthRanges>> depthRanges_;
     std::optional<BandRange> dragged_;
+    // A dragged range's preview is shown instead of exact fits.
+    bool previewing_ = false;
     // The settings as last acted on.
     SettingTexts lastTexts_;
     // The lowest and highest usable voltage of the analysis shown.

@@ -21,6 +21,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -44,6 +45,12 @@ using testing::ProgramRun;
 
 std::string fixture(const std::string& name) {
     return std::string(JUNCTION_FIXTURES_DIR) + "/" + name;
+}
+
+std::string number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", value);
+    return text;
 }
 
 const Arguments kSample = {"--permittivity=11.9", "--area=0.785mm2"};
@@ -551,6 +558,50 @@ TEST_F(AnalysisWindowTest, ARangeDraggedTooNarrowIsMarkedAndTheResultsStay) {
     EXPECT_EQ(results(), before);
     EXPECT_EQ(chart.Band(), band);
     EXPECT_TRUE(boxes->boxes.empty());
+}
+
+// A range dragged from the falling side of 1/C^2 to the rising side: the fit's slope changes
+// sign, the refit computes the profile anew, and the profile chart shows the points that have a
+// density now.
+TEST_F(AnalysisWindowTest, ARangeDraggedAcrossABendShowsTheNewProfile) {
+    std::string bell = "V,C\n";
+    for (int i = -50; i <= 50; ++i) {
+        const double v = i * 0.1;
+        bell += number(v) + "," + number(1e-10 / std::sqrt(1 + std::abs(v))) + "\n";
+    }
+    const std::string path = testing::writeTempFile("bell.csv", bell);
+    show(kSample + Arguments{"--fit-range=-5:-1"});
+    open(path);
+    const auto densities = [&] {
+        const analysis::Analysis& analysis = *window->Report()->groups[0].analysis;
+        return std::count_if(analysis.profile.density_cm3.begin(),
+                             analysis.profile.density_cm3.end(),
+                             [](double n) { return std::isfinite(n) && n > 0; });
+    };
+    const auto drawn = [&] {
+        TChart& profile = *window->Charts()->Profile();
+        return profile.Series(0)->Count() + profile.Series(1)->Count();
+    };
+    EXPECT_EQ(drawn(), densities());
+    EXPECT_LT(window->Report()->groups[0].analysis->fit.line.slope, 0);
+    const auto drag = [&](double from, double to) {
+        TChart& chart = *window->Charts()->MottSchottky();
+        const ChartLayout layout = chart.Layout();
+        const int y = layout.plot.center().y();
+        const int grab = layout.BottomMap().pixel(from) + (from < to ? 1 : -1);
+        QTest::mousePress(&chart, Qt::LeftButton, {}, QPoint(grab, y));
+        QTest::mouseMove(&chart, QPoint(layout.BottomMap().pixel(to), y));
+        QTest::mouseRelease(&chart, Qt::LeftButton, {}, QPoint(layout.BottomMap().pixel(to), y));
+        settle();
+    };
+    drag(-1, 5);
+    drag(-5, 1);
+    ASSERT_GT(window->Report()->groups[0].analysis->fit.line.slope, 0)
+        << plain(window->StatusLine()->text());
+    EXPECT_EQ(drawn(), densities());
+    const BandRange band = *window->Charts()->MottSchottky()->Band();
+    const std::string range = roundTripText(band.lo) + ":" + roundTripText(band.hi);
+    EXPECT_EQ(results(), analyze(kSample + Arguments{"--fit-range=" + range, path}).out);
 }
 
 // A sweep that starts at "-0.00": the automatic range's fields show 0, not -0.
