@@ -98,8 +98,11 @@ AnalysisJobResult runAnalysisJob(const AnalysisJob& job, ReadControl& control) {
             result.error = job.inputName + ": " + file.problem;
             return result;
         }
-        if (job.completeLinesOnly)
-            file.text.resize(completeLines(file.text).size());
+        if (job.completeLinesOnly) {
+            const std::size_t complete = completeLines(file.text).size();
+            result.lastLineOpen = complete < file.text.size();
+            file.text.resize(complete);
+        }
         result.text = std::make_shared<const std::string>(std::move(file.text));
     }
     try {

@@ -33,6 +33,8 @@ struct AnalysisJob {
 
 struct AnalysisJobResult {
     bool cancelled = false;
+    // Only complete lines were read, and the file ended in a line without its line end.
+    bool lastLineOpen = false;
     // The line junction-analyze prints for the failure ("data.csv:17: column 2 ...");
     // empty when the job succeeded.
     std::string error;

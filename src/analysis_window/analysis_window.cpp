@@ -34,6 +34,8 @@ namespace {
 
 // Changes to a file that is being written come in bursts: it is read once they pause.
 constexpr int kChangePauseMilliseconds = 500;
+// A file left this long with a last line that has no line end is finished: that line is read.
+constexpr int kFinishedMilliseconds = 2000;
 // A dragged edge that rests this long is fitted exactly.
 constexpr int kRestMilliseconds = 150;
 constexpr QSize kDefaultSize{1440, 860};
@@ -113,8 +115,14 @@ AnalysisWindow::AnalysisWindow(const analysis::AnalysisOptions& options, QWidget
         if (!watcher_.files().contains(path) && QFileInfo::exists(path))
             watcher_.addPath(path);
         changeTimer_.start();
+        finishedTimer_.stop();
     });
-    connect(&changeTimer_, &QTimer::timeout, this, [this] { RunGuarded([&] { fileChanged(); }); });
+    connect(&changeTimer_, &QTimer::timeout, this,
+            [this] { RunGuarded([&] { fileChanged(true); }); });
+    finishedTimer_.setSingleShot(true);
+    finishedTimer_.setInterval(kFinishedMilliseconds);
+    connect(&finishedTimer_, &QTimer::timeout, this,
+            [this] { RunGuarded([&] { fileChanged(false); }); });
     restTimer_.setSingleShot(true);
     restTimer_.setInterval(kRestMilliseconds);
     connect(&restTimer_, &QTimer::timeout, this,
@@ -132,6 +140,7 @@ AnalysisWindow::~AnalysisWindow() {
     charts_->SetOnRangeDragged({});
     restTimer_.stop();
     changeTimer_.stop();
+    finishedTimer_.stop();
     progressTimer_.stop();
     jobs_->Cancel();
 }
@@ -200,6 +209,11 @@ void AnalysisWindow::buildLayout() {
     connect(cancelButton_, &QToolButton::clicked, this, [this] {
         jobs_->Cancel();
         opening_.clear();
+        // A dragged range's preview waited for that job: the fits shown are the exact ones again.
+        if (report_ && previewing_) {
+            showFits(true);
+            showResultsText();
+        }
         updateProgress();
         setStatus(QStringLiteral("中止しました"));
     });
@@ -294,14 +308,14 @@ void AnalysisWindow::Reload() {
     startJob(Trigger::Reload, Setting::Permittivity, std::move(job));
 }
 
-void AnalysisWindow::fileChanged() {
+void AnalysisWindow::fileChanged(bool completeLinesOnly) {
     // Another file on its way in, or none shown: nothing to follow.
     if (path_.isEmpty() || !opening_.isEmpty())
         return;
     const SettingsReading reading = readSettingTexts(settings_->Texts());
     AnalysisJob job;
     job.path = path_.toStdString();
-    job.completeLinesOnly = true;
+    job.completeLinesOnly = completeLinesOnly;
     job.options = reading.valid() ? reading.options : shownOptions_;
     job.analyse = reading.valid() || report_ != nullptr;
     startJob(Trigger::Watch, Setting::Permittivity, std::move(job));
@@ -397,6 +411,9 @@ void AnalysisWindow::jobDone(Trigger trigger, Setting setting,
     }
     if (trigger == Trigger::Open)
         adoptFile(opening_);
+    // A last line still without its line end: read whole if nothing more comes.
+    if (trigger == Trigger::Watch && result.lastLineOpen)
+        finishedTimer_.start();
     showResult(result, options);
     // Marks left by failed analyses go; what the settings themselves get wrong stays marked.
     settings_->ShowProblems(readSettingTexts(settings_->Texts()).problems);
@@ -452,6 +469,7 @@ void AnalysisWindow::adoptFile(QString path) {
         watcher_.removePath(path_);
     path_ = path;
     opening_.clear();
+    finishedTimer_.stop();
     table_.reset();
     previewers_.clear();
     depthRanges_.clear();

@@ -93,7 +93,8 @@ private:
     void showResultsText();
     void rangeDragged(double lo, double hi, bool finished);
     void fitDraggedRange();
-    void fileChanged();
+    // The open file read again: its complete lines while it may still be written, else whole.
+    void fileChanged(bool completeLinesOnly);
     void updateProgress();
     void askOpenFile();
     void fillRecentMenu();
@@ -117,6 +118,7 @@ private:
     QTimer progressTimer_;
     QFileSystemWatcher watcher_;
     QTimer changeTimer_;
+    QTimer finishedTimer_;
     QTimer restTimer_;
 
     // The file shown and the one being opened, as the user named them.

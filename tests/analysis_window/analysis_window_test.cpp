@@ -837,6 +837,34 @@ TEST_F(AnalysisWindowTest, AFileThatGrowsIsReadAgain) {
         << status;
 }
 
+// An instrument that ends its file without a last line end: while the file changes that line
+// waits, and once it has rested the line is read too.
+TEST_F(AnalysisWindowTest, AFileFinishedWithoutALastLineEndIsReadWhole) {
+    std::string rows;
+    for (int i = 0; i <= 30; ++i) {
+        const double v = -6 + 0.2 * i;
+        rows += number(v) + "," + number(1e-10 / std::sqrt(0.7 - v)) + "\n";
+    }
+    const std::string path = testing::writeTempFile("finishing.csv", "V,C\n" + rows);
+    show();
+    open(path);
+    EXPECT_NE(results().find("31 rows in block 1"), std::string::npos) << results();
+    QSignalSpy shown(window.get(), &AnalysisWindow::ResultsShown);
+    std::ofstream(path, std::ios::binary | std::ios::app)
+        << number(0.05) << "," << number(1e-10 / std::sqrt(0.65)) << "\n"
+        << number(0.1) << "," << number(1e-10 / std::sqrt(0.6));
+    ASSERT_TRUE(shown.wait(5000));
+    settle();
+    EXPECT_NE(results().find("32 rows in block 1"), std::string::npos) << results();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return results().find("33 rows in block 1") != std::string::npos; }, 8000))
+        << results();
+    EXPECT_EQ(results().substr(results().find('\n')),
+              analyze(kSample + Arguments{path})
+                  .out.substr(analyze(kSample + Arguments{path}).out.find('\n')));
+    EXPECT_TRUE(boxes->boxes.empty());
+}
+
 // A file that cannot be read or analysed: one box with the command line's line, and the window
 // keeps the file and the analysis it showed.
 TEST_F(AnalysisWindowTest, ABadFileShowsOneBoxAndTheAnalysisStays) {
