@@ -117,6 +117,14 @@ AnalysisWindow::AnalysisWindow(const analysis::AnalysisOptions& options, QWidget
         changeTimer_.start();
         finishedTimer_.stop();
     });
+    // A file deleted and written again later is seen from its folder.
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this](const QString&) {
+        if (!path_.isEmpty() && !watcher_.files().contains(path_) && QFileInfo(path_).isFile()) {
+            watcher_.addPath(path_);
+            changeTimer_.start();
+            finishedTimer_.stop();
+        }
+    });
     connect(&changeTimer_, &QTimer::timeout, this,
             [this] { RunGuarded([&] { fileChanged(true); }); });
     finishedTimer_.setSingleShot(true);
@@ -465,8 +473,10 @@ void AnalysisWindow::jobFailed(Trigger trigger, Setting setting, const AnalysisJ
 }
 
 void AnalysisWindow::adoptFile(QString path) {
-    if (!path_.isEmpty())
-        watcher_.removePath(path_);
+    if (!watcher_.files().isEmpty())
+        watcher_.removePaths(watcher_.files());
+    if (!watcher_.directories().isEmpty())
+        watcher_.removePaths(watcher_.directories());
     path_ = path;
     opening_.clear();
     finishedTimer_.stop();
@@ -474,8 +484,10 @@ void AnalysisWindow::adoptFile(QString path) {
     previewers_.clear();
     depthRanges_.clear();
     report_.reset();
-    if (QFileInfo(path).isFile())
+    if (QFileInfo(path).isFile()) {
         watcher_.addPath(path);
+        watcher_.addPath(QFileInfo(path).absolutePath());
+    }
     rememberRecentFile(path);
     setWindowTitle(kTitle + QStringLiteral(" — ") + QFileInfo(path).fileName());
     reloadAction_->setEnabled(true);

@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -863,6 +864,25 @@ TEST_F(AnalysisWindowTest, AFileFinishedWithoutALastLineEndIsReadWhole) {
               analyze(kSample + Arguments{path})
                   .out.substr(analyze(kSample + Arguments{path}).out.find('\n')));
     EXPECT_TRUE(boxes->boxes.empty());
+}
+
+// A file deleted and written again a while later (not renamed over) is followed still.
+TEST_F(AnalysisWindowTest, AFileDeletedAndWrittenAgainIsFollowed) {
+    const std::string source = testing::readFile(fixture("two_step.csv"));
+    const std::string path = testing::tempPath("rewritten/cv.csv");
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    const std::string head = source.substr(0, source.find("\n", 2000) + 1);
+    std::ofstream(path, std::ios::binary) << head;
+    show();
+    open(path);
+    const std::string first = results();
+    std::filesystem::remove(path);
+    QTest::qWait(800);
+    std::ofstream(path, std::ios::binary) << source;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return results() != first; }, 8000));
+    settle();
+    const auto afterInput = [](const std::string& text) { return text.substr(text.find('\n')); };
+    EXPECT_EQ(afterInput(results()), afterInput(analyze(kSample + Arguments{path}).out));
 }
 
 // A file that cannot be read or analysed: one box with the command line's line, and the window
