@@ -4,7 +4,6 @@
 #include <iterator>
 #include <memory>
 
-#include "analysis/large_arrays.h"
 #include "platform/application.h"
 #include "platform/chart/chart_settings.h"
 #include "results/chart_menu.h"

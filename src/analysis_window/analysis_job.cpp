@@ -29,54 +29,37 @@ void layOutMeasured(const analysis::MeasuredTable& table, AnalysisJobResult& res
     }
 }
 
-// Each group's points and what dragging its fit range reads. The profile, put in depth order
-// and apart at the fit range, is laid out on a second thread beside the rest.
+// Each group's points, and beside them on another thread what dragging its fit range reads.
 void layOutAnalysed(const std::shared_ptr<const analysis::AnalysisReport>& report,
                     AnalysisJobResult& result) {
-    std::vector<const analysis::MeasuredCurve*> curves;
-    for (const analysis::GroupResult& group : report->groups) {
-        if (group.analysis)
-            curves.push_back(&group.analysis->curve);
-    }
+    auto dragging = std::async(std::launch::async, [&report, &result] {
+        std::vector<const analysis::MeasuredCurve*> curves;
+        for (const analysis::GroupResult& group : report->groups) {
+            if (!group.analysis) {
+                result.previewers.push_back(nullptr);
+                result.depthRanges.push_back(nullptr);
+                continue;
+            }
+            const analysis::Analysis& analysis = *group.analysis;
+            result.previewers.push_back(std::make_unique<analysis::FitPreviewer>(
+                analysis.curve, analysis.sample, report->settings.temperature_K,
+                report->settings.device));
+            result.depthRanges.push_back(
+                std::make_unique<DepthRanges>(analysis.curve, analysis.sample));
+            curves.push_back(&analysis.curve);
+        }
+        result.snapVoltages = snapVoltages(curves);
+    });
     for (const analysis::GroupResult& group : report->groups) {
         result.titles.push_back(report->grouped ? groupTitle(report->input, group.key)
                                                 : std::string());
-        if (!group.analysis) {
-            result.points.emplace_back();
-            result.previewers.push_back(nullptr);
-            result.depthRanges.push_back(nullptr);
-            continue;
-        }
         // Shares the report's ownership: the profile's points refer to its arrays.
-        std::shared_ptr<const analysis::Analysis> analysis(report, &*group.analysis);
-        auto profile = std::async(std::launch::async, [analysis] {
-            CurvePoints points;
-            addProfileOrder(analysis, points);
-            splitProfile(points, analysis->fit.voltageMin_V, analysis->fit.voltageMax_V,
-                         points.inFitRange, points.outsideFitRange);
-            return points;
-        });
-        // Without groups the snap voltages are this curve's, laid out while the profile is.
-        std::future<std::vector<double>> snaps;
-        if (report->groups.size() == 1)
-            snaps = std::async(std::launch::async, [&curves] { return snapVoltages(curves); });
-        CurvePoints points = measuredPoints(analysis->curve);
-        result.previewers.push_back(std::make_unique<analysis::FitPreviewer>(
-            analysis->curve, analysis->sample, report->settings.temperature_K,
-            report->settings.device));
-        result.depthRanges.push_back(
-            std::make_unique<DepthRanges>(analysis->curve, analysis->sample));
-        if (snaps.valid())
-            result.snapVoltages = snaps.get();
-        CurvePoints fromProfile = profile.get();
-        points.analysis = std::move(fromProfile.analysis);
-        points.profileOrder = std::move(fromProfile.profileOrder);
-        points.inFitRange = std::move(fromProfile.inFitRange);
-        points.outsideFitRange = std::move(fromProfile.outsideFitRange);
-        result.points.push_back(std::move(points));
+        result.points.push_back(group.analysis
+                                    ? analysedPoints(std::shared_ptr<const analysis::Analysis>(
+                                          report, &*group.analysis))
+                                    : CurvePoints{});
     }
-    if (report->groups.size() != 1)
-        result.snapVoltages = snapVoltages(curves);
+    dragging.get();
 }
 
 }  // namespace

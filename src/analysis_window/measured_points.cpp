@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <future>
 #include <iterator>
 
 #include "analysis/large_arrays.h"
@@ -115,11 +116,21 @@ std::vector<std::uint32_t> depthOrder(const analysis::DopingProfile& profile, st
 }  // namespace
 
 CurvePoints analysedPoints(std::shared_ptr<const analysis::Analysis> analysis) {
+    // The profile, put in depth order and apart at the fit range, on a second thread beside the
+    // measured points.
+    auto profile = std::async(std::launch::async, [analysis] {
+        CurvePoints points;
+        addProfileOrder(analysis, points);
+        splitProfile(points, analysis->fit.voltageMin_V, analysis->fit.voltageMax_V,
+                     points.inFitRange, points.outsideFitRange);
+        return points;
+    });
     CurvePoints points = measuredPoints(analysis->curve);
-    const double minimum_V = analysis->fit.voltageMin_V;
-    const double maximum_V = analysis->fit.voltageMax_V;
-    addProfileOrder(std::move(analysis), points);
-    splitProfile(points, minimum_V, maximum_V, points.inFitRange, points.outsideFitRange);
+    CurvePoints fromProfile = profile.get();
+    points.analysis = std::move(fromProfile.analysis);
+    points.profileOrder = std::move(fromProfile.profileOrder);
+    points.inFitRange = std::move(fromProfile.inFitRange);
+    points.outsideFitRange = std::move(fromProfile.outsideFitRange);
     return points;
 }
 
@@ -252,19 +263,6 @@ std::pair<std::size_t, std::size_t> usableWithin(const analysis::MeasuredCurve& 
 }
 
 }  // namespace
-
-std::optional<std::pair<double, double>> depthRangeWithin(const analysis::MeasuredCurve& curve,
-                                                          const analysis::Sample& sample,
-                                                          double minimum_V, double maximum_V) {
-    const auto c = curve.usableCapacitance();
-    const auto [first, end] = usableWithin(curve, minimum_V, maximum_V);
-    if (first >= end)
-        return std::nullopt;
-    const auto [smallest, largest] = std::minmax_element(c.begin() + first, c.begin() + end);
-    // The smallest capacitance is the deepest edge of the depletion layer.
-    return std::pair{analysis::depletionDepth_um(*largest, sample),
-                     analysis::depletionDepth_um(*smallest, sample)};
-}
 
 DepthRanges::DepthRanges(const analysis::MeasuredCurve& curve, const analysis::Sample& sample)
     : curve_(curve), sample_(sample) {

@@ -37,7 +37,8 @@ struct CurvePoints {
 CurvePoints measuredPoints(const analysis::MeasuredCurve& curve);
 // The profile's points that have a density, in depth order.
 void addProfileOrder(std::shared_ptr<const analysis::Analysis> analysis, CurvePoints& points);
-// Both, and the profile's points apart inside and outside the fit range.
+// Both (the profile on a second thread), and the profile's points apart inside and outside the
+// fit range.
 CurvePoints analysedPoints(std::shared_ptr<const analysis::Analysis> analysis);
 
 // The k-th point of the profile in depth order.
@@ -83,12 +84,6 @@ analysis::MottSchottkyFit previewedFit(const analysis::FitPreview& preview, doub
 XYPoints idealCurve(const analysis::MottSchottkyFit& fit, const analysis::Sample& sample,
                     double from_V, double to_V, std::size_t count, double capacitanceMin_pF,
                     double capacitanceMax_pF);
-
-// The depth range of the usable points with minimum_V <= V <= maximum_V (micrometres): where a
-// fit range lies in the profile. Nothing without such points.
-std::optional<std::pair<double, double>> depthRangeWithin(const analysis::MeasuredCurve& curve,
-                                                          const analysis::Sample& sample,
-                                                          double minimum_V, double maximum_V);
 
 // The same, in microseconds whatever the points, from the extremes of the capacitance in chunks
 // of the curve: what a window asks at every move of a dragged range. Keeps a reference to the

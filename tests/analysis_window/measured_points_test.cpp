@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace junction {
 namespace {
@@ -41,6 +43,28 @@ TEST(MeasuredPoints, TheLineIsCutToTheBox) {
         EXPECT_DOUBLE_EQ(segment->x1, c.expected->x1);
         EXPECT_DOUBLE_EQ(segment->y1, c.expected->y1);
     }
+}
+
+// The depth range of the usable points with minimum_V <= V <= maximum_V, point by point: what
+// the chunked ranges must give.
+std::optional<std::pair<double, double>> depthRangeWithin(const analysis::MeasuredCurve& curve,
+                                                          const analysis::Sample& sample,
+                                                          double minimum_V, double maximum_V) {
+    const auto v = curve.usableVoltage();
+    const auto c = curve.usableCapacitance();
+    std::optional<std::pair<double, double>> capacitances;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        if (v[i] < minimum_V || v[i] > maximum_V)
+            continue;
+        capacitances = capacitances ? std::pair{std::min(capacitances->first, c[i]),
+                                                std::max(capacitances->second, c[i])}
+                                    : std::pair{c[i], c[i]};
+    }
+    if (!capacitances)
+        return std::nullopt;
+    // The smallest capacitance is the deepest edge of the depletion layer.
+    return std::pair{analysis::depletionDepth_um(capacitances->second, sample),
+                     analysis::depletionDepth_um(capacitances->first, sample)};
 }
 
 analysis::Analysis diode(std::vector<double> voltage, std::vector<double> capacitance) {
