@@ -23,20 +23,9 @@ import sys
 import tempfile
 import time
 
-# The table of bench/cli/analyze_bench.sh, made by the same awk program: N = 1e16 cm^-3,
-# V_bi = 0.8 V, 0.785 mm^2, -10 V to 0 V, 1e-4 relative noise on C, comma-separated.
-MAKE_TABLE = r"""BEGIN {
-    srand(1)
-    q = 1.602176634e-19; eps = 8.8541878128e-12 * 11.9; nd = 1e22; a = 0.785e-6
-    vt = 0.8 - 1.380649e-23 * 300 / q
-    print "# V,C"
-    for (i = 0; i < n; i++) {
-        v = -10 + 10 * i / (n - 1)
-        c = a * sqrt(q * eps * nd / (2 * (vt - v)))
-        noise = (rand() + rand() + rand() + rand() - 2) * 1.7320508
-        printf "%.8g,%.9g\n", v, c * (1 + 1e-4 * noise)
-    }
-}"""
+# The table of every analysis benchmark: N = 1e16 cm^-3, V_bi = 0.8 V, 0.785 mm^2, -10 V to
+# 0 V, 1e-4 relative noise on C, comma-separated.
+MAKE_TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "cli", "cv_table.sh")
 
 # Timed in the child after the import; prints "seconds density".
 IN_PYTHON = {
@@ -88,7 +77,7 @@ def main():
     with tempfile.TemporaryDirectory() as folder:
         table = os.path.join(folder, "cv.csv")
         with open(table, "w") as out:
-            subprocess.run(["awk", "-v", "n={}".format(rows), MAKE_TABLE], stdout=out,
+            subprocess.run([MAKE_TABLE, str(rows)], stdout=out,
                            check=True)
         megabytes = os.path.getsize(table) / 1048576
 
