@@ -219,8 +219,7 @@ void AnalysisWindow::buildLayout() {
         opening_.clear();
         // A dragged range's preview waited for that job: the fits shown are the exact ones again.
         if (report_ && previewing_) {
-            showFits(true);
-            showResultsText();
+            showReport();
         }
         updateProgress();
         setStatus(QStringLiteral("中止しました"));
@@ -465,8 +464,7 @@ void AnalysisWindow::jobFailed(Trigger trigger, Setting setting, const AnalysisJ
             setStatus(qtext(result.error));
             if (trigger == Trigger::FitRange && report_) {
                 // The dragged range's preview goes: the last good analysis is shown again.
-                showFits(true);
-                showResultsText();
+                showReport();
             }
             break;
     }
@@ -526,6 +524,12 @@ void AnalysisWindow::showResult(AnalysisJobResult& result,
     charts_->SetSnapVoltages(std::move(result.snapVoltages));
     // The profile's points of the fit range came with the points.
     showFits(false);
+    showResultsText();
+}
+
+// The report's exact fits, the profile marked at their range, and its results.
+void AnalysisWindow::showReport() {
+    showFits(true);
     showResultsText();
 }
 
@@ -610,8 +614,7 @@ void AnalysisWindow::fitDraggedRange() {
     std::string problem;
     if (!analysis::applyAnalysisOption("--fit-range", range, options, problem)) {
         settings_->ShowProblem(Setting::FitRange, problem);
-        showFits(true);
-        showResultsText();
+        showReport();
         return;
     }
     // Let go where the mouse rested: that range is fitted and shown already.
@@ -630,8 +633,7 @@ void AnalysisWindow::fitDraggedRange() {
         if (falling() != before)
             charts_->ReorderProfiles();
         shownOptions_ = options;
-        showFits(true);
-        showResultsText();
+        showReport();
         emit ResultsShown();
         return;
     }

@@ -90,6 +90,7 @@ private:
     void showResult(AnalysisJobResult& result, const analysis::AnalysisOptions& options);
     // markProfile: the profile's points of the fit range are marked anew.
     void showFits(bool markProfile);
+    void showReport();
     void showResultsText();
     void rangeDragged(double lo, double hi, bool finished);
     void fitDraggedRange();
