@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <future>
+#include <optional>
 #include <string>
 
 #include "analysis/automatic_fit.h"
@@ -126,9 +127,120 @@ std::vector<std::string> fitWarnings(const MottSchottkyFit& fit) {
     if (!fit.range.note.empty())
         text += " (" + fit.range.note + ")";
     text += "; fitted over " + rangeText(fit.voltageMin_V, fit.voltageMax_V);
-    if (std::isfinite(fit.densitySpread))
-        text += ", spread x" + threeDigits(fit.densitySpread);
     return {text + ": choose --fit-range"};
+}
+
+// Points far off the scatter of the others, in the fit range or among all points.
+std::vector<std::string> standingOutWarnings(const MottSchottkyFit& fit) {
+    constexpr std::size_t kListed = 3;
+    std::vector<StandingOutPoint> points = fit.standingOut;
+    for (const StandingOutPoint& point : fit.range.standingOut) {
+        if (std::none_of(points.begin(), points.end(),
+                         [&](const StandingOutPoint& p) { return p.usable == point.usable; }))
+            points.push_back(point);
+    }
+    std::vector<std::string> warnings;
+    for (std::size_t i = 0; i < points.size() && i < kListed; ++i) {
+        const StandingOutPoint& point = points[i];
+        const bool inRange = point.usable >= fit.range.first && point.usable < fit.range.end;
+        std::string text =
+            "line " + std::to_string(point.line) + ": C = " + threeDigits(point.capacitance_F) +
+            " F at " + roundTripText(point.voltage_V) + " V stands out from the curve (" +
+            (std::isfinite(point.scatterRatio)
+                 ? threeDigits(point.scatterRatio) + " times the scatter of the others"
+                 : std::string("the others lie on one curve")) +
+            "): ";
+        text += inRange ? "the fit range holds it, so it is not straight"
+                        : "the fit range leaves it out";
+        warnings.push_back(std::move(text));
+    }
+    if (points.size() > kListed)
+        warnings.push_back(std::to_string(points.size() - kListed) +
+                           " more points stand out from the curve");
+    return warnings;
+}
+
+// The units a capacitance column may be written in, with their farads.
+struct CapacitanceUnit {
+    const char* name;
+    double perFarad;
+};
+constexpr CapacitanceUnit kCapacitanceUnits[] = {{"F", 1},    {"mF", 1e3},  {"uF", 1e6},
+                                                 {"nF", 1e9}, {"pF", 1e12}, {"fF", 1e15}};
+
+// Depletion layers lie between these depths, and no solid holds more atoms.
+constexpr double kShallowestDepth_um = 1e-3;
+constexpr double kDeepestDepth_um = 1e4;
+constexpr double kMostAtoms_cm3 = 5e22;
+constexpr double kLowestBuiltIn_V = 0;
+constexpr double kHighestBuiltIn_V = 5;
+
+// The unit that puts the depths nearest a typical depletion depth (10 um), well inside what a
+// junction can have, if it is another than the one read.
+std::optional<std::string> likelyUnit(double depthMin_um, double depthMax_um,
+                                      const ErrorContext& context) {
+    std::optional<std::string> best;
+    double bestDistance = 0;
+    for (const CapacitanceUnit& unit : kCapacitanceUnits) {
+        // Read in this unit, every capacitance is this many times smaller, every depth larger.
+        const double factor = unit.perFarad / context.unitsPerFarad;
+        if (!(depthMin_um * factor >= 10 * kShallowestDepth_um) ||
+            !(depthMax_um * factor <= kDeepestDepth_um / 10))
+            continue;
+        const double distance =
+            std::fabs(std::log10(std::sqrt(depthMin_um * depthMax_um) * factor / 10));
+        if (!best || distance < bestDistance) {
+            best = unit.name;
+            bestDistance = distance;
+        }
+    }
+    if (best && *best == context.capacitanceUnit)
+        return std::nullopt;
+    return best;
+}
+
+// Results no junction can give, with their likely cause.
+std::vector<std::string> plausibilityWarnings(const MottSchottkyFit& fit,
+                                              const ErrorContext& context) {
+    std::vector<std::string> warnings;
+    const bool tooShallow = fit.depthMin_um < kShallowestDepth_um;
+    const bool tooDeep = fit.depthMax_um > kDeepestDepth_um;
+    if (tooShallow || tooDeep) {
+        std::string text =
+            "the depth W = eps0 ER A / C runs from " + threeDigits(fit.depthMin_um) + " um to " +
+            threeDigits(fit.depthMax_um) + " um over the fit range, " +
+            (tooShallow ? "below 1 nm, less than an atom" : "beyond 10 mm, more than any wafer") +
+            ": ";
+        if (const auto unit = likelyUnit(fit.depthMin_um, fit.depthMax_um, context)) {
+            text += "the capacitances may be in " + *unit + " (--capacitance-unit " + *unit +
+                    "), or the area wrong (--area)";
+        } else {
+            text += "check --capacitance-unit and --area";
+        }
+        warnings.push_back(std::move(text));
+    }
+    if (fit.donorDensity_cm3 > kMostAtoms_cm3) {
+        warnings.push_back("N = " + threeDigits(fit.donorDensity_cm3) +
+                           " cm^-3 is more than the atoms of a solid (about 5e22 cm^-3): check "
+                           "--capacitance-unit and --area");
+    }
+    if (!(fit.builtInPotential_V >= kLowestBuiltIn_V &&
+          fit.builtInPotential_V <= kHighestBuiltIn_V)) {
+        warnings.push_back("V_bi = " + threeDigits(fit.builtInPotential_V) +
+                           " V is not a built-in potential (outside 0 V to 5 V): the fit range "
+                           "may lie past full depletion, in forward saturation or on a second "
+                           "doping step");
+    }
+    return warnings;
+}
+
+std::vector<std::string> analysisWarnings(const MottSchottkyFit& fit, const ErrorContext& context) {
+    std::vector<std::string> warnings = fitWarnings(fit);
+    for (std::string& warning : standingOutWarnings(fit))
+        warnings.push_back(std::move(warning));
+    for (std::string& warning : plausibilityWarnings(fit, context))
+        warnings.push_back(std::move(warning));
+    return warnings;
 }
 
 }  // namespace
@@ -148,7 +260,7 @@ Analysis analyzeCurve(MeasuredCurve curve, const AnalysisSettings& settings,
         });
     }
     analysis.fit = fitCurve(analysis.curve, settings, context);
-    analysis.warnings = fitWarnings(analysis.fit);
+    analysis.warnings = analysisWarnings(analysis.fit, context);
     analysis.profile = dopingProfile(
         analysis.curve, settings.sample, settings.profileWindow,
         slopes.valid() ? slopes.get() : slopesByVoltage(analysis.curve, settings.profileWindow),
@@ -166,7 +278,7 @@ void refit(Analysis& analysis, const AnalysisSettings& settings, const ErrorCont
         analysis.sample.relativePermittivity != settings.sample.relativePermittivity;
     analysis.sample = settings.sample;
     analysis.fit = std::move(fit);
-    analysis.warnings = fitWarnings(analysis.fit);
+    analysis.warnings = analysisWarnings(analysis.fit, context);
     if (signChanged || profileChanged || sampleChanged || analysis.profile.depth_um.empty()) {
         analysis.profile = dopingProfile(analysis.curve, settings.sample, settings.profileWindow,
                                          analysis.fit.line.slope);
@@ -200,6 +312,8 @@ AnalysisReport analyzeTable(MeasuredTable table, const TableReadOptions& reading
     context.line = std::max<std::size_t>(table.lineCount, 1);
     context.voltageLabel = table.voltageLabel;
     context.hint = table.columnHint;
+    context.capacitanceUnit = reading.capacitanceUnit;
+    context.unitsPerFarad = reading.unitsPerFarad;
     if (table.groups.empty()) {
         GroupResult group;
         MeasuredCurve curve = sortedCurve(table);

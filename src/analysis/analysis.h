@@ -23,7 +23,7 @@ struct AnalysisSettings {
     double temperature_K = 300;
     Device device = Device::Schottky;
     std::optional<VoltageRange> fitRange;  // none: chosen from the data
-    double straightnessPercent = 5;
+    double straightnessPercent = 10;
     std::size_t profileWindow = 5;
 };
 
@@ -33,7 +33,8 @@ struct Analysis {
     MeasuredCurve curve;
     MottSchottkyFit fit;
     DopingProfile profile;
-    std::vector<std::string> warnings;  // the automatic range's, if any
+    // The automatic range's, points that stand out, results that cannot be physical.
+    std::vector<std::string> warnings;
 };
 
 // Where a fault of the data as a whole is reported, and how it names things.
@@ -41,6 +42,9 @@ struct ErrorContext {
     std::size_t line = 1;      // the line a fault of the data as a whole is reported at
     std::string voltageLabel;  // `column 1 (V_err)`; empty for points from memory
     std::string hint;          // appended to every message (the columns a header offers)
+    // The unit the capacitances were read in, for a warning that suggests another.
+    std::string capacitanceUnit = "F";
+    double unitsPerFarad = 1;
 };
 
 // Fits the Mott-Schottky line and computes the profile. Throws DataError when the curve cannot

@@ -219,7 +219,7 @@ bool applyAnalysisOption(std::string_view name, std::string_view value, Analysis
     } else if (name == "--straightness") {
         const auto percent = positiveNumber(value);
         if (!percent || !(*percent < 100)) {
-            problem = "--straightness takes a percentage above 0 and below 100 (default 5)";
+            problem = "--straightness takes a percentage above 0 and below 100 (default 10)";
             return false;
         }
         settings.straightnessPercent = *percent;

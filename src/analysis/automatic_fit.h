@@ -10,12 +10,15 @@ struct FitSettings {
     Sample sample;
     double temperature_K = 300;
     Device device = Device::Schottky;
-    double tolerance = 0.05;  // of the straightness test
+    double tolerance = 0.10;  // of the straightness test
 };
 
-// The fit over the range an automatic fit takes: all usable points when they are straight,
-// else the widest straight run found, else (NoStraightRun) the usable points on the reverse
-// side of the intercept of their own line. Needs at least three usable points and two
+// The fit over the range an automatic fit takes. Candidates are all usable points, the pieces
+// between the bends of 1/C^2 and runs of whole chunks; a candidate qualifies when the test
+// shows it straight, it lies on the reverse side of its intercept and it is not saturated (see
+// saturation.h). All points when they qualify, else the widest qualifying run, else
+// (NoStraightRun) the usable points on the reverse side of the intercept of their own line.
+// The range's note names the rule that decided. Needs at least three usable points and two
 // voltages.
 MottSchottkyFit automaticFit(const MeasuredCurve& curve, const FitSettings& settings);
 

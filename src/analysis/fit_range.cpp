@@ -11,6 +11,7 @@ FitRange givenFitRange(const MeasuredCurve& curve, double minimum_V, double maxi
     return {static_cast<std::size_t>(first - v.begin()),
             static_cast<std::size_t>(end - v.begin()),
             FitRangeChoice::Given,
+            {},
             {}};
 }
 

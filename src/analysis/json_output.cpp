@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -56,6 +57,37 @@ void appendSegments(std::string& text, const MottSchottkyFit& fit, std::string_v
         text += segment.within ? ", \"within\": true}" : ", \"within\": false}";
     }
     if (!fit.segments.empty()) {
+        text += '\n';
+        text += indent;
+    }
+    text += "],\n";
+}
+
+// The points of the range, or of all points for an automatic range, that stand out.
+void appendStandingOut(std::string& text, const MottSchottkyFit& fit, std::string_view indent) {
+    std::vector<StandingOutPoint> points = fit.standingOut;
+    for (const StandingOutPoint& point : fit.range.standingOut) {
+        if (std::none_of(points.begin(), points.end(),
+                         [&](const StandingOutPoint& p) { return p.usable == point.usable; }))
+            points.push_back(point);
+    }
+    appendJsonKey(text, indent, "points_standing_out");
+    text += '[';
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        text += i == 0 ? "\n" : ",\n";
+        text += indent;
+        text += "  {\"line\": " + std::to_string(points[i].line);
+        text += ", \"voltage_V\": ";
+        appendJsonNumber(text, points[i].voltage_V);
+        text += ", \"capacitance_F\": ";
+        appendJsonNumber(text, points[i].capacitance_F);
+        text += ", \"scatter_ratio\": ";
+        appendJsonNumber(text, points[i].scatterRatio);
+        text += points[i].usable >= fit.range.first && points[i].usable < fit.range.end
+                    ? ", \"in_fit_range\": true}"
+                    : ", \"in_fit_range\": false}";
+    }
+    if (!points.empty()) {
         text += '\n';
         text += indent;
     }
@@ -215,6 +247,7 @@ void appendJsonFit(std::string& text, const Analysis& analysis, std::string_view
     appendMember(text, in, "voltage_max_V", fit.voltageMax_V);
     appendCountMember(text, in, "points", fit.line.points);
     appendStringMember(text, in, "fit_range", fitRangeName(fit.range.choice));
+    appendStringMember(text, in, "fit_range_rule", fit.range.note);
     appendMember(text, in, "slope_per_F2_V", fit.line.slope);
     appendMember(text, in, "slope_sigma_per_F2_V", fit.line.slopeSigma);
     appendMember(text, in, "intercept_V", fit.line.xIntercept);
@@ -233,6 +266,10 @@ void appendJsonFit(std::string& text, const Analysis& analysis, std::string_view
     appendMember(text, in, "depth_min_um", fit.depthMin_um);
     appendMember(text, in, "depth_max_um", fit.depthMax_um);
     appendMember(text, in, "straightness_tolerance", fit.tolerance);
+    appendStringMember(text, in, "straightness", straightnessName(fit.straightness));
+    appendMember(text, in, "slope_change", fit.slopeChange);
+    appendMember(text, in, "slope_change_sigma", fit.slopeChangeSigma);
+    appendStandingOut(text, fit, in);
     appendMember(text, in, "density_spread", fit.densitySpread);
     appendBoolMember(text, in, "straight", fit.straight);
     appendSegments(text, fit, in);

@@ -115,6 +115,10 @@ std::span<const double> MeasuredCurve::usableCapacitance() const noexcept {
     return unphysical.empty() ? std::span<const double>(capacitance_F) : usableCapacitance_;
 }
 
+std::size_t MeasuredCurve::lineOf(std::size_t i) const {
+    return lineOfRow(rowLines, order.empty() ? i : order[i]);
+}
+
 std::size_t MeasuredCurve::voltageOf(std::size_t usable) const noexcept {
     if (voltageStarts_.empty())
         return usable;
@@ -153,7 +157,10 @@ MeasuredCurve sortedCurve(MeasuredTable& table) {
     std::vector<double> capacitance = std::move(table.capacitance_F);
     table.voltage_V.clear();
     table.capacitance_F.clear();
-    return curveFromRows(std::move(voltage), std::move(capacitance), {}, table.unphysical);
+    MeasuredCurve curve =
+        curveFromRows(std::move(voltage), std::move(capacitance), {}, table.unphysical);
+    curve.rowLines = table.rowLines;
+    return curve;
 }
 
 MeasuredCurve sortedCurveOfGroup(const MeasuredTable& table, std::uint32_t group) {
@@ -167,7 +174,10 @@ MeasuredCurve sortedCurveOfGroup(const MeasuredTable& table, std::uint32_t group
         capacitance.push_back(table.capacitance_F[i]);
         rows.push_back(i);
     }
-    return curveFromRows(std::move(voltage), std::move(capacitance), rows, table.unphysical);
+    MeasuredCurve curve =
+        curveFromRows(std::move(voltage), std::move(capacitance), rows, table.unphysical);
+    curve.rowLines = table.rowLines;
+    return curve;
 }
 
 }  // namespace junction::analysis

@@ -28,6 +28,12 @@ struct MeasuredCurve {
     // already the voltage order.
     std::vector<std::size_t> order;
     std::vector<UnphysicalPoint> unphysical;  // in curve order
+    // Where the table's rows lie in the file (empty for points from memory).
+    std::vector<RowLineJump> rowLines;
+
+    // The file line of point i of the curve (for points from memory: the 1-based point
+    // number).
+    std::size_t lineOf(std::size_t i) const;
 
     std::size_t size() const noexcept { return voltage_V.size(); }
 

@@ -126,6 +126,16 @@ struct GroupKey {
     bool numeric = false;
 };
 
+// Where rows lie in the file: the rows from `row` on lie at consecutive lines from `line`, up
+// to the next jump.
+struct RowLineJump {
+    std::size_t row = 0;
+    std::size_t line = 0;
+};
+
+// The file line of a row by those jumps (1-based; without jumps, the row number + 1).
+std::size_t lineOfRow(const std::vector<RowLineJump>& jumps, std::size_t row);
+
 // The rows of a measured table as read, in file order, with the account of every line.
 struct MeasuredTable {
     std::vector<double> voltage_V;
@@ -154,6 +164,15 @@ struct MeasuredTable {
     // The names that header line gives the columns, in order, whatever columns were chosen: for
     // offering the columns to choose from. Empty when no line looks like a header.
     std::vector<std::string> headerNames;
+    // The line of every row, as jumps: one where a row does not follow on the line after the
+    // row before it.
+    std::vector<RowLineJump> rowLines;
+
+    // Notes that `row` lies at `line`.
+    void noteRowLine(std::size_t row, std::size_t line) {
+        if (rowLines.empty() || rowLines.back().line + (row - rowLines.back().row) != line)
+            rowLines.push_back({row, line});
+    }
 };
 
 }  // namespace junction::analysis

@@ -22,6 +22,22 @@ std::string_view deviceName(Device device) {
     return device == Device::PN ? "pn" : "schottky";
 }
 
+std::string_view straightnessName(Straightness verdict) {
+    switch (verdict) {
+        case Straightness::Straight:
+            return "straight";
+        case Straightness::Bent:
+            return "bent";
+        case Straightness::TooNoisy:
+            return "too noisy to tell";
+        case Straightness::PointStandsOut:
+            return "a point stands out";
+        case Straightness::NotTested:
+            break;
+    }
+    return "not tested";
+}
+
 MottSchottkyFit fitMottSchottky(const MeasuredCurve& curve, const FitRange& range,
                                 const Sample& sample, double temperature_K, Device device,
                                 double tolerance) {

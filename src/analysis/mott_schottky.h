@@ -17,15 +17,24 @@ enum class Device { Schottky, PN };
 std::optional<Device> deviceNamed(std::string_view name);  // "schottky" or "pn"
 std::string_view deviceName(Device device);
 
-// The density of one segment of the straightness test.
+// The density of one segment of the range, for information beside the straightness test.
 struct DensitySegment {
     double voltageMin_V = 0;
     double voltageMax_V = 0;
     std::size_t points = 0;
     double donorDensity_cm3 = 0;  // NaN where the segment's line has no density
     double donorDensitySigma_cm3 = 0;
-    bool within = false;  // passes its part of the test
+    // Not clearly off the range's density (see segmentClearlyOff).
+    bool within = false;
 };
+
+// The verdict of the straightness test over a range: straight only where the data show it with
+// margin. The slope of 1/C^2 changes by `change` +/- `sigma` from one end to the other; within
+// the tolerance t: straight when |change| + 2 sigma <= t, bent when |change| - 2 sigma > t, too
+// noisy to tell between the two. A point far off the others' scatter keeps a range from being
+// straight whatever the rest says.
+enum class Straightness { NotTested, Straight, Bent, TooNoisy, PointStandsOut };
+std::string_view straightnessName(Straightness verdict);
 
 // The Mott-Schottky line 1/C^2 = a + b V over a fit range, and what it says about the junction.
 struct MottSchottkyFit {
@@ -48,11 +57,16 @@ struct MottSchottkyFit {
     double depthMin_um = 0;
     double depthMax_um = 0;
 
-    // The straightness test over the range (empty when it has too few voltages).
+    // The straightness test over the range (not made when it has too few voltages).
     double tolerance = 0;
+    Straightness straightness = Straightness::NotTested;
+    double slopeChange = 0;  // NaN when not made
+    double slopeChangeSigma = 0;
+    std::vector<StandingOutPoint> standingOut;  // largest first
+    bool straight = false;                      // straightness == Straight
+    // For information: the densities of consecutive segments of the range.
     std::vector<DensitySegment> segments;
     double densitySpread = 0;  // largest over smallest segment density; NaN without segments
-    bool straight = false;
 };
 
 // Fits the range's points (at least three, two voltages; the line may be flat) and runs the

@@ -16,8 +16,8 @@ std::optional<OutputFormat> outputFormatNamed(std::string_view name);
 OutputFormat outputFormatOfFile(std::string_view path);
 
 // Aligned lines for a person: what was read and with which settings, then per group the fit
-// range and how it was chosen, the density spread, N, V_i, V_bi, R^2, the depth range and the
-// profile's gaps, then the warnings. ASCII only.
+// range and how it was chosen, the straightness verdict and the density spread, N, V_i, V_bi, R^2,
+// the depth range and the profile's gaps, then the warnings. ASCII only.
 void writeTextReport(const AnalysisReport& report, std::ostream& out);
 
 // The profile: voltage_V,capacitance_F,inverse_square_per_F2,depth_um,density_cm3 and one row

@@ -184,16 +184,17 @@ std::string fitRangeText(const Analysis& analysis) {
         std::to_string(fit.line.points) + " of " +
         plural(curve.usableCount(), curve.unphysical.empty() ? "point" : "usable point",
                curve.unphysical.empty() ? "points" : "usable points");
+    const std::string& note = fit.range.note;
     switch (fit.range.choice) {
         case FitRangeChoice::Given:
             return text + " (given)";
         case FitRangeChoice::AllPoints:
-            return text + " (automatic: 1/C^2 is straight over all points)";
         case FitRangeChoice::WidestStraightRun:
-            return text + " (automatic: the widest straight run found)";
+            return text + " (automatic: " + note + ")";
         case FitRangeChoice::NoStraightRun:
-            return text + " (automatic: no straight run; the usable points on the reverse side" +
-                   " of the intercept: choose --fit-range)";
+            return text + " (automatic: no straight run" + (note.empty() ? "" : ": " + note) +
+                   "; the usable points on the reverse side of the intercept: choose " +
+                   "--fit-range)";
     }
     return text;
 }
@@ -202,38 +203,61 @@ std::string percent(double fraction) {
     return rounded(fraction * 100, 3) + " %";
 }
 
-// Why a range is not straight: its first failure.
-std::string failureText(const MottSchottkyFit& fit) {
-    for (std::size_t s = 0; s < fit.segments.size(); ++s) {
-        const DensitySegment& segment = fit.segments[s];
-        if (segment.within)
-            continue;
-        const std::string which = "segment " + std::to_string(s + 1) + " (" +
-                                  rounded(segment.voltageMin_V, 6) + " V to " +
-                                  rounded(segment.voltageMax_V, 6) + " V)";
-        if (!std::isfinite(segment.donorDensity_cm3))
-            return which + " has no density: 1/C^2 turns there";
-        return which + " is off by " +
-               percent(std::fabs(segment.donorDensity_cm3 / fit.donorDensity_cm3 - 1));
+std::string signedPercent(double fraction) {
+    const std::string text = percent(fraction);
+    return fraction > 0 ? "+" + text : text;
+}
+
+std::string straightnessText(const MottSchottkyFit& fit) {
+    if (fit.straightness == Straightness::NotTested) {
+        return "not tested: the range has " + plural(fit.voltages, "voltage", "voltages") +
+               ", the test needs " + std::to_string(kVoltagesForStraightness);
     }
-    if (!(fit.donorDensitySigma_cm3 <= fit.tolerance * fit.donorDensity_cm3))
-        return "N is known only to +/- " +
-               percent(fit.donorDensitySigma_cm3 / fit.donorDensity_cm3);
-    return "the range reaches the intercept V_i";
+    std::string text = std::isfinite(fit.slopeChange)
+                           ? "the slope of 1/C^2 changes by " + signedPercent(fit.slopeChange) +
+                                 " +/- " + percent(fit.slopeChangeSigma) + " from end to end; "
+                           : std::string("the slope of 1/C^2 has no change to measure; ");
+    const std::string limit = percent(fit.tolerance);
+    switch (fit.straightness) {
+        case Straightness::Straight:
+            return text + "within " + limit + " with two sigma to spare: straight";
+        case Straightness::Bent: {
+            if (std::fabs(fit.slopeChange) - 2 * fit.slopeChangeSigma > fit.tolerance)
+                return text + "beyond " + limit + " by more than two sigma: bent";
+            for (std::size_t s = 0; s < fit.segments.size(); ++s) {
+                const DensitySegment& segment = fit.segments[s];
+                if (segment.within)
+                    continue;
+                return text + "but segment " + std::to_string(s + 1) + " (" +
+                       rounded(segment.voltageMin_V, 6) + " V to " +
+                       rounded(segment.voltageMax_V, 6) +
+                       " V) is off the range's density by more than " + limit +
+                       " and three sigma: bent";
+            }
+            return text + "bent";
+        }
+        case Straightness::TooNoisy:
+            return text + "two sigma reach past " + limit + ": too noisy to tell";
+        case Straightness::PointStandsOut: {
+            const StandingOutPoint& point = fit.standingOut.front();
+            return text + "line " + std::to_string(point.line) +
+                   " stands out from the others: " + "not straight";
+        }
+        case Straightness::NotTested:
+            break;
+    }
+    return text;
 }
 
 std::string spreadText(const MottSchottkyFit& fit) {
     if (fit.segments.empty()) {
-        const std::size_t needed = kVoltagesForStraightness;
         return "not measured: the range has " + plural(fit.voltages, "voltage", "voltages") +
-               ", the test needs " + std::to_string(needed);
+               ", the segments need " + std::to_string(kVoltagesForStraightness);
     }
     std::string text = std::isfinite(fit.densitySpread) ? "x" + rounded(fit.densitySpread, 3)
                                                         : std::string("none");
-    text += " over " + std::to_string(fit.segments.size()) + " segments";
-    if (fit.straight)
-        return text + ", each within " + percent(fit.tolerance) + " + 2 sigma of N: straight";
-    return text + ": not straight, " + failureText(fit);
+    return text + " over " + std::to_string(fit.segments.size()) +
+           " segments (largest over smallest segment density)";
 }
 
 std::string builtInText(const MottSchottkyFit& fit) {
@@ -252,6 +276,7 @@ std::vector<ReportLine> analysisLines(const Analysis& analysis) {
     const MottSchottkyFit& fit = analysis.fit;
     std::vector<ReportLine> lines;
     lines.push_back({"fit range", fitRangeText(analysis)});
+    lines.push_back({"straightness", straightnessText(fit)});
     lines.push_back({"density spread", spreadText(fit)});
     lines.push_back({"donor density N", rounded(fit.donorDensity_cm3, 6) + " +/- " +
                                             rounded(fit.donorDensitySigma_cm3, 2) + " cm^-3"});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "analysis/measured_curve.h"
 #include "analysis/mott_schottky.h"
 #include "analysis/sample.h"
+#include "analysis/slope_change.h"
 
 namespace junction::analysis {
 
@@ -15,16 +17,39 @@ namespace junction::analysis {
 // first voltage indices, and end last.
 std::vector<std::size_t> segmentBounds(std::size_t first, std::size_t end);
 
-// A segment's part of the test, with its density as a ratio to the whole range's and that
-// ratio's standard error: |ratio - 1| <= tolerance + 2 sigma.
-inline bool segmentWithin(double ratio, double ratioSigma, double tolerance) {
-    return ratio > 0 && ratio - 1 <= tolerance + 2 * ratioSigma &&
-           1 - ratio <= tolerance + 2 * ratioSigma;
+// A segment's slope of 1/C^2 against the whole range's, with the standard error of the
+// segment's: whether the segment is clearly off the range's density, its slope off the range's
+// by more than the tolerance plus kSegmentSigmas times its error. A kink near the end of a
+// range, which the parabola smooths over, shows here. Three errors rather than two, as five
+// segments are looked at: scatter alone calls a straight range bent about once in a hundred.
+inline constexpr long double kSegmentSigmas = 3;
+inline bool segmentClearlyOff(long double rangeSlope, long double slope, long double slopeSigma,
+                              double tolerance) {
+    return std::fabs(slope - rangeSlope) - kSegmentSigmas * slopeSigma >
+           tolerance * std::fabs(rangeSlope);
 }
 
-// The straightness test (see fit_range.h) of the fitted range, from the printed numbers of
-// fitLine over the range and over every segment. Fills the fit's segments, spread and verdict;
-// the fit's line, density and voltages must be set.
+// The verdict on a change of the slope and its standard error (see Straightness).
+Straightness straightnessOf(const SlopeChange& change, double tolerance);
+
+// A point stands out when its residual from the range's parabola is more than this many times
+// the robust scatter of the residuals (1.4826 times their median size) ...
+inline constexpr double kStandingOutRatio = 10;
+// ... and more than this part of its 1/C^2, so that rounding alone never makes one.
+inline constexpr double kStandingOutRelative = 1e-3;
+// More points than this part of the range standing out are no glitch but the range's shape.
+inline constexpr double kMostStandingOut = 0.01;
+// A glitch stands alone: the points beside it lie within this many times the scatter (where
+// the curve leaves its parabola, as into forward bias, its neighbours leave it too).
+inline constexpr double kNeighbourRatio = 3;
+
+// The points of the range [first, end) of usable points that stand out from the parabola.
+std::vector<StandingOutPoint> standingOutPoints(const MeasuredCurve& curve, std::size_t first,
+                                                std::size_t end, const Parabola& parabola);
+
+// The straightness test (see fit_range.h) of the fitted range: the change of the slope, the
+// segments clearly off, the points standing out, the verdict, and the segments' spread. The
+// fit's line, density and voltages must be set.
 void testStraightness(const MeasuredCurve& curve, const Sample& sample, double tolerance,
                       MottSchottkyFit& fit);
 

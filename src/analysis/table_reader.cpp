@@ -311,6 +311,7 @@ private:
                                 rows.voltage_V.end());
         table_.capacitance_F.insert(table_.capacitance_F.end(), rows.capacitance_F.begin(),
                                     rows.capacitance_F.end());
+        table_.noteRowLine(rowsBefore, firstLine);
         for (UnphysicalRow& row : rows.unphysical) {
             row.row += rowsBefore;
             row.line += firstLine;
@@ -449,6 +450,7 @@ private:
                                               capacitanceLabel_))
             table_.unphysical.push_back(
                 {table_.voltage_V.size(), line.number, std::move(*problem)});
+        table_.noteRowLine(table_.voltage_V.size(), line.number);
         table_.voltage_V.push_back(*voltage);
         table_.capacitance_F.push_back(capacitance_F);
         ++block.info.usedRows;
@@ -507,6 +509,8 @@ private:
         if (!block.info.used) {
             table_.voltage_V.resize(block.rowsBefore);
             table_.capacitance_F.resize(block.rowsBefore);
+            while (!table_.rowLines.empty() && table_.rowLines.back().row >= block.rowsBefore)
+                table_.rowLines.pop_back();
             table_.unphysical.resize(block.unphysicalBefore);
             if (!table_.group.empty())
                 table_.group.resize(block.rowsBefore);

@@ -18,14 +18,14 @@ std::string padded(std::string value, std::size_t width) {
     return value;
 }
 
-// One row per group: value, N, sigma, V_bi, R^2, spread.
+// One row per group: value, N, sigma, V_bi, R^2, the straightness verdict.
 void groupTable(std::string& text, const AnalysisReport& report) {
     const std::string& column = report.input.groupColumnName;
     line(text, "groups", plural(report.groups.size(), "value", "values") + " of " + column);
     constexpr std::size_t kWidth = 14;
     std::string head = padded(column, kWidth) + padded("N (cm^-3)", kWidth) +
                        padded("sigma", kWidth) + padded("V_bi (V)", kWidth) +
-                       padded("R^2", kWidth) + "spread";
+                       padded("R^2", kWidth) + "straightness";
     text += head + '\n';
     for (const GroupResult& group : report.groups) {
         std::string row = padded(groupValueText(group.key), kWidth);
@@ -37,8 +37,7 @@ void groupTable(std::string& text, const AnalysisReport& report) {
                    padded(rounded(fit.donorDensitySigma_cm3, 2), kWidth) +
                    padded(rounded(fit.builtInPotential_V, 6), kWidth) +
                    padded(rounded(fit.line.rSquared, 8), kWidth) +
-                   (std::isfinite(fit.densitySpread) ? "x" + rounded(fit.densitySpread, 3)
-                                                     : std::string("-"));
+                   std::string(straightnessName(fit.straightness));
         }
         text += row + '\n';
     }

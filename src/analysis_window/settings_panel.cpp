@@ -97,7 +97,7 @@ SettingsPanel::SettingsPanel(QWidget* parent) : QWidget(parent) {
     automaticFitRangeBox->setChecked(true);
     fitMinimumEdit = numberField(this);
     fitMaximumEdit = numberField(this);
-    straightnessEdit = numberField(this, QStringLiteral("5"));
+    straightnessEdit = numberField(this, QStringLiteral("10"));
     profileWindowEdit = numberField(this, QStringLiteral("5"));
     copyCommandButton = new QPushButton(QStringLiteral("コマンドをコピー"), this);
     copyCommandButton->setToolTip(

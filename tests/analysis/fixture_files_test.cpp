@@ -279,8 +279,9 @@ TEST(FixtureFiles, SeveralSweepsAreNamedAndCanBeAnalysedApart) {
 }
 
 // The automatic range on curves that are not one straight line: the wider of two doping
-// steps, the depletion side of a plateau, the reverse side of a bend into forward bias, and
-// no straight run at all in pure scatter, where the output says so.
+// steps (whose intercept is no built-in potential, and the output says so), the depletion side
+// of a plateau, the reverse side of a bend into forward bias, and no straight run at all in
+// pure scatter, where the output says so and why.
 TEST(FixtureFiles, TheAutomaticRangeKeepsToWhatIsStraight) {
     struct Case {
         const char* file;
@@ -288,10 +289,16 @@ TEST(FixtureFiles, TheAutomaticRangeKeepsToWhatIsStraight) {
         double lowest_V;
         double highest_V;
         double density_cm3;
+        std::vector<std::string> warningStarts;
     } const cases[] = {
-        {"two_step.csv", FitRangeChoice::WidestStraightRun, -10, -1.25, 3e15},
-        {"plateau.csv", FitRangeChoice::WidestStraightRun, -8, 0, 1e16},
-        {"forward_bias.csv", FitRangeChoice::WidestStraightRun, -5, 0.6, 1e16},
+        {"two_step.csv",
+         FitRangeChoice::WidestStraightRun,
+         -10,
+         -1.25,
+         3e15,
+         {"V_bi = -0.631 V is not a built-in potential"}},
+        {"plateau.csv", FitRangeChoice::WidestStraightRun, -8, 0, 1e16, {}},
+        {"forward_bias.csv", FitRangeChoice::WidestStraightRun, -5, 0.6, 1e16, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -304,7 +311,11 @@ TEST(FixtureFiles, TheAutomaticRangeKeepsToWhatIsStraight) {
         EXPECT_EQ(fit.voltageMax_V, c.highest_V);
         EXPECT_NEAR(fit.donorDensity_cm3 / c.density_cm3, 1, 0.002);
         EXPECT_TRUE(fit.straight);
-        EXPECT_TRUE(report.warnings.empty());
+        EXPECT_TRUE(fit.range.note.starts_with("the widest straight run; all points hold a bend"))
+            << fit.range.note;
+        ASSERT_EQ(report.warnings.size(), c.warningStarts.size());
+        for (std::size_t i = 0; i < c.warningStarts.size(); ++i)
+            EXPECT_TRUE(report.warnings[i].starts_with(c.warningStarts[i])) << report.warnings[i];
     }
 
     const AnalysisOptions options = optionsFor({});
@@ -313,10 +324,13 @@ TEST(FixtureFiles, TheAutomaticRangeKeepsToWhatIsStraight) {
     const MottSchottkyFit& fit = noise.groups.front().analysis->fit;
     EXPECT_EQ(fit.range.choice, FitRangeChoice::NoStraightRun);
     EXPECT_FALSE(fit.straight);
-    ASSERT_EQ(noise.warnings.size(), 1u);
-    EXPECT_TRUE(
-        noise.warnings[0].starts_with("fit range: no straight run; fitted over -5 V to 0 V"))
+    ASSERT_EQ(noise.warnings.size(), 2u);
+    EXPECT_TRUE(noise.warnings[0].starts_with("fit range: no straight run (all points are "))
         << noise.warnings[0];
+    EXPECT_NE(noise.warnings[0].find("fitted over -5 V to 0 V: choose --fit-range"),
+              std::string::npos)
+        << noise.warnings[0];
+    EXPECT_TRUE(noise.warnings[1].starts_with("V_bi = ")) << noise.warnings[1];
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ Analysis smallAnalysis() {
     analysis.profile.withoutDensity = 1;
     analysis.profile.window = 3;
     MottSchottkyFit& fit = analysis.fit;
-    fit.range = {0, 3, FitRangeChoice::AllPoints, {}};
+    fit.range = {0, 3, FitRangeChoice::AllPoints, "1/C^2 is straight over all points", {}};
     fit.voltageMin_V = -1;
     fit.voltageMax_V = 0.1;
     fit.line.points = 3;
@@ -46,6 +46,8 @@ Analysis smallAnalysis() {
     fit.depthMax_um = 0.25;
     fit.tolerance = 0.05;
     fit.densitySpread = kNaN;
+    fit.slopeChange = kNaN;
+    fit.slopeChangeSigma = kNaN;
     analysis.curve.index();
     return analysis;
 }
@@ -105,6 +107,7 @@ TEST(OutputFormats, JsonHasTheFitTheInputAndTheProfileWithNullForNoDensity) {
     "voltage_max_V": 0.1,
     "points": 3,
     "fit_range": "all points",
+    "fit_range_rule": "1/C^2 is straight over all points",
     "slope_per_F2_V": -1.25e+23,
     "slope_sigma_per_F2_V": 2.5e+20,
     "intercept_V": 0.774148,
@@ -123,6 +126,10 @@ TEST(OutputFormats, JsonHasTheFitTheInputAndTheProfileWithNullForNoDensity) {
     "depth_min_um": 0.16666666666666666,
     "depth_max_um": 0.25,
     "straightness_tolerance": 0.05,
+    "straightness": "not tested",
+    "slope_change": null,
+    "slope_change_sigma": null,
+    "points_standing_out": [],
     "density_spread": null,
     "straight": false,
     "segments": [],
@@ -151,7 +158,7 @@ TEST(OutputFormats, JsonHasTheFitTheInputAndTheProfileWithNullForNoDensity) {
     "columns": [1, 2],
     "capacitance_unit": "F",
     "fit_range": null,
-    "straightness_percent": 5,
+    "straightness_percent": 10,
     "profile_window": 5,
     "skip_bad_lines": false,
     "where": [],
@@ -179,9 +186,10 @@ TEST(OutputFormats, JsonCountsAreWholeNumbers) {
 TEST(OutputFormats, TextIsAFewAlignedLines) {
     EXPECT_EQ(written(OutputFormat::Text, smallAnalysis()), R"TEXT(input               cv.csv
 read                3 rows in block 1 (lines 2-4); 1 metadata line
-settings            permittivity 11.9, area 7.85e-07 m^2, temperature 300 K, device schottky, columns 1,2, capacitance unit F, straightness 5 %
+settings            permittivity 11.9, area 7.85e-07 m^2, temperature 300 K, device schottky, columns 1,2, capacitance unit F, straightness 10 %
 fit range           -1 V to 0.1 V, 3 of 3 points (automatic: 1/C^2 is straight over all points)
-density spread      not measured: the range has 3 voltages, the test needs 15
+straightness        not tested: the range has 3 voltages, the test needs 15
+density spread      not measured: the range has 3 voltages, the segments need 15
 donor density N     1.23457e+16 +/- 4.6e+13 cm^-3
 intercept V_i       0.774148 +/- 0.0012 V
 built-in V_bi       0.8 V = V_i + kT/q (Schottky barrier; 1/C^2 falls with V); kT/q = 0.025852 V at 300 K
@@ -194,6 +202,8 @@ profile             3 points, 1 without a density (window 3)
 TEST(OutputFormats, TextSaysHowTheRangeWasChosenAndWhatWasSkipped) {
     Analysis analysis = smallAnalysis();
     analysis.fit.range.choice = FitRangeChoice::WidestStraightRun;
+    analysis.fit.range.note =
+        "the widest straight run; all points hold a bend between 0 V and 0.1 V";
     analysis.fit.line.points = 2;
     analysis.fit.inverseSquareFalls = false;
     analysis.fit.device = Device::PN;
@@ -205,7 +215,8 @@ TEST(OutputFormats, TextSaysHowTheRangeWasChosenAndWhatWasSkipped) {
     report.warnings = {"fit range: something to say"};
     const std::string text = written(OutputFormat::Text, report);
     EXPECT_NE(
-        text.find("-1 V to 0.1 V, 2 of 3 points (automatic: the widest straight run found)\n"),
+        text.find("-1 V to 0.1 V, 2 of 3 points (automatic: the widest straight run; all points "
+                  "hold a bend between 0 V and 0.1 V)\n"),
         std::string::npos)
         << text;
     EXPECT_NE(text.find("= -V_i + 2kT/q (one-sided p-n junction; 1/C^2 rises with V)"),
@@ -225,38 +236,63 @@ TEST(OutputFormats, TextSaysHowTheRangeWasChosenAndWhatWasSkipped) {
     EXPECT_EQ(written(OutputFormat::Text, report).find("skipped"), std::string::npos);
 }
 
-// The density spread line states the test's verdict and, when it fails, the first reason.
-TEST(OutputFormats, TextGivesTheSpreadAndWhyARangeIsNotStraight) {
+// The straightness line states the verdict with the change of the slope and its error, and
+// for a bent or unsure range why; the density spread is information beside it.
+TEST(OutputFormats, TextGivesTheVerdictAndWhy) {
     Analysis analysis = smallAnalysis();
     MottSchottkyFit& fit = analysis.fit;
     fit.voltages = 20;
+    fit.tolerance = 0.1;
     fit.densitySpread = 1.0412;
     fit.segments.assign(5, DensitySegment{-1, 0, 4, 1.2345678e16, 1e13, true});
-    fit.straight = true;
-    const auto spreadLine = [&] {
+    const auto lineOf = [&](std::string_view label) {
         const std::string text = written(OutputFormat::Text, analysis);
-        const std::size_t at = text.find("density spread");
+        const std::size_t at = text.find(label);
         return text.substr(at, text.find('\n', at) - at);
     };
-    EXPECT_EQ(spreadLine(),
-              "density spread      x1.04 over 5 segments, each within 5 % + 2 sigma of N: "
-              "straight");
-    fit.straight = false;
-    fit.segments[2] = {-0.5, -0.2, 4, 1.5e16, 1e13, false};
-    fit.densitySpread = 1.215;
-    EXPECT_EQ(spreadLine(),
-              "density spread      x1.22 over 5 segments: not straight, segment 3 (-0.5 V to "
-              "-0.2 V) is off by 21.5 %");
-    fit.segments[2].donorDensity_cm3 = kNaN;
+    struct Case {
+        const char* name;
+        Straightness verdict;
+        double change;
+        double sigma;
+        bool segmentOff;
+        std::string line;
+    } const cases[] = {
+        {"straight", Straightness::Straight, -0.012, 0.01, false,
+         "straightness        the slope of 1/C^2 changes by -1.2 % +/- 1 % from end to end; "
+         "within 10 % with two sigma to spare: straight"},
+        {"bent by the parabola", Straightness::Bent, 0.25, 0.03, false,
+         "straightness        the slope of 1/C^2 changes by +25 % +/- 3 % from end to end; "
+         "beyond 10 % by more than two sigma: bent"},
+        {"bent at a segment", Straightness::Bent, 0.02, 0.01, true,
+         "straightness        the slope of 1/C^2 changes by +2 % +/- 1 % from end to end; but "
+         "segment 3 (-0.5 V to -0.2 V) is off the range's density by more than 10 % and three "
+         "sigma: bent"},
+        {"too noisy", Straightness::TooNoisy, 0.04, 0.05, false,
+         "straightness        the slope of 1/C^2 changes by +4 % +/- 5 % from end to end; two "
+         "sigma reach past 10 %: too noisy to tell"},
+        {"a point stands out", Straightness::PointStandsOut, 0.01, 0.2, false,
+         "straightness        the slope of 1/C^2 changes by +1 % +/- 20 % from end to end; line "
+         "37 stands out from the others: not straight"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fit.straightness = c.verdict;
+        fit.straight = c.verdict == Straightness::Straight;
+        fit.slopeChange = c.change;
+        fit.slopeChangeSigma = c.sigma;
+        fit.segments[2] = {-0.5, -0.2,         4, c.segmentOff ? 1.5e16 : 1.2345678e16,
+                           1e13, !c.segmentOff};
+        fit.standingOut.clear();
+        if (c.verdict == Straightness::PointStandsOut)
+            fit.standingOut.push_back({1, 37, -0.5, 4e-11, 48});
+        EXPECT_EQ(lineOf("straightness  "), c.line);
+    }
+    EXPECT_EQ(lineOf("density spread"),
+              "density spread      x1.04 over 5 segments (largest over smallest segment density)");
     fit.densitySpread = kNaN;
-    EXPECT_EQ(spreadLine(),
-              "density spread      none over 5 segments: not straight, segment 3 (-0.5 V to "
-              "-0.2 V) has no density: 1/C^2 turns there");
-    fit.segments[2] = fit.segments[1];
-    fit.donorDensitySigma_cm3 = 0.08 * fit.donorDensity_cm3;
-    EXPECT_EQ(spreadLine(),
-              "density spread      none over 5 segments: not straight, N is known only to "
-              "+/- 8 %");
+    EXPECT_EQ(lineOf("density spread"),
+              "density spread      none over 5 segments (largest over smallest segment density)");
 }
 
 // With --group-by: a summary table, then a section per group; a group that could not be
@@ -276,8 +312,9 @@ TEST(OutputFormats, GroupsHaveASummaryAndASectionEach) {
     const std::string text = written(OutputFormat::Text, report);
     EXPECT_NE(text.find("groups              2 values of Freq\n"
                         "Freq          N (cm^-3)     sigma         V_bi (V)      R^2           "
-                        "spread\n"
-                        "1000          1.23457e+16   4.6e+13       0.8           0.99987654    -\n"
+                        "straightness\n"
+                        "1000          1.23457e+16   4.6e+13       0.8           0.99987654    "
+                        "not tested\n"
                         "1e+06         line 9: only 2 points of data; a fit needs at least 3\n"),
               std::string::npos)
         << text;

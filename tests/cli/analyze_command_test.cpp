@@ -154,26 +154,32 @@ TEST(AnalyzeCommand, WrongCommandLines) {
          "--block takes the number of a block, from 1"},
         {"unknown device", withSample({"--device", "mos", "-"}), "--device is schottky or pn"},
         {"straightness of a hundred", withSample({"--straightness", "100", "-"}),
-         "--straightness takes a percentage above 0 and below 100 (default 5)"},
+         "--straightness takes a percentage above 0 and below 100 (default 10)"},
         {"straightness with a sign", withSample({"--straightness", "5%", "-"}),
-         "--straightness takes a percentage above 0 and below 100 (default 5)"},
+         "--straightness takes a percentage above 0 and below 100 (default 10)"},
         {"inspect as csv", {"--inspect", "--format", "csv", "-"}, "--inspect writes text or json"},
         {"inspect with a plot",
          {"--inspect", "--plot", "x.png", "-"},
          "--plot is for an analysis, not for --inspect"},
         {"inspect with a value", {"--inspect=yes", "-"}, "--inspect takes no value"},
-        {"window with a format", {"--window", "--format=json", "a.csv"},
+        {"window with a format",
+         {"--window", "--format=json", "a.csv"},
          "--format, --plot and --size are not for --window"},
-        {"window with a plot", {"--window", "--plot", "x.png", "a.csv"},
+        {"window with a plot",
+         {"--window", "--plot", "x.png", "a.csv"},
          "--format, --plot and --size are not for --window"},
-        {"window and inspect", {"--inspect", "--window", "a.csv"},
+        {"window and inspect",
+         {"--inspect", "--window", "a.csv"},
          "--inspect and --window do not go together"},
-        {"window on standard input", {"--window", "-"},
+        {"window on standard input",
+         {"--window", "-"},
          "--window opens a FILE, not standard input"},
-        {"window of two files", {"--window", "a.csv", "b.csv"},
+        {"window of two files",
+         {"--window", "a.csv", "b.csv"},
          "only one FILE is analysed at a time"},
         {"window with a value", {"--window=yes", "a.csv"}, "--window takes no value"},
-        {"window with a wrong area", {"--window", "--area", "1", "a.csv"},
+        {"window with a wrong area",
+         {"--window", "--area", "1", "a.csv"},
          "--area: the area needs its unit (mm2, cm2, m2 or um2), as in 0.785mm2"},
     };
     for (const Case& c : cases) {
@@ -487,7 +493,13 @@ TEST(AnalyzeCommand, GroupsAndWarningsReachTheOutputAndStandardError) {
     const CommandRun noise =
         runInProcess(withSample({"--format", "json", fixture("pure_noise.csv")}));
     EXPECT_EQ(noise.status, kExitOk);
-    EXPECT_NE(noise.err.find(": warning: fit range: no straight run; fitted over -5 V to 0 V"),
+    EXPECT_NE(noise.err.find(": warning: fit range: no straight run (all points are too noisy to "
+                             "tell (the slope changes by "),
+              std::string::npos)
+        << noise.err;
+    EXPECT_NE(noise.err.find("; fitted over -5 V to 0 V: choose --fit-range\n"), std::string::npos)
+        << noise.err;
+    EXPECT_NE(noise.err.find(": warning: V_bi = 68.1 V is not a built-in potential"),
               std::string::npos)
         << noise.err;
     EXPECT_NE(noise.out.find("\"fit_range\": \"no straight run\""), std::string::npos);

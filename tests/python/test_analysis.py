@@ -502,7 +502,7 @@ def test_area_in_square_metres_and_options_as_text_are_the_same_analysis():
     table = junction.read_table(FIXTURES / "plateau.csv")
     by_text = junction.analyze(table.voltage_V, table.capacitance_F, permittivity="11.9",
                                area="7.85e-7m2", fit_range="-8:0", temperature_K="300",
-                               straightness_percent="5", profile_window="5")
+                               straightness_percent="10", profile_window="5")
     by_number = junction.analyze(table.voltage_V, table.capacitance_F, permittivity=11.9,
                                  area_m2=7.85e-7, fit_range=(-8, 0))
     assert_same(by_number.to_dict(), by_text.to_dict())
@@ -563,7 +563,8 @@ def test_warnings_go_through_the_warnings_module(junction_analyze):
     assert caught[0].message.message.startswith("fit range: no straight run")
     assert caught[0].message.file == str(noise)
     assert caught[0].filename == __file__  # the caller's line, not the package's
-    assert result.warnings == [caught[0].message.message] == result.to_dict()["warnings"]
+    assert caught[1].message.message.startswith("V_bi = 68.1 V is not a built-in potential")
+    assert result.warnings == [w.message.message for w in caught] == result.to_dict()["warnings"]
 
     table = junction.read_table(noise)
     with pytest.warns(junction.AnalysisWarning, match="no straight run") as from_points:

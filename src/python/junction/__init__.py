@@ -87,12 +87,18 @@ THE FIT
     SI constants (q = 1.602176634e-19 C, k = 1.380649e-23 J/K, eps0 = 8.8541878128e-12 F/m);
     V_i is where the line meets 1/C^2 = 0, V_bi = V_i + kT/q where 1/C^2 falls with V (reverse
     bias at negative V), -V_i + kT/q where it rises; 2kT/q with device="pn".  A range is
-    straight when, cut into 5 segments of equal numbers of voltages, each segment's density is
-    within straightness_percent (5) % + 2 sigma of N, N is known to within that percentage, and
-    no point lies at or beyond V_i.  Without fit_range the range is chosen: all points when
-    they are straight, else the widest straight run; when none is straight the usable points
-    on the reverse side of V_i are fitted and an AnalysisWarning says so.  The profile: depth
-    W = eps0 ER A / C and N(W) from the least-squares slope over profile_window (5) voltages.
+    straight when the parabola fitted to its 1/C^2 shows the slope changing from end to end by
+    less than straightness_percent (10) % with two standard errors to spare, no fifth of it is
+    off N by more than that and three errors, and no point stands out; bent when the change
+    exceeds it by two errors; "too noisy to tell" otherwise.  Without fit_range the range is
+    chosen: all points when they are straight, else the widest straight run that holds no
+    bend the data show and is not saturated (1/C^2 changing by less than 10 % across it, N
+    above 5 times the profile's median at lower |V|, V_i farther than its span); when none
+    qualifies the usable points on the reverse side of V_i are fitted and an AnalysisWarning
+    says so.  Results no junction can give (a depth below 1 nm or above 10 mm, N above 5e22
+    cm^-3, V_bi outside 0 V to 5 V) and points that stand out are AnalysisWarnings too.  The
+    profile: depth W = eps0 ER A / C and N(W) from the least-squares slope over profile_window
+    (5) voltages.
 
 UNITS
     Names carry their units as junction-analyze's JSON keys do: voltage_V (volts),

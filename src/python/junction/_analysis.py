@@ -24,7 +24,7 @@ def _warn(texts, file, stacklevel):
 
 
 # The counts among the fit's members; every other number is a double.
-_COUNTS = frozenset(("points", "voltages"))
+_COUNTS = frozenset(("points", "voltages", "line"))
 
 
 def _fit_members(text):
@@ -55,10 +55,18 @@ class Fit:
                                 "rises"; thermal_voltage_V, thermal_term_V, device, temperature_K.
         relative_permittivity, area_m2 -- the sample.
         depth_min_um, depth_max_um     -- the depletion depth over the fit range.
-        straightness_tolerance, density_spread, straight, segments -- the straightness test:
-                          the range cut into segments (a list of dicts: voltage_min_V,
-                          voltage_max_V, points, donor_density_cm3, donor_density_sigma_cm3,
-                          within), the spread max/min of their densities, and the verdict.
+        fit_range_rule -- the rule that chose an automatic range, in a few words.
+        straightness_tolerance, straightness, slope_change, slope_change_sigma, straight --
+                          the straightness test: the verdict ("straight", "bent", "too noisy
+                          to tell", "a point stands out" or "not tested"), the change of the
+                          slope of 1/C^2 from end to end and its standard error, and whether
+                          the verdict is "straight".
+        points_standing_out -- a list of dicts (line, voltage_V, capacitance_F, scatter_ratio,
+                          in_fit_range) of the points far off the others' scatter.
+        density_spread, segments -- for information: the range cut into segments (a list of
+                          dicts: voltage_min_V, voltage_max_V, points, donor_density_cm3,
+                          donor_density_sigma_cm3, within) and the spread max/min of their
+                          densities.
         r_squared      -- of the line.
 
     to_dict() gives them as a dict, equal to the JSON's.
@@ -407,7 +415,7 @@ def read_table(source, *, columns=None, capacitance_unit="F", where=None, group_
 
 
 def analyze(voltage_V, capacitance_F, *, permittivity, area=None, area_m2=None,
-            temperature_K=300, device="schottky", fit_range=None, straightness_percent=5,
+            temperature_K=300, device="schottky", fit_range=None, straightness_percent=10,
             profile_window=5):
     """Fit the Mott-Schottky line to C-V points in memory and compute the doping profile, as
     junction-analyze does for a file.
@@ -427,8 +435,9 @@ def analyze(voltage_V, capacitance_F, *, permittivity, area=None, area_m2=None,
                          p-n junction).
         fit_range     -- (VMIN, VMAX) in volts, or the text "VMIN:VMAX": fit the points with
                          VMIN <= V <= VMAX; None (the default) chooses the widest straight run.
-        straightness_percent -- how far each segment's density may stray from N, beside twice
-                         its standard error, for a range to be straight (default 5).
+        straightness_percent -- the largest change of the slope of 1/C^2 from end to end that
+                         still counts as straight, with two standard errors to spare
+                         (default 10).
         profile_window -- voltages in each least-squares derivative of the profile: odd, at
                          least 3 (default 5).
 
@@ -468,7 +477,7 @@ def analyze(voltage_V, capacitance_F, *, permittivity, area=None, area_m2=None,
 def analyze_file(source, *, permittivity, area=None, area_m2=None, columns=None,
                  capacitance_unit="F", where=None, group_by=None, block=None,
                  skip_bad_lines=False, temperature_K=300, device="schottky", fit_range=None,
-                 straightness_percent=5, profile_window=5):
+                 straightness_percent=10, profile_window=5):
     """Read a measured C-V table and analyse it: junction-analyze in one call.
 
     source is a path or a file object, and columns, capacitance_unit, where, group_by, block
