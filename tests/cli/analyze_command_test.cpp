@@ -162,18 +162,24 @@ TEST(AnalyzeCommand, WrongCommandLines) {
          {"--inspect", "--plot", "x.png", "-"},
          "--plot is for an analysis, not for --inspect"},
         {"inspect with a value", {"--inspect=yes", "-"}, "--inspect takes no value"},
-        {"window with a format", {"--window", "--format=json", "a.csv"},
+        {"window with a format",
+         {"--window", "--format=json", "a.csv"},
          "--format, --plot and --size are not for --window"},
-        {"window with a plot", {"--window", "--plot", "x.png", "a.csv"},
+        {"window with a plot",
+         {"--window", "--plot", "x.png", "a.csv"},
          "--format, --plot and --size are not for --window"},
-        {"window and inspect", {"--inspect", "--window", "a.csv"},
+        {"window and inspect",
+         {"--inspect", "--window", "a.csv"},
          "--inspect and --window do not go together"},
-        {"window on standard input", {"--window", "-"},
+        {"window on standard input",
+         {"--window", "-"},
          "--window opens a FILE, not standard input"},
-        {"window of two files", {"--window", "a.csv", "b.csv"},
+        {"window of two files",
+         {"--window", "a.csv", "b.csv"},
          "only one FILE is analysed at a time"},
         {"window with a value", {"--window=yes", "a.csv"}, "--window takes no value"},
-        {"window with a wrong area", {"--window", "--area", "1", "a.csv"},
+        {"window with a wrong area",
+         {"--window", "--area", "1", "a.csv"},
          "--area: the area needs its unit (mm2, cm2, m2 or um2), as in 0.785mm2"},
     };
     for (const Case& c : cases) {
@@ -181,8 +187,8 @@ TEST(AnalyzeCommand, WrongCommandLines) {
         const CommandRun run = runInProcess(c.args, straightTable());
         EXPECT_EQ(run.status, kExitUsage);
         EXPECT_EQ(run.out, "");
-        EXPECT_TRUE(run.err.starts_with("junction-analyze: " + c.problem + "\n\nUsage: "))
-            << run.err;
+        EXPECT_EQ(run.err, "junction-analyze: " + c.problem +
+                               "\njunction-analyze --help lists every option\n");
     }
 }
 
