@@ -80,6 +80,7 @@ bench: build
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/ui/junction-bench-ui
 	bench/cli/sweep_plot_bench.sh 7 $(BUILD_DIR)
 	bench/cli/analyze_bench.sh 1000000 $(BUILD_DIR) 3
+	bench/cli/automatic_range_bench.sh 10000000 $(BUILD_DIR) 1
 	/usr/bin/python3 bench/python/analyze_file_bench.py 1000000 $(BUILD_DIR) 7
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/analysis_window/junction-bench-window
 	bench/analysis_window/window_open_bench.sh 1000000 $(BUILD_DIR) 5

@@ -11,6 +11,7 @@
 #include "analysis/data_error.h"
 #include "analysis/data_row.h"
 #include "analysis/fit_range.h"
+#include "analysis/printable_text.h"
 #include "analysis/table_reader.h"
 #include "results/round_trip_text.h"
 
@@ -296,7 +297,8 @@ LineSegment fittedLineOverCurve(const Analysis& analysis) {
 namespace {
 
 std::string groupLabel(const MeasuredTable& table, const GroupKey& key) {
-    return table.groupColumnName + "=" + (key.numeric ? roundTripText(key.number) : key.text);
+    return printableText(table.groupColumnName) + "=" +
+           (key.numeric ? roundTripText(key.number) : printableText(key.text));
 }
 
 }  // namespace

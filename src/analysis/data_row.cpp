@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "analysis/printable_text.h"
 #include "results/round_trip_text.h"
 
 namespace junction::analysis {
@@ -11,9 +12,7 @@ namespace {
 
 std::string quoted(std::string_view field) {
     constexpr std::size_t kShown = 40;
-    if (field.size() > kShown)
-        return "\"" + std::string(field.substr(0, kShown)) + "...\"";
-    return "\"" + std::string(field) + "\"";
+    return "\"" + printableText(field, kShown) + "\"";
 }
 
 std::optional<std::string> nonFiniteProblem(double value, const std::string& label) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "analysis/utf8_text.h"
 #include "results/round_trip_text.h"
 
 namespace junction::analysis {
@@ -13,39 +14,6 @@ void appendJsonNumber(std::string& text, double value) {
         text += "null";
 }
 
-namespace {
-
-// The length of the valid UTF-8 sequence at the start of text, 0 if it is not one.
-std::size_t utf8Length(std::string_view text) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    if (text.size() < length || byte(1) < low || byte(1) > high)
-        return 0;
-    for (std::size_t i = 2; i < length; ++i) {
-        if (byte(i) < 0x80 || byte(i) > 0xBF)
-            return 0;
-    }
-    return length;
-}
-
-}  // namespace
-
 void appendJsonString(std::string& text, std::string_view value) {
     static constexpr char kHex[] = "0123456789abcdef";
     text += '"';
@@ -54,9 +22,17 @@ void appendJsonString(std::string& text, std::string_view value) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte >= 0x80) {
             // Text from a file may be in another encoding: JSON must stay UTF-8.
-            const std::size_t length = utf8Length(value.substr(i));
+            const std::size_t length = utf8SequenceLength(value.substr(i));
+            const auto second = length == 2 ? static_cast<unsigned char>(value[i + 1]) : 0;
             if (length == 0) {
                 text += "\\ufffd";
+            } else if (byte == 0xC2 && second <= 0x9F) {
+                // A C1 control: escaped like the others, so that JSON shown on a terminal
+                // cannot command it. The string's value stays the same.
+                text += "\\u00";
+                text += kHex[second >> 4];
+                text += kHex[second & 0xF];
+                ++i;
             } else {
                 text += value.substr(i, length);
                 i += length - 1;
@@ -64,7 +40,7 @@ void appendJsonString(std::string& text, std::string_view value) {
         } else if (c == '"' || c == '\\') {
             text += '\\';
             text += c;
-        } else if (byte < 0x20) {
+        } else if (byte < 0x20 || byte == 0x7F) {
             text += "\\u00";
             text += kHex[byte >> 4];
             text += kHex[byte & 0xF];

@@ -102,6 +102,9 @@ struct ValueCount {
     std::size_t count = 0;
 };
 inline constexpr std::size_t kMostListedValues = 20;
+// Only the first columns of a wide table are summarised: a tally per column of a line with
+// thousands of fields would take more memory than the rows.
+inline constexpr std::size_t kMostSummarisedColumns = 1000;
 struct ColumnSummary {
     std::size_t number = 0;  // 1-based
     std::string name;        // from the header, if any
@@ -155,6 +158,7 @@ struct MeasuredTable {
     std::size_t rowsLeftOutByWhere = 0;
     std::size_t lineCount = 0;  // lines of the whole text
     std::vector<ColumnSummary> columns;
+    std::size_t unsummarisedColumns = 0;  // beyond kMostSummarisedColumns, not in columns
     std::vector<std::string> warnings;
     // How messages name the voltage column: `column 1 (V_err)`, `column "Vbias"`.
     std::string voltageLabel;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "analysis/data_row.h"
+#include "analysis/field_limit.h"
 #include "analysis/large_arrays.h"
 #include "analysis/number_field.h"
 #include "analysis/text_lines.h"
@@ -22,7 +23,8 @@ PlainRows readPlainRows(std::string_view text, const RowShape& shape) {
     std::vector<std::string_view> fields;
     rows.end = text.data();
     while (lines.next(line)) {
-        if (line.blank)
+        // A line that may have too many fields is left to the reader, which refuses it.
+        if (line.blank || mayHaveTooManyFields(line))
             break;
         splitFields(line.content, shape.separator, fields);
         std::size_t count = fields.size();

@@ -3,6 +3,7 @@
 #include "analysis/column_values.h"
 #include "analysis/json_writer.h"
 #include "analysis/output_formats.h"
+#include "analysis/printable_text.h"
 #include "analysis/report_text.h"
 
 namespace junction::analysis {
@@ -13,17 +14,21 @@ void line(std::string& text, std::string_view label, const std::string& value) {
     appendLabelled(text, label, value);
 }
 
+// Names and units as a terminal may show them; the first hundred of a wide header.
 std::string numbered(const std::vector<std::string>& names) {
+    constexpr std::size_t kListed = 100;
     std::string text;
-    for (std::size_t i = 0; i < names.size(); ++i)
-        text += (i ? ", " : "") + std::to_string(i + 1) + " " + names[i];
+    for (std::size_t i = 0; i < names.size() && i < kListed; ++i)
+        text += (i ? ", " : "") + std::to_string(i + 1) + " " + printableText(names[i]);
+    if (names.size() > kListed)
+        text += ", ... (" + std::to_string(names.size()) + " columns)";
     return text;
 }
 
 std::string columnLabel(const ColumnSummary& column) {
     std::string text = "column " + std::to_string(column.number);
     if (!column.name.empty())
-        text += " (" + column.name + ")";
+        text += " (" + printableText(column.name) + ")";
     return text;
 }
 
@@ -90,10 +95,16 @@ void writeText(const MeasuredTable& table, const std::string& inputName, std::st
         }
         std::string values;
         for (const ValueCount& value : column.values) {
-            values += (values.empty() ? "" : ", ") + valueText(value, column.numeric) + " (" +
+            values += (values.empty() ? "" : ", ") +
+                      printableText(valueText(value, column.numeric)) + " (" +
                       plural(value.count, "row", "rows") + ")";
         }
         line(text, columnLabel(column), values);
+    }
+    if (table.unsummarisedColumns > 0) {
+        line(text, "other columns",
+             plural(table.unsummarisedColumns, "column", "columns") + " after column " +
+                 std::to_string(kMostSummarisedColumns) + " not summarised");
     }
     for (const std::string& warning : table.warnings)
         line(text, "warning", warning);
@@ -185,6 +196,11 @@ void writeJson(const MeasuredTable& table, const std::string& inputName, std::st
         text += "]}";
     }
     text += table.columns.empty() ? "],\n" : "\n  ],\n";
+    // Only for a table wider than that: other files' overviews stay as they were.
+    if (table.unsummarisedColumns > 0) {
+        text +=
+            "  \"columns_not_summarised\": " + std::to_string(table.unsummarisedColumns) + ",\n";
+    }
     text += "  \"warnings\": ";
     appendStrings(text, table.warnings);
     text += "\n}\n";

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "analysis/fit_range.h"
+#include "analysis/printable_text.h"
 #include "results/round_trip_text.h"
 
 namespace junction::analysis {
@@ -62,7 +63,7 @@ std::string_view separatorName(FieldSeparator separator) {
 
 std::string columnsText(const ColumnChoice& columns) {
     if (columns.byName)
-        return columns.voltageName + "," + columns.capacitanceName;
+        return withoutControlBytes(columns.voltageName + "," + columns.capacitanceName);
     return std::to_string(columns.voltageNumber) + "," + std::to_string(columns.capacitanceNumber);
 }
 
@@ -148,9 +149,9 @@ std::string settingsText(const AnalysisReport& report) {
                        asciiUnit(reading.capacitanceUnit) + ", straightness " +
                        rounded(settings.straightnessPercent, 6) + " %";
     for (const RowCondition& condition : reading.where)
-        text += ", where " + condition.column.text() + "=" + condition.value;
+        text += ", where " + withoutControlBytes(condition.column.text() + "=" + condition.value);
     if (reading.groupBy)
-        text += ", group by " + reading.groupBy->text();
+        text += ", group by " + withoutControlBytes(reading.groupBy->text());
     if (reading.block)
         text += ", block " + std::to_string(*reading.block);
     return text;

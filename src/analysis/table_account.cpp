@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "analysis/column_values.h"
+#include "analysis/printable_text.h"
 
 namespace junction::analysis {
 
@@ -11,7 +12,7 @@ namespace {
 std::string columnName(const ColumnSummary& column) {
     std::string text = "column " + std::to_string(column.number);
     if (!column.name.empty())
-        text += " (" + column.name + ")";
+        text += " (" + printableText(column.name) + ")";
     return text;
 }
 
@@ -42,7 +43,7 @@ std::string whereHint(const MeasuredTable& table, const std::vector<RowCondition
             continue;
         text += "; " + columnName(column) + " holds ";
         for (std::size_t i = 0; i < column.values.size(); ++i)
-            text += (i ? ", " : "") + valueText(column.values[i], column.numeric);
+            text += (i ? ", " : "") + printableText(valueText(column.values[i], column.numeric));
     }
     return text;
 }
@@ -86,10 +87,11 @@ void addSweepWarnings(MeasuredTable& table, const TableReadOptions& options) {
         const bool inTurn = 10 * column.runs >= 9 * rows;
         if (column.tooMany || distinct < 2 || rows < 2 * distinct || !(inRuns || inTurn))
             continue;
-        const std::string name = column.name.empty() ? std::to_string(column.number) : column.name;
+        const std::string name =
+            column.name.empty() ? std::to_string(column.number) : printableText(column.name);
         std::string values;
         for (std::size_t i = 0; i < distinct && i < 3; ++i)
-            values += (i ? ", " : "") + valueText(column.values[i], column.numeric);
+            values += (i ? ", " : "") + printableText(valueText(column.values[i], column.numeric));
         if (distinct > 3)
             values += ", ...";
         table.warnings.push_back(columnName(column) + " takes " + std::to_string(distinct) +

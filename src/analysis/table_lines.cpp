@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "analysis/number_field.h"
+#include "analysis/printable_text.h"
 
 namespace junction::analysis {
 
@@ -55,12 +56,16 @@ std::vector<std::string> strings(const std::vector<std::string_view>& views) {
 }
 
 std::string numberedColumns(const std::vector<std::string_view>& names) {
+    // A message names the first columns of a wide header, not thousands.
+    constexpr std::size_t kListed = 30;
     std::string text;
-    for (std::size_t i = 0; i < names.size(); ++i) {
+    for (std::size_t i = 0; i < names.size() && i < kListed; ++i) {
         if (i > 0)
             text += ", ";
-        text += std::to_string(i + 1) + " " + std::string(names[i]);
+        text += std::to_string(i + 1) + " " + printableText(names[i]);
     }
+    if (names.size() > kListed)
+        text += ", ... (" + std::to_string(names.size()) + " columns)";
     return text;
 }
 

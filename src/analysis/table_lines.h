@@ -35,7 +35,8 @@ bool isNumber(std::string_view field, bool decimalComma);
 // A units row: short texts, none a number (V, F, S; [V]; pF).
 bool looksLikeUnits(const SplitLine& line, bool decimalComma);
 
-// "1 Time, 2 Vbias, 3 Cp".
+// "1 Time, 2 Vbias, 3 Cp", the names as a message may show them (the first 30 of a wide
+// header).
 std::string numberedColumns(const std::vector<std::string_view>& names);
 
 // "2, 4-6".

@@ -11,15 +11,19 @@
 #include <vector>
 
 #include "analysis/column_values.h"
+#include "analysis/cut_off_line.h"
 #include "analysis/data_error.h"
 #include "analysis/data_row.h"
+#include "analysis/field_limit.h"
 #include "analysis/field_splitter.h"
 #include "analysis/header_tracker.h"
 #include "analysis/large_arrays.h"
 #include "analysis/number_field.h"
 #include "analysis/plain_rows.h"
+#include "analysis/printable_text.h"
 #include "analysis/table_account.h"
 #include "analysis/table_lines.h"
+#include "analysis/text_encoding.h"
 #include "analysis/text_lines.h"
 #include "analysis/units.h"
 
@@ -86,6 +90,8 @@ public:
                 takeSpeculation();
             if (!lines_.next(line))
                 break;
+            if (mayHaveTooManyFields(line))
+                refuseTooManyFields(line);
             if (open_) {
                 if (continueBlock(line)) {
                     previous = LineKind::Block;
@@ -324,6 +330,7 @@ private:
         block.info.rows += count;
         block.info.usedRows += count;
         block.info.lastLine = firstLine + count - 1;
+        lastRowLine_ = block.info.lastLine;
         block.spanLast = rows.lastRowEnd;
         lines_.skipTo(rows.end, firstLine - 1 + count);
     }
@@ -367,7 +374,7 @@ private:
                                : "column_" + std::to_string(options_.groupBy->number));
             }
         }
-        block.tallies.resize(block.info.fieldCount);
+        block.tallies.resize(std::min(block.info.fieldCount, kMostSummarisedColumns));
     }
 
     void reject(OpenBlock& block, std::size_t line, const std::string& problem) {
@@ -454,6 +461,7 @@ private:
         table_.voltage_V.push_back(*voltage);
         table_.capacitance_F.push_back(capacitance_F);
         ++block.info.usedRows;
+        lastRowLine_ = line.number;
         noteHold(block, *voltage, line.number);
     }
 
@@ -553,7 +561,7 @@ private:
             }
             if (named) {
                 table_.voltageLabel = "column " + std::to_string(voltageIndex_ + 1) + " (" +
-                                      named->names[voltageIndex_] + ")";
+                                      printableText(named->names[voltageIndex_]) + ")";
             }
         }
         table_.columnHint = headers_.columnHint();
@@ -570,11 +578,30 @@ private:
             summary.runs = tallies_[i].runs();
             table_.columns.push_back(std::move(summary));
         }
+        for (const TableBlock& block : table_.blocks) {
+            if (block.used && block.fieldCount > kMostSummarisedColumns) {
+                table_.unsummarisedColumns =
+                    std::max(table_.unsummarisedColumns, block.fieldCount - kMostSummarisedColumns);
+            }
+        }
         if (!options_.inspecting)
             checkRows();
         if (!groups_.empty())
             sortGroups(table_, std::move(groups_), groupColumnName_);
         addSweepWarnings(table_, options_);
+        warnOfCutOff();
+    }
+
+    void warnOfCutOff() {
+        if (text_.empty() || text_.back() == '\n')
+            return;
+        const std::size_t lineEnd = text_.rfind('\n');
+        std::string_view last =
+            lineEnd == std::string_view::npos ? text_ : text_.substr(lineEnd + 1);
+        last = last.substr(0, last.find('#'));
+        const LastLine lastLine{table_.lineCount, last, lastRowLine_ == table_.lineCount};
+        if (auto warning = cutOffWarning(table_, lastLine, options_.unitsPerFarad))
+            table_.warnings.push_back(std::move(*warning));
     }
 
     void checkRows() {
@@ -644,6 +671,7 @@ private:
     std::optional<Speculation> speculation_;
     bool speculated_ = false;
     std::size_t blocksOpened_ = 0;
+    std::size_t lastRowLine_ = 0;  // the line of the table's last row
     std::optional<OpenBlock> open_;
     std::vector<OpenBlock> blocks_;
     std::vector<std::string_view> spans_;
@@ -664,7 +692,9 @@ private:
 
 MeasuredTable readMeasuredTable(std::string_view text, const TableReadOptions& options,
                                 std::size_t parallelFrom) {
-    return TableReading(text, options, parallelFrom).read();
+    // UTF-16 and lone "\r" line ends are read from a copy: the table keeps no view into it.
+    const TableText table(text);
+    return TableReading(table.text(), options, parallelFrom).read();
 }
 
 MeasuredTable readMeasuredTable(std::string_view text, const TableReadOptions& options) {

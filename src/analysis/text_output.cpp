@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "analysis/output_formats.h"
+#include "analysis/printable_text.h"
 #include "analysis/report_text.h"
 
 namespace junction::analysis {
@@ -20,7 +21,7 @@ std::string padded(std::string value, std::size_t width) {
 
 // One row per group: value, N, sigma, V_bi, R^2, the straightness verdict.
 void groupTable(std::string& text, const AnalysisReport& report) {
-    const std::string& column = report.input.groupColumnName;
+    const std::string column = printableText(report.input.groupColumnName);
     line(text, "groups", plural(report.groups.size(), "value", "values") + " of " + column);
     constexpr std::size_t kWidth = 14;
     std::string head = padded(column, kWidth) + padded("N (cm^-3)", kWidth) +
@@ -28,7 +29,7 @@ void groupTable(std::string& text, const AnalysisReport& report) {
                        padded("R^2", kWidth) + "straightness";
     text += head + '\n';
     for (const GroupResult& group : report.groups) {
-        std::string row = padded(groupValueText(group.key), kWidth);
+        std::string row = padded(printableText(groupValueText(group.key)), kWidth);
         if (!group.analysis) {
             row += "line " + std::to_string(group.errorLine) + ": " + group.error;
         } else {
@@ -56,7 +57,8 @@ void writeTextReport(const AnalysisReport& report, std::ostream& out) {
     for (const GroupResult& group : report.groups) {
         if (report.grouped) {
             line(text, "group",
-                 report.input.groupColumnName + "=" + groupValueText(group.key) + " (" +
+                 printableText(report.input.groupColumnName) + "=" +
+                     printableText(groupValueText(group.key)) + " (" +
                      plural(group.rows, "row", "rows") + ")");
         }
         if (!group.analysis) {

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "analysis/large_arrays.h"
+#include "analysis/text_encoding.h"
 
 namespace junction {
 
@@ -96,8 +97,7 @@ FileText readFileText(const std::string& path, ReadControl& control) {
 }
 
 std::string_view completeLines(std::string_view text) {
-    const std::size_t end = text.rfind('\n');
-    return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
+    return text.substr(0, analysis::completeLinesLength(text));
 }
 
 }  // namespace junction

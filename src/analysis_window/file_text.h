@@ -27,8 +27,8 @@ struct FileText {
 // pipe or a device is read without waiting on it, and given up when the reading is cancelled.
 FileText readFileText(const std::string& path, ReadControl& control);
 
-// The text up to and including its last line end: what is complete of a file that an
-// instrument is still writing.
+// The text up to and including its last line end (in UTF-16 too, or a lone "\r" where the
+// file has no "\n"): what is complete of a file that an instrument is still writing.
 std::string_view completeLines(std::string_view text);
 
 }  // namespace junction

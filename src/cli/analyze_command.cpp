@@ -3,6 +3,7 @@
 #include "analysis/analysis.h"
 #include "analysis/data_error.h"
 #include "analysis/output_formats.h"
+#include "analysis/printable_text.h"
 #include "analysis/report_text.h"
 #include "analysis/table_reader.h"
 #include "cli/analyze_command_line.h"
@@ -60,7 +61,7 @@ int writeResults(const AnalyzeOptions& options, const analysis::AnalysisReport& 
         }
     }
     for (const std::string& warning : report.warnings)
-        err << name << ": warning: " << warning << '\n';
+        err << name << ": warning: " << analysis::withoutControlBytes(warning) << '\n';
     analysis::writeReport(options.format, report, out);
     out.flush();
     if (!out) {
@@ -77,7 +78,9 @@ int runAnalyzeCommand(const std::vector<std::string>& args, std::istream& in, st
     const AnalyzeCommandLine line = parseAnalyzeCommandLine(args);
     switch (line.action) {
         case AnalyzeCommandLine::Action::Usage:
-            err << "junction-analyze: " << line.problem << "\n\n" << kAnalyzeCommandUsage;
+            // One line: the whole help would bury what is wrong.
+            err << "junction-analyze: " << analysis::withoutControlBytes(line.problem)
+                << "\njunction-analyze --help lists every option\n";
             return kExitUsage;
         case AnalyzeCommandLine::Action::Help:
             out << kAnalyzeCommandUsage;
@@ -116,7 +119,10 @@ int runAnalyzeCommand(const std::vector<std::string>& args, std::istream& in, st
             std::move(table), options.analysis.reading, options.analysis.settings, name);
         return writeResults(options, report, name, out, err);
     } catch (const analysis::DataError& e) {
-        err << name << ':' << e.line() << ": " << e.message() << '\n';
+        // Messages quote the file's text escaped already; this keeps any other control byte
+        // away from the terminal too.
+        err << name << ':' << e.line() << ": " << analysis::withoutControlBytes(e.message())
+            << '\n';
         return kExitBadInput;
     }
 }

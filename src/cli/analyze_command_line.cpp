@@ -68,6 +68,8 @@ const char* const kAnalyzeCommandUsage =
     "Every option takes its value as --name VALUE or --name=VALUE; a value may begin with\n"
     "a minus sign (--fit-range -3:-1).\n"
     "\n"
+    "The table is text in UTF-8 or in UTF-16 with a byte-order mark, its lines ending in LF,\n"
+    "CRLF or CR; a spreadsheet (.xlsx, .ods, .xls) is to be saved as CSV first.\n"
     "In the table, # starts a comment. Fields are separated by tabs, semicolons, commas or\n"
     "blanks, whichever a line has first in that order; where the separator is not a comma, a\n"
     "decimal comma is read as a point. Numbers read the same in every locale. A block is a\n"
@@ -105,7 +107,7 @@ const char* const kAnalyzeCommandUsage =
     "  0  done (warnings go to standard error)\n"
     "  1  bad input: one line on standard error names the file and the line, and nothing\n"
     "     is written to standard output; for --window, no display to show it on\n"
-    "  2  wrong command line\n";
+    "  2  wrong command line: one line on standard error says what is wrong\n";
 
 namespace {
 

@@ -29,6 +29,7 @@ TEST(FileText, CompleteLinesEndAtTheLastLineEnd) {
         {"V,C\n", "V,C\n"},
         {"V,C\n-1,2e-10\n-0.5,2.", "V,C\n-1,2e-10\n"},
         {"V,C\r\n-1,2e-10\r", "V,C\r\n"},
+        {"V,C\r-1,2e-10\r-0.5,2.", "V,C\r-1,2e-10\r"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

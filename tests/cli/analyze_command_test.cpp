@@ -187,8 +187,8 @@ TEST(AnalyzeCommand, WrongCommandLines) {
         const CommandRun run = runInProcess(c.args, straightTable());
         EXPECT_EQ(run.status, kExitUsage);
         EXPECT_EQ(run.out, "");
-        EXPECT_TRUE(run.err.starts_with("junction-analyze: " + c.problem + "\n\nUsage: "))
-            << run.err;
+        EXPECT_EQ(run.err, "junction-analyze: " + c.problem +
+                               "\njunction-analyze --help lists every option\n");
     }
 }
 

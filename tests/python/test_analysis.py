@@ -115,12 +115,38 @@ CASES = [
     ("plateau.csv", []),
     ("forward_bias.csv", []),
     ("pure_noise.csv", []),
+    ("utf16_export.txt", ["--columns", "Vbias,Cp"]),
+    ("old_mac_export.csv", []),
+    ("cut_while_written.csv", []),
 ]
+
+# The fixtures that are not text tables, and what the refusal calls them.
+REFUSED = {
+    "spreadsheet.xlsx": "an Excel workbook (.xlsx)",
+    "spreadsheet.ods": "an OpenDocument spreadsheet (.ods)",
+    "spreadsheet.xls": "an Excel 97-2003 workbook (.xls)",
+}
 
 
 def test_every_fixture_file_is_compared():
     files = {path.name for path in FIXTURES.iterdir() if path.name != "make_fixtures.py"}
-    assert files == {name for name, _ in CASES}
+    assert files == {name for name, _ in CASES} | set(REFUSED)
+
+
+@pytest.mark.parametrize("name", sorted(REFUSED))
+def test_a_spreadsheet_is_refused_as_junction_analyze_refuses_it(junction_analyze, name):
+    path = FIXTURES / name
+    printed = junction_analyze(*SAMPLE, str(path))
+    assert printed.returncode == 1 and printed.stdout == ""
+    assert printed.stderr == "{}:1: this is {}, not a text table: save the sheet as CSV " \
+        "(comma-separated values) and analyse that file\n".format(path, REFUSED[name])
+    for read in (lambda: junction.analyze_file(path, permittivity=11.9, area="0.785mm2"),
+                 lambda: junction.read_table(path),
+                 lambda: junction.read_table(io.BytesIO(path.read_bytes()))):
+        with pytest.raises(junction.InputError) as raised:
+            read()
+        assert raised.value.line == 1
+        assert str(raised.value).endswith(printed.stderr.split(":1: ", 1)[1].strip())
 
 
 @pytest.mark.parametrize("name, args", CASES, ids=[" ".join([n] + a) for n, a in CASES])
