@@ -32,7 +32,7 @@ SANITIZE_ENV := ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:chec
                 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
                 LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0
 
-.PHONY: all deps configure build test bench run clean format
+.PHONY: all deps configure build test bench run clean format lint
 .PHONY: fuzz fuzz-build fuzz-deps test-sanitize sanitize-deps
 .PHONY: package test-package screenshot
 
@@ -66,8 +66,18 @@ configure: deps $(BUILD_DIR)/build.ninja
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-test: build
+test: build lint
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# Every C++ file as clang-format (Debian's) writes it, and every Python file past pyflakes.
+LINT_PACKAGES := clang-format python3-pyflakes git
+SOURCES_CXX = $$(git ls-files '*.cpp' '*.h')
+SOURCES_PY = $$(git ls-files '*.py')
+
+lint:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(LINT_PACKAGES)"
+	clang-format --dry-run --Werror $(SOURCES_CXX)
+	pyflakes3 $(SOURCES_PY)
 
 # The command-line programs are measured against numpy and matplotlib scripts, which only the
 # benchmarks need.
@@ -75,6 +85,7 @@ BENCH_PACKAGES := python3-numpy python3-pandas python3-matplotlib time
 
 bench: build
 	@$(MAKE) --no-print-directory deps PACKAGES="$(BENCH_PACKAGES)"
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target benchmarks
 	$(BUILD_DIR)/bench/core/junction-bench-core
 	$(BUILD_DIR)/bench/chart/junction-bench-chart
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/ui/junction-bench-ui
@@ -143,7 +154,7 @@ screenshot: build
 	tools/make_screenshot.sh $(BUILD_DIR)/junction docs/screenshot.png
 
 format:
-	clang-format -i $$(git ls-files '*.cpp' '*.h')
+	clang-format -i $(SOURCES_CXX)
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(PACKAGE_DIR)

@@ -133,7 +133,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 checkAnalysis(*group.analysis, settings);
         }
         std::ostringstream out;
-        for (const OutputFormat format : {OutputFormat::Text, OutputFormat::Csv, OutputFormat::Json})
+        for (const OutputFormat format :
+             {OutputFormat::Text, OutputFormat::Csv, OutputFormat::Json})
             writeReport(format, report, out);
     } catch (const DataError& e) {
         FUZZ_CHECK(e.line() >= 1, "a fault names a line");
