@@ -92,7 +92,9 @@ THE FIT
     no point lies at or beyond V_i.  Without fit_range the range is chosen: all points when
     they are straight, else the widest straight run; when none is straight the usable points
     on the reverse side of V_i are fitted and an AnalysisWarning says so.  The profile: depth
-    W = eps0 ER A / C and N(W) from the least-squares slope over profile_window (5) voltages.
+    W = eps0 ER A / C and N(W) from the least-squares slope over profile_window (5) voltages,
+    truncated at the ends of the voltage range (the first voltage takes itself and the
+    (profile_window - 1) / 2 above it, never fewer than 3 voltages).
 
 UNITS
     Names carry their units as junction-analyze's JSON keys do: voltage_V (volts),
