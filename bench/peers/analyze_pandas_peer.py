@@ -21,12 +21,12 @@ def windowed_slopes(x, y, window):
     """The least-squares slope over the window centred on each point, truncated at the ends
     (never below 3 points), as junction-analyze takes it."""
     n = len(x)
-    half = window // 2
+    half = max(min(window, n) // 2, 1)
     slopes = np.empty(n)
     with np.errstate(divide="ignore", invalid="ignore"):
-        if n >= window:
-            xs = sliding_window_view(x, window)
-            ys = sliding_window_view(y, window)
+        if n > 2 * half:
+            xs = sliding_window_view(x, 2 * half + 1)
+            ys = sliding_window_view(y, 2 * half + 1)
             dx = xs - xs.mean(axis=1, keepdims=True)
             dy = ys - ys.mean(axis=1, keepdims=True)
             slopes[half:n - half] = (dx * dy).sum(axis=1) / (dx * dx).sum(axis=1)

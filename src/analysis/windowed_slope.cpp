@@ -25,8 +25,10 @@ constexpr long double kAnchorRatio = 256;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-std::size_t halfOf(std::size_t window) {
-    return window < 3 ? 1 : (window - 1) / 2;
+// A window wider than the data counts as wide as the data, so that the window a profile
+// reports (the narrower of the two) says all there is to say about its windows.
+std::size_t halfOf(std::size_t window, std::size_t n) {
+    return std::max<std::size_t>(std::min(window, n) / 2, 1);
 }
 
 // The slope from sums about the window's means in extended precision.
@@ -175,7 +177,7 @@ void directSlopes(std::span<const double> x, std::span<const double> y, std::siz
 }  // namespace
 
 SlopeWindow slopeWindow(std::size_t i, std::size_t n, std::size_t window) {
-    const std::size_t half = halfOf(window);
+    const std::size_t half = halfOf(window, n);
     SlopeWindow span{i > half ? i - half : 0, std::min(i + half, n - 1)};
     if (span.size() < 3 && n >= 3) {
         if (span.first == 0)
@@ -193,7 +195,7 @@ std::vector<double> windowedSlopes(std::span<const double> x, std::span<const do
         return {};
     std::vector<double> slopes;
     resizeLarge(slopes, n);
-    const std::size_t width = 2 * halfOf(window) + 1;
+    const std::size_t width = 2 * halfOf(window, n) + 1;
     const auto slopesOf = [&](std::size_t first, std::size_t end) {
         if (width <= kWidestSummedDirectly)
             directSlopes(x, y, window, first, end, slopes.data());

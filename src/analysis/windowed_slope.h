@@ -14,11 +14,12 @@ struct SlopeWindow {
     std::size_t size() const noexcept { return last - first + 1; }
 };
 
-// With h = (window - 1) / 2 (window odd, at least 3; a smaller one counts as 3, an even one as
-// the odd number below it), point i takes the points i-h..i+h clipped to 0..n-1: one-sided at
-// the ends, down to h+1 points at the first and the last point. A window keeps at least 3
-// points, shifted inward only as far as that needs: with window 3 the first point takes points
-// 0, 1, 2 and the last point the last three. With fewer than 3 points, every point takes all.
+// With h = min(window, n) / 2, at least 1 (window odd and at least 3: h = (window - 1) / 2),
+// point i takes the points i-h..i+h clipped to 0..n-1: one-sided at the ends, down to h+1
+// points at the first and the last point. A window keeps at least 3 points, shifted inward
+// only as far as that needs: with window 3 the first point takes points 0, 1, 2 and the last
+// point the last three. With fewer than 3 points, every point takes all. A window wider than
+// the data gives what a window of n does; an even one takes the odd number above it.
 // n > 0, i < n.
 SlopeWindow slopeWindow(std::size_t i, std::size_t n, std::size_t window);
 

@@ -216,6 +216,32 @@ TEST(Analysis, TheProfileAtTheEndsComesFromTruncatedWindows) {
     }
 }
 
+// A window wider than the curve counts as wide as the curve: the profile's window then says
+// all about it, and a refit that keeps that window keeps a profile a fresh analysis would give.
+TEST(Analysis, AProfileWindowWiderThanTheCurveCountsAsTheCurve) {
+    const SyntheticJunction junction;
+    const MeasuredTable table = syntheticTable(junction, -5, 0, 6, {.relative = 1e-3, .seed = 2});
+    AnalysisSettings settings = settingsFor(junction);
+    settings.profileWindow = 7;
+    Analysis refitted = analyze(table, settings);
+    EXPECT_EQ(refitted.profile.window, 6u);
+    EXPECT_EQ(refitted.profile.windowAtEnds, 4u);
+    for (const std::size_t window : {9, 101}) {
+        SCOPED_TRACE(window);
+        settings.profileWindow = window;
+        refit(refitted, settings, contextOf(table));
+        const Analysis fresh = analyze(table, settings);
+        ASSERT_EQ(fresh.profile.density_cm3.size(), 6u);
+        for (std::size_t i = 0; i < 6; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(refitted.profile.density_cm3[i], fresh.profile.density_cm3[i]);
+            EXPECT_FALSE(std::isnan(fresh.profile.density_cm3[i]));
+        }
+        EXPECT_EQ(fresh.profile.window, 6u);
+        EXPECT_EQ(fresh.profile.windowAtEnds, 4u);
+    }
+}
+
 // With noise the cut may land a few points off the step, never far, and the fit still finds
 // the wider layer's density within its error.
 TEST(Analysis, AutomaticRangeFindsTheStepThroughNoise) {

@@ -80,7 +80,9 @@ TEST(WindowedSlope, WindowsAreTruncatedAtTheEndsToAtLeastThreePoints) {
         {"two points: both", 2, 5, 1, 0, 1},
         {"one point", 1, 5, 0, 0, 0},
         {"window 1 counts as 3", 10, 1, 4, 3, 5},
-        {"even window 6 counts as 5", 10, 6, 4, 2, 6},
+        {"even window 6 counts as 7", 10, 6, 4, 1, 7},
+        {"window 7 on 5 points counts as 5", 5, 7, 0, 0, 2},
+        {"window 7 on 5 points, second point", 5, 7, 1, 0, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,11 +134,12 @@ TEST(WindowedSlope, DegenerateWindows) {
 }
 
 // The slope at each point from sums about its window's means, the window found here on its own
-// terms: points i-h..i+h clipped to the data, widened inward to three points.
+// terms: points i-h..i+h clipped to the data, widened inward to three points, h at most half
+// the data.
 std::vector<double> twoPassSlopes(const std::vector<double>& x, const std::vector<double>& y,
                                   std::size_t window) {
     const std::size_t n = x.size();
-    const std::size_t half = (window - 1) / 2;
+    const std::size_t half = std::max<std::size_t>(std::min(window, n) / 2, 1);
     std::vector<double> slopes;
     for (std::size_t i = 0; i < n; ++i) {
         std::size_t first = i >= half ? i - half : 0;

@@ -335,8 +335,8 @@ TEST(AnalyzeCommand, TheProfileSaysHowItsWindowsEnd) {
          6},
         {"window wider than the data",
          {"--profile-window", "31"},
-         "21 points, 0 without a density (window 21, truncated to 16 at the ends)",
-         16},
+         "21 points, 0 without a density (window 21, truncated to 11 at the ends)",
+         11},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
