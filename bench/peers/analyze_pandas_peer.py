@@ -18,16 +18,26 @@ EPS0 = 8.8541878128e-12
 
 
 def windowed_slopes(x, y, window):
+    """The least-squares slope over the window centred on each point, truncated at the ends
+    (never below 3 points), as junction-analyze takes it."""
     n = len(x)
-    window = min(window, n)
-    xs = sliding_window_view(x, window)
-    ys = sliding_window_view(y, window)
-    dx = xs - xs.mean(axis=1, keepdims=True)
-    dy = ys - ys.mean(axis=1, keepdims=True)
+    half = max(min(window, n) // 2, 1)
+    slopes = np.empty(n)
     with np.errstate(divide="ignore", invalid="ignore"):
-        slopes = (dx * dy).sum(axis=1) / (dx * dx).sum(axis=1)
-    first = np.clip(np.arange(n) - window // 2, 0, n - window)
-    return slopes[first]
+        if n > 2 * half:
+            xs = sliding_window_view(x, 2 * half + 1)
+            ys = sliding_window_view(y, 2 * half + 1)
+            dx = xs - xs.mean(axis=1, keepdims=True)
+            dy = ys - ys.mean(axis=1, keepdims=True)
+            slopes[half:n - half] = (dx * dy).sum(axis=1) / (dx * dx).sum(axis=1)
+        for i in [*range(min(half, n)), *range(max(n - half, half), n)]:
+            first, end = max(i - half, 0), min(i + half + 1, n)
+            if end - first < 3 and n >= 3:
+                first, end = min(first, n - 3), max(end, 3)
+            dx = x[first:end] - x[first:end].mean()
+            dy = y[first:end] - y[first:end].mean()
+            slopes[i] = (dx * dy).sum() / (dx * dx).sum()
+    return slopes
 
 
 def main():

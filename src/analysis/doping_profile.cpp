@@ -43,7 +43,9 @@ DopingProfile dopingProfile(const MeasuredCurve& curve, const Sample& sample, st
 DopingProfile dopingProfile(const MeasuredCurve& curve, const Sample& sample, std::size_t window,
                             std::vector<double> slopes, double fittedSlope) {
     DopingProfile profile;
-    profile.window = std::min(window, curve.voltageCount());
+    const std::size_t voltages = curve.voltageCount();
+    profile.window = std::min(window, voltages);
+    profile.windowAtEnds = voltages > 0 ? slopeWindow(0, voltages, window).size() : 0;
     const bool falls = fittedSlope < 0;
     const auto densityOf = [&](double slope) {
         const bool rightSign = falls ? slope < 0 : slope > 0;

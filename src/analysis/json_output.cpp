@@ -124,9 +124,10 @@ void appendProfile(OutputBuffer& buffer, const Analysis& analysis, std::string_v
     text += ']';
 }
 
-// The members of one analysis beside its fit: profile window and gaps, unphysical points.
+// The members of one analysis beside its fit: profile windows and gaps, unphysical points.
 void appendAnalysisCounts(std::string& text, const Analysis& analysis, std::string_view indent) {
     appendCountMember(text, indent, "profile_window", analysis.profile.window);
+    appendCountMember(text, indent, "profile_window_at_ends", analysis.profile.windowAtEnds);
     appendCountMember(text, indent, "profile_points_without_density",
                       analysis.profile.withoutDensity);
     appendCountMember(text, indent, "unphysical_points", analysis.curve.unphysical.size());

@@ -271,6 +271,18 @@ std::string builtInText(const MottSchottkyFit& fit) {
            rounded(fit.temperature_K, 6) + " K";
 }
 
+std::string profileText(const Analysis& analysis) {
+    const DopingProfile& profile = analysis.profile;
+    // The derivatives at the ends take fewer voltages, or as many from one side only.
+    const std::string ends =
+        profile.windowAtEnds < profile.window
+            ? "truncated to " + std::to_string(profile.windowAtEnds) + " at the ends"
+            : "one-sided at the ends";
+    return plural(analysis.curve.usableCount(), "point", "points") + ", " +
+           std::to_string(profile.withoutDensity) + " without a density (window " +
+           std::to_string(profile.window) + ", " + ends + ")";
+}
+
 }  // namespace
 
 std::vector<ReportLine> analysisLines(const Analysis& analysis) {
@@ -287,10 +299,7 @@ std::vector<ReportLine> analysisLines(const Analysis& analysis) {
     lines.push_back({"R^2", rounded(fit.line.rSquared, 8)});
     lines.push_back({"depth range", rounded(fit.depthMin_um, 4) + " um to " +
                                         rounded(fit.depthMax_um, 4) + " um over the fit range"});
-    lines.push_back({"profile", plural(analysis.curve.usableCount(), "point", "points") + ", " +
-                                    std::to_string(analysis.profile.withoutDensity) +
-                                    " without a density (window " +
-                                    std::to_string(analysis.profile.window) + ")"});
+    lines.push_back({"profile", profileText(analysis)});
     const std::vector<UnphysicalPoint>& unphysical = analysis.curve.unphysical;
     if (!unphysical.empty()) {
         const UnphysicalPoint& first = *std::min_element(

@@ -188,6 +188,7 @@ py::dict analysisParts(const analysis::Analysis& analysis, py::handle owner) {
     parts["density_cm3"] = viewOf(analysis.profile.density_cm3, owner);
     parts["order"] = orderOf(curve.order, owner);
     parts["profile_window"] = analysis.profile.window;
+    parts["profile_window_at_ends"] = analysis.profile.windowAtEnds;
     parts["profile_points_without_density"] = analysis.profile.withoutDensity;
     py::list unphysical(curve.unphysical.size());
     for (std::size_t i = 0; i < curve.unphysical.size(); ++i) {

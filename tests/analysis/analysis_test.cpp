@@ -172,6 +172,76 @@ TEST(Analysis, RecoversATwoStepProfileAwayFromTheStep) {
     }
 }
 
+// A doping step a few voltages from an end: the derivatives at the end take only the voltages
+// on the end's side of the step, their windows truncated there (they were once shifted inward
+// and reached across the step, repeating the density of the nearest full window).
+TEST(Analysis, TheProfileAtTheEndsComesFromTruncatedWindows) {
+    struct Case {
+        const char* name;
+        std::size_t window;
+        std::size_t step;  // voltages below it lie deeper than the step
+        std::size_t point;
+        std::size_t windowAtEnds;
+    } const cases[] = {
+        {"window 5, last point, step 3 voltages from the top", 5, 98, 100, 3},
+        {"window 5, first point, step 3 voltages from the bottom", 5, 3, 0, 3},
+        {"window 7, last point, step 4 voltages from the top", 7, 97, 100, 4},
+        {"window 3, first point: the first three voltages", 3, 3, 0, 3},
+        {"window 3, second point: the same three", 3, 3, 1, 3},
+    };
+    constexpr std::size_t kVoltages = 101;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SyntheticJunction junction;
+        junction.deep_cm3 = 3e15;
+        // Between the two voltages around the step, by the depths of the shallow doping alone
+        // (the points above the step see nothing else).
+        SyntheticJunction shallow;
+        const auto voltage = [](std::size_t i) { return -10 + 0.1 * static_cast<double>(i); };
+        junction.stepDepth_um = (syntheticDepth_um(shallow, voltage(c.step)) +
+                                 syntheticDepth_um(shallow, voltage(c.step - 1))) /
+                                2;
+        AnalysisSettings settings = settingsFor(junction);
+        settings.profileWindow = c.window;
+        const Analysis analysis = analyze(syntheticTable(junction, -10, 0, kVoltages), settings);
+        ASSERT_EQ(analysis.curve.size(), kVoltages);
+        ASSERT_LT(syntheticDepth_um(junction, analysis.curve.voltage_V[c.step]),
+                  junction.stepDepth_um);
+        ASSERT_GT(syntheticDepth_um(junction, analysis.curve.voltage_V[c.step - 1]),
+                  junction.stepDepth_um);
+        const double expected = c.point < c.step ? junction.deep_cm3 : junction.shallow_cm3;
+        EXPECT_NEAR(analysis.profile.density_cm3[c.point] / expected, 1, 1e-9);
+        EXPECT_EQ(analysis.profile.window, c.window);
+        EXPECT_EQ(analysis.profile.windowAtEnds, c.windowAtEnds);
+    }
+}
+
+// A window wider than the curve counts as wide as the curve: the profile's window then says
+// all about it, and a refit that keeps that window keeps a profile a fresh analysis would give.
+TEST(Analysis, AProfileWindowWiderThanTheCurveCountsAsTheCurve) {
+    const SyntheticJunction junction;
+    const MeasuredTable table = syntheticTable(junction, -5, 0, 6, {.relative = 1e-3, .seed = 2});
+    AnalysisSettings settings = settingsFor(junction);
+    settings.profileWindow = 7;
+    Analysis refitted = analyze(table, settings);
+    EXPECT_EQ(refitted.profile.window, 6u);
+    EXPECT_EQ(refitted.profile.windowAtEnds, 4u);
+    for (const std::size_t window : {9, 101}) {
+        SCOPED_TRACE(window);
+        settings.profileWindow = window;
+        refit(refitted, settings, contextOf(table));
+        const Analysis fresh = analyze(table, settings);
+        ASSERT_EQ(fresh.profile.density_cm3.size(), 6u);
+        for (std::size_t i = 0; i < 6; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(refitted.profile.density_cm3[i], fresh.profile.density_cm3[i]);
+            EXPECT_FALSE(std::isnan(fresh.profile.density_cm3[i]));
+        }
+        EXPECT_EQ(fresh.profile.window, 6u);
+        EXPECT_EQ(fresh.profile.windowAtEnds, 4u);
+    }
+}
+
 // With noise the cut may land a few points off the step, never far, and the fit still finds
 // the wider layer's density within its error.
 TEST(Analysis, AutomaticRangeFindsTheStepThroughNoise) {

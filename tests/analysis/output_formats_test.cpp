@@ -24,6 +24,7 @@ Analysis smallAnalysis() {
     analysis.profile.density_cm3 = {1.5e16, kNaN, 1.25e16};
     analysis.profile.withoutDensity = 1;
     analysis.profile.window = 3;
+    analysis.profile.windowAtEnds = 3;
     MottSchottkyFit& fit = analysis.fit;
     fit.range = {0, 3, FitRangeChoice::AllPoints, "1/C^2 is straight over all points", {}};
     fit.voltageMin_V = -1;
@@ -137,6 +138,7 @@ TEST(OutputFormats, JsonHasTheFitTheInputAndTheProfileWithNullForNoDensity) {
   },
   "skipped_lines": 2,
   "profile_window": 3,
+  "profile_window_at_ends": 3,
   "profile_points_without_density": 1,
   "unphysical_points": 0,
   "input": {
@@ -195,8 +197,39 @@ intercept V_i       0.774148 +/- 0.0012 V
 built-in V_bi       0.8 V = V_i + kT/q (Schottky barrier; 1/C^2 falls with V); kT/q = 0.025852 V at 300 K
 R^2                 0.99987654
 depth range         0.1667 um to 0.25 um over the fit range
-profile             3 points, 1 without a density (window 3)
+profile             3 points, 1 without a density (window 3, one-sided at the ends)
 )TEXT");
+}
+
+// The profile line says how its windows end: narrower, or as wide but one-sided.
+TEST(OutputFormats, TextSaysHowTheProfileWindowsEnd) {
+    struct Case {
+        const char* name;
+        std::size_t window;
+        std::size_t windowAtEnds;
+        std::string line;
+    } const cases[] = {
+        {"window 5", 5, 3,
+         "profile             3 points, 1 without a density (window 5, truncated to 3 at the "
+         "ends)"},
+        {"window 1001", 1001, 501,
+         "profile             3 points, 1 without a density (window 1001, truncated to 501 at the "
+         "ends)"},
+        {"window 3: the first three voltages at the first point", 3, 3,
+         "profile             3 points, 1 without a density (window 3, one-sided at the ends)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Analysis analysis = smallAnalysis();
+        analysis.profile.window = c.window;
+        analysis.profile.windowAtEnds = c.windowAtEnds;
+        const std::string text = written(OutputFormat::Text, analysis);
+        EXPECT_NE(text.find("\n" + c.line + "\n"), std::string::npos) << text;
+        const std::string json = written(OutputFormat::Json, analysis);
+        EXPECT_NE(
+            json.find("\n  \"profile_window_at_ends\": " + std::to_string(c.windowAtEnds) + ",\n"),
+            std::string::npos);
+    }
 }
 
 TEST(OutputFormats, TextSaysHowTheRangeWasChosenAndWhatWasSkipped) {

@@ -251,6 +251,8 @@ TEST(AnalyzeCommand, HelpAndVersion) {
     EXPECT_TRUE(help.out.starts_with("Usage: junction-analyze ")) << help.out;
     EXPECT_NE(help.out.find("\nThe sample:\n  --permittivity ER "), std::string::npos);
     EXPECT_NE(help.out.find("\n  --inspect "), std::string::npos);
+    EXPECT_NE(help.out.find("truncated at the ends of the voltage range"), std::string::npos);
+    EXPECT_NE(help.out.find("profile_window_at_ends"), std::string::npos);
     EXPECT_NE(help.out.find("\nExit status:\n  0  done (warnings go to standard error)\n"),
               std::string::npos);
     EXPECT_EQ(help.err, "");
@@ -308,6 +310,47 @@ TEST(AnalyzeCommand, ReadsAnInstrumentExportByColumnNames) {
         voltages.push_back(row.substr(0, row.find(',')));
     EXPECT_EQ(voltages, (std::vector<std::string>{"-3", "-2", "-1", "0"}));
     EXPECT_TRUE(run.out.find("\n-1,5e-13,4e+24,") != std::string::npos) << run.out;
+}
+
+// The profile's windows are truncated at the ends of the voltage range; the text and the JSON
+// say to how many voltages.
+TEST(AnalyzeCommand, TheProfileSaysHowItsWindowsEnd) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> window;
+        std::string profileLine;
+        double windowAtEnds;
+    } const cases[] = {
+        {"default window 5",
+         {},
+         "21 points, 0 without a density (window 5, truncated to 3 at the ends)",
+         3},
+        {"window 3: the first three voltages",
+         {"--profile-window", "3"},
+         "21 points, 0 without a density (window 3, one-sided at the ends)",
+         3},
+        {"window 11",
+         {"--profile-window", "11"},
+         "21 points, 0 without a density (window 11, truncated to 6 at the ends)",
+         6},
+        {"window wider than the data",
+         {"--profile-window", "31"},
+         "21 points, 0 without a density (window 21, truncated to 11 at the ends)",
+         11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = withSample(c.window);
+        args.push_back("-");
+        const CommandRun text = runInProcess(args, straightTable());
+        ASSERT_EQ(text.status, kExitOk) << text.err;
+        EXPECT_NE(text.out.find("\nprofile             " + c.profileLine + "\n"), std::string::npos)
+            << text.out;
+        args.insert(args.end() - 1, {"--format", "json"});
+        const CommandRun json = runInProcess(args, straightTable());
+        ASSERT_EQ(json.status, kExitOk) << json.err;
+        EXPECT_EQ(jsonNumber(json.out, "profile_window_at_ends"), c.windowAtEnds);
+    }
 }
 
 TEST(AnalyzeCommand, BadInputGivesOneLineAndNoOutput) {

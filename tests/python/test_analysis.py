@@ -203,6 +203,8 @@ def test_the_worked_example_of_the_readme():
     assert result.input["rows"] == 54 and result.input["metadata_lines"] == 7
     assert result.file == str(EXAMPLE)
     assert result.profile_window == 5 and result.profile_points_without_density == 0
+    assert result.profile_window_at_ends == 3
+    assert result.to_dict()["profile_window_at_ends"] == 3
 
 
 # The arrays read_table gives, analysed from memory, give the file's analysis bit for bit; the

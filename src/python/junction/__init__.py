@@ -98,7 +98,8 @@ THE FIT
     says so.  Results no junction can give (a depth below 1 nm or above 10 mm, N above 5e22
     cm^-3, V_bi outside 0 V to 5 V) and points that stand out are AnalysisWarnings too.  The
     profile: depth W = eps0 ER A / C and N(W) from the least-squares slope over profile_window
-    (5) voltages.
+    (5) voltages, truncated at the ends of the voltage range (the first voltage takes itself
+    and the (profile_window - 1) / 2 above it, never fewer than 3 voltages).
 
 UNITS
     Names carry their units as junction-analyze's JSON keys do: voltage_V (volts),

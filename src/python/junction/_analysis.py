@@ -202,6 +202,8 @@ class AnalysisResult:
         profile    -- Profile: the points sorted by voltage with 1/C^2, depth and density as
                       read-only numpy arrays, and the order that sorted them.
         profile_window -- the voltages in each derivative of the profile.
+        profile_window_at_ends -- the voltages in the derivatives at the first and the last
+                      voltage: the windows are truncated there, one-sided, never below 3.
         profile_points_without_density -- usable points whose slope gives no density.
         unphysical -- list of dicts {"index", "line", "problem"}: the points without 1/C^2,
                       their index in the profile's arrays, their line in the file (the point's
@@ -219,7 +221,8 @@ class AnalysisResult:
     to_dict() gives it as junction-analyze --format json would write it.
     """
 
-    __slots__ = ("fit", "profile", "profile_window", "profile_points_without_density",
+    __slots__ = ("fit", "profile", "profile_window", "profile_window_at_ends",
+                 "profile_points_without_density",
                  "unphysical", "warnings", "input", "skipped_lines", "file", "value", "rows",
                  "_report", "_group")
 
@@ -228,6 +231,7 @@ class AnalysisResult:
         self.fit = Fit(_fit_members(parts["fit"]))
         self.profile = Profile(parts)
         self.profile_window = parts["profile_window"]
+        self.profile_window_at_ends = parts["profile_window_at_ends"]
         self.profile_points_without_density = parts["profile_points_without_density"]
         self.unphysical = [
             {"index": index, "line": line, "problem": problem}
@@ -252,12 +256,13 @@ class AnalysisResult:
         writer and read by json.loads: key for key and bit for bit, None for null.
 
         From analyze_file (without group_by): the whole report, fit, skipped_lines,
-        profile_window, profile_points_without_density, unphysical_points, input, settings,
-        warnings and profile (input["file"] is None for a file object without a name).  For one
-        group of a GroupedResult: its entry in the report's "groups" (value, rows, fit, the
-        counts, profile).  From analyze(): the report's members that do not describe a file:
-        fit, the counts, settings (of the analysis), warnings and profile.  The profile is a
-        list of one dict per point: for a million points this takes a while and much memory.
+        profile_window, profile_window_at_ends, profile_points_without_density,
+        unphysical_points, input, settings, warnings and profile (input["file"] is None for a
+        file object without a name).  For one group of a GroupedResult: its entry in the
+        report's "groups" (value, rows, fit, the counts, profile).  From analyze(): the
+        report's members that do not describe a file: fit, the counts, settings (of the
+        analysis), warnings and profile.  The profile is a list of one dict per point: for a
+        million points this takes a while and much memory.
         """
         members = _report_dict(self._report, self.file)
         if self._group is not None:
@@ -439,7 +444,7 @@ def analyze(voltage_V, capacitance_F, *, permittivity, area=None, area_m2=None,
                          still counts as straight, with two standard errors to spare
                          (default 10).
         profile_window -- voltages in each least-squares derivative of the profile: odd, at
-                         least 3 (default 5).
+                         least 3 (default 5); truncated at the ends of the voltage range.
 
     Numbers may also be given as the command line's text ("11.9").  Returns an AnalysisResult
     (fit, profile with the order that sorted the points, warnings).  The numbers are those
