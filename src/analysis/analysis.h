@@ -40,7 +40,9 @@ struct Analysis {
 struct ErrorContext {
     std::size_t line = 1;      // the line a fault of the data as a whole is reported at
     std::string voltageLabel;  // `column 1 (V_err)`; empty for points from memory
-    std::string hint;          // appended to every message (the columns a header offers)
+    // The columns a header offers, appended to a fault that suggests other columns were meant
+    // (the voltage column holds one value; no capacitance is usable).
+    std::string columnHint;
 };
 
 // Fits the Mott-Schottky line and computes the profile. Throws DataError when the curve cannot

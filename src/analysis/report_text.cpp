@@ -62,7 +62,8 @@ std::string_view separatorName(FieldSeparator separator) {
 
 std::string columnsText(const ColumnChoice& columns) {
     if (columns.byName)
-        return columns.voltageName + "," + columns.capacitanceName;
+        return writtenColumnName(columns.voltageName) + "," +
+               writtenColumnName(columns.capacitanceName);
     return std::to_string(columns.voltageNumber) + "," + std::to_string(columns.capacitanceNumber);
 }
 

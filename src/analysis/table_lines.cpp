@@ -51,7 +51,11 @@ bool looksLikeUnits(const SplitLine& line, bool decimalComma) {
 }
 
 std::vector<std::string> strings(const std::vector<std::string_view>& views) {
-    return {views.begin(), views.end()};
+    std::vector<std::string> texts;
+    texts.reserve(views.size());
+    for (const std::string_view view : views)
+        texts.push_back(fieldText(view));
+    return texts;
 }
 
 std::string numberedColumns(const std::vector<std::string_view>& names) {
@@ -59,8 +63,15 @@ std::string numberedColumns(const std::vector<std::string_view>& names) {
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (i > 0)
             text += ", ";
-        text += std::to_string(i + 1) + " " + std::string(names[i]);
+        text += std::to_string(i + 1) + " " + fieldText(names[i]);
     }
+    return text;
+}
+
+std::string numberedColumns(const std::vector<std::string>& names) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += (i > 0 ? ", " : "") + std::to_string(i + 1) + " " + names[i];
     return text;
 }
 
