@@ -123,6 +123,7 @@ fuzz: fuzz-build
 	$(call run-fuzz-target,number_text,9,)
 	$(call run-fuzz-target,sweep,512,-dict=fuzz/number.dict)
 	$(call run-fuzz-target,analysis,4096,-dict=fuzz/analysis.dict)
+	$(call run-fuzz-target,analysis_threads,4096,-dict=fuzz/analysis.dict)
 
 sanitize-deps: deps
 	@$(MAKE) --no-print-directory deps PACKAGES="$(SANITIZE_PACKAGES)"

@@ -2,7 +2,8 @@
 // the reader's account and the analysis's claims checked against their own numbers.
 // Byte 0 chooses the reader's options: bit 0 columns by name (V,C) rather than 1,2; bit 1
 // --skip-bad-lines; bit 2 --group-by 3; bit 3 --fit-range -3:0; bit 4 --where 3=1; bit 5 the
-// p-n device; bit 6 --block 2; bit 7 --profile-window 3. The rest is the file.
+// p-n device; bit 6 --block 2; bit 7 --profile-window 3. The rest is the file. A block with
+// more than kParallelFrom bytes after it is read on two threads, as a large file is.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +21,8 @@
 namespace {
 
 using namespace junction::analysis;
+
+constexpr std::size_t kParallelFrom = 256;
 
 TableReadOptions readingFor(std::uint8_t choice) {
     TableReadOptions reading;
@@ -56,13 +59,33 @@ void checkAccount(const MeasuredTable& table) {
     for (const TableBlock& block : table.blocks) {
         FUZZ_CHECK(block.firstLine > previousEnd && block.lastLine >= block.firstLine,
                    "blocks are in order and do not overlap");
-        FUZZ_CHECK(block.rows + block.badLines == block.lastLine - block.firstLine + 1,
-                   "a block's lines are its rows and its bad lines");
+        std::size_t comments = 0;
+        for (const LineRange& range : block.commentLines) {
+            FUZZ_CHECK(range.first > block.firstLine && range.last < block.lastLine,
+                       "comment lines of a block lie among its rows");
+            comments += range.last - range.first + 1;
+        }
+        FUZZ_CHECK(block.rows + block.badLines + comments == block.lastLine - block.firstLine + 1,
+                   "a block's lines are its rows, its bad lines and the comments among them");
         FUZZ_CHECK(block.usedRows <= block.rows, "a block uses no more rows than it has");
         inBlocks += block.lastLine - block.firstLine + 1;
         previousEnd = block.lastLine;
     }
-    FUZZ_CHECK(inBlocks + table.metadataLines == table.lineCount,
+    std::size_t metadata = 0;
+    std::size_t previousLast = 0;
+    for (const LineRange& range : table.metadata) {
+        FUZZ_CHECK(range.first > previousLast && range.last >= range.first,
+                   "metadata ranges are in order and do not overlap");
+        metadata += range.last - range.first + 1;
+        previousLast = range.last;
+    }
+    FUZZ_CHECK(metadata == table.metadataLines, "the metadata lines are those of its ranges");
+    std::size_t comments = 0;
+    for (const TableBlock& block : table.blocks) {
+        for (const LineRange& range : block.commentLines)
+            comments += range.last - range.first + 1;
+    }
+    FUZZ_CHECK(inBlocks - comments + table.metadataLines == table.lineCount,
                "every line is counted once: in a block or as metadata");
 }
 
@@ -114,18 +137,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TableReadOptions inspecting = readingFor(choice & 3);
     inspecting.inspecting = true;
     try {
-        const MeasuredTable table = readMeasuredTable(text, inspecting);
+        const MeasuredTable table = readMeasuredTable(text, inspecting, kParallelFrom);
         checkAccount(table);
         std::ostringstream out;
         writeInspection(OutputFormat::Json, table, "fuzz", out);
         writeInspection(OutputFormat::Text, table, "fuzz", out);
     } catch (const DataError& e) {
-        FUZZ_CHECK(std::string_view(e.message()) == "the file is empty",
-                   "inspecting fails only for an empty file");
+        const std::string_view message = e.message();
+        FUZZ_CHECK(message == "the file is empty" ||
+                       message.starts_with("--columns V,C: the header line "),
+                   "inspecting fails only for an empty file or a header naming V or C twice");
     }
 
     try {
-        MeasuredTable table = readMeasuredTable(text, reading);
+        MeasuredTable table = readMeasuredTable(text, reading, kParallelFrom);
         checkAccount(table);
         const AnalysisReport report = analyzeTable(std::move(table), reading, settings, "fuzz");
         for (const GroupResult& group : report.groups) {

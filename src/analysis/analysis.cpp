@@ -38,8 +38,14 @@ std::string threeDigits(double value) {
 // From this many points the profile's derivatives are computed on a thread of their own.
 constexpr std::size_t kPointsForSlopesBeside = 100000;
 
-[[noreturn]] void fail(std::size_t line, const std::string& problem, const ErrorContext& context) {
-    throw DataError(line, problem + context.hint);
+[[noreturn]] void fail(std::size_t line, const std::string& problem) {
+    throw DataError(line, problem);
+}
+
+// A fault of the chosen columns as a whole, where the columns a header offers may help.
+[[noreturn]] void failInColumns(std::size_t line, const std::string& problem,
+                                const ErrorContext& context) {
+    throw DataError(line, problem + context.columnHint);
 }
 
 // The first unphysical point with a voltage in [minimum, maximum], if any.
@@ -54,19 +60,20 @@ const UnphysicalPoint* unphysicalWithin(const MeasuredCurve& curve, double minim
 }
 
 // Too few usable points: the fault is the unphysical point that left them too few, if any.
+// Over all the data (no fit range given), unusable capacitances may be another column.
 [[noreturn]] void tooFew(const MeasuredCurve& curve, std::size_t usable, const std::string& where,
                          double minimum_V, double maximum_V, const ErrorContext& context) {
     if (const UnphysicalPoint* point = unphysicalWithin(curve, minimum_V, maximum_V)) {
-        fail(point->line,
-             point->problem + "; only " + std::to_string(usable) + " usable " +
-                 (usable == 1 ? "point is" : "points are") + " left" + where +
-                 ", a fit needs at least 3",
-             context);
+        const std::string problem = point->problem + "; only " + std::to_string(usable) +
+                                    " usable " + (usable == 1 ? "point is" : "points are") +
+                                    " left" + where + ", a fit needs at least 3";
+        if (where.empty())
+            failInColumns(point->line, problem, context);
+        fail(point->line, problem);
     }
     if (where.empty())
-        fail(context.line, "only " + pointsText(usable) + " of data; a fit needs at least 3",
-             context);
-    fail(context.line, "only " + pointsText(usable) + where + "; a fit needs at least 3", context);
+        fail(context.line, "only " + pointsText(usable) + " of data; a fit needs at least 3");
+    fail(context.line, "only " + pointsText(usable) + where + "; a fit needs at least 3");
 }
 
 FitSettings fitSettingsOf(const AnalysisSettings& settings) {
@@ -84,14 +91,13 @@ MottSchottkyFit fitOverRange(const MeasuredCurve& curve, const AnalysisSettings&
         tooFew(curve, v.size(), "", lowest, highest, context);
     if (v.front() == v.back()) {
         if (!context.voltageLabel.empty()) {
-            fail(context.line,
-                 context.voltageLabel + " holds " + roundTripText(v.front()) + " in every row",
-                 context);
+            failInColumns(
+                context.line,
+                context.voltageLabel + " holds " + roundTripText(v.front()) + " in every row",
+                context);
         }
-        fail(context.line,
-             "all " + pointsText(v.size()) + " are at one voltage, " + roundTripText(v.front()) +
-                 " V",
-             context);
+        fail(context.line, "all " + pointsText(v.size()) + " are at one voltage, " +
+                               roundTripText(v.front()) + " V");
     }
     const FitSettings fitSettings = fitSettingsOf(settings);
     if (!settings.fitRange)
@@ -103,8 +109,7 @@ MottSchottkyFit fitOverRange(const MeasuredCurve& curve, const AnalysisSettings&
     if (range.size() < 3)
         tooFew(curve, range.size(), where, given.minimum_V, given.maximum_V, context);
     if (v[range.first] == v[range.end - 1]) {
-        fail(context.line, "all " + pointsText(range.size()) + where + " are at one voltage",
-             context);
+        fail(context.line, "all " + pointsText(range.size()) + where + " are at one voltage");
     }
     return fitMottSchottky(curve, range, fitSettings.sample, fitSettings.temperature_K,
                            fitSettings.device, fitSettings.tolerance);
@@ -115,8 +120,7 @@ MottSchottkyFit fitCurve(const MeasuredCurve& curve, const AnalysisSettings& set
     MottSchottkyFit fit = fitOverRange(curve, settings, context);
     if (fit.line.slope == 0) {
         fail(context.line,
-             "1/C^2 does not change with voltage in the fit range: no depletion layer to analyse",
-             context);
+             "1/C^2 does not change with voltage in the fit range: no depletion layer to analyse");
     }
     return fit;
 }
@@ -313,7 +317,7 @@ AnalysisReport analyzeTable(MeasuredTable table, const TableReadOptions& reading
     ErrorContext context;
     context.line = std::max<std::size_t>(table.lineCount, 1);
     context.voltageLabel = table.voltageLabel;
-    context.hint = table.columnHint;
+    context.columnHint = table.columnHint;
     context.capacitanceUnit = reading.capacitanceUnit;
     context.unitsPerFarad = reading.unitsPerFarad;
     if (table.groups.empty()) {

@@ -41,7 +41,9 @@ struct Analysis {
 struct ErrorContext {
     std::size_t line = 1;      // the line a fault of the data as a whole is reported at
     std::string voltageLabel;  // `column 1 (V_err)`; empty for points from memory
-    std::string hint;          // appended to every message (the columns a header offers)
+    // The columns a header offers, appended to a fault that suggests other columns were meant
+    // (the voltage column holds one value; no capacitance is usable).
+    std::string columnHint;
     // The unit the capacitances were read in, for a warning that suggests another.
     std::string capacitanceUnit = "F";
     double unitsPerFarad = 1;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "analysis/column_names.h"
 #include "analysis/number_field.h"
 #include "analysis/units.h"
 
@@ -37,23 +38,28 @@ std::optional<double> positiveNumber(std::string_view text) {
 }
 
 std::optional<ColumnChoice> columnChoice(std::string_view text, std::string& problem) {
-    const std::size_t comma = text.find(',');
-    const std::string_view voltage = trimmed(text.substr(0, comma));
-    const std::string_view capacitance =
-        comma == std::string_view::npos ? std::string_view() : trimmed(text.substr(comma + 1));
-    if (comma == std::string_view::npos || capacitance.find(',') != std::string_view::npos ||
-        voltage.empty() || capacitance.empty()) {
+    const auto words = columnWords(text);
+    if (!words) {
+        problem =
+            "--columns: a quoted name ends at its closing quote and then at a comma, as in "
+            "V,\"Cp [F, 1kHz]\"";
+        return std::nullopt;
+    }
+    if (words->size() != 2 || (*words)[0].text.empty() || (*words)[1].text.empty()) {
         problem = "--columns takes two columns, V,C: numbers (1,2) or names (Vanode,Cp)";
         return std::nullopt;
     }
+    const ColumnWord& voltage = (*words)[0];
+    const ColumnWord& capacitance = (*words)[1];
     ColumnChoice choice;
-    if (allDigits(voltage) != allDigits(capacitance)) {
-        problem = "--columns takes both columns by number or both by name";
-        return std::nullopt;
-    }
-    if (allDigits(voltage)) {
-        const std::optional<std::size_t> v = wholeNumber(voltage);
-        const std::optional<std::size_t> c = wholeNumber(capacitance);
+    // Two bare numbers are column numbers; beside a name, a number is a name too (a header of
+    // temperatures: Bias/Temp,300).
+    const auto isNumber = [](const ColumnWord& word) {
+        return !word.quoted && allDigits(word.text);
+    };
+    if (isNumber(voltage) && isNumber(capacitance)) {
+        const std::optional<std::size_t> v = wholeNumber(voltage.text);
+        const std::optional<std::size_t> c = wholeNumber(capacitance.text);
         if (!v || !c || *v == 0 || *c == 0) {
             problem = "--columns numbers count from 1";
             return std::nullopt;
@@ -62,10 +68,10 @@ std::optional<ColumnChoice> columnChoice(std::string_view text, std::string& pro
         choice.capacitanceNumber = *c;
     } else {
         choice.byName = true;
-        choice.voltageName = voltage;
-        choice.capacitanceName = capacitance;
+        choice.voltageName = voltage.text;
+        choice.capacitanceName = capacitance.text;
     }
-    if (voltage == capacitance) {
+    if (voltage.text == capacitance.text) {
         problem = "--columns names one column twice";
         return std::nullopt;
     }
@@ -84,21 +90,25 @@ std::optional<VoltageRange> voltageRange(std::string_view text) {
     return VoltageRange{*minimum, *maximum};
 }
 
-// A column by 1-based number or by header name.
-std::optional<ColumnRef> columnRef(std::string_view text) {
-    text = trimmed(text);
-    if (text.empty())
+// A column by 1-based number, by header name, or by a name in quotes.
+std::optional<ColumnRef> columnRef(const ColumnWord& word) {
+    if (word.text.empty())
         return std::nullopt;
     ColumnRef column;
-    if (allDigits(text)) {
-        const std::optional<std::size_t> number = wholeNumber(text);
+    if (!word.quoted && allDigits(word.text)) {
+        const std::optional<std::size_t> number = wholeNumber(word.text);
         if (!number || *number == 0)
             return std::nullopt;
         column.number = *number;
     } else {
-        column.name = text;
+        column.name = word.text;
     }
     return column;
+}
+
+std::optional<ColumnRef> columnRef(std::string_view text) {
+    const auto word = columnWord(text);
+    return word ? columnRef(*word) : std::nullopt;
 }
 
 constexpr std::string_view kValueOptions[] = {
@@ -182,12 +192,9 @@ bool applyAnalysisOption(std::string_view name, std::string_view value, Analysis
         }
         settings.profileWindow = *window;
     } else if (name == "--where") {
-        const std::size_t equals = value.find('=');
-        const auto column =
-            equals == std::string_view::npos ? std::nullopt : columnRef(value.substr(0, equals));
-        const std::string_view wanted = equals == std::string_view::npos
-                                            ? std::string_view()
-                                            : trimmed(value.substr(equals + 1));
+        const auto condition = columnAndValue(value);
+        const auto column = condition ? columnRef(condition->first) : std::nullopt;
+        const std::string_view wanted = condition ? trimmed(condition->second) : std::string_view();
         if (!column || wanted.empty()) {
             problem =
                 "--where takes COLUMN=VALUE, the column by number or header name, as in "

@@ -33,97 +33,114 @@ bool sameValue(const ColumnValue& a, const ColumnValue& b) {
     return a.text == b.text;
 }
 
+bool ValueTally::same(const Entry& entry, const ColumnValue& value, const NumberKey& key) const {
+    return value.number && entry.number ? entry.key == key : entry.text == value.text;
+}
+
+std::optional<std::size_t> ValueTally::find(const Entry& entry) const {
+    const ColumnValue value{entry.number, entry.text};
+    for (std::size_t e = 0; e < values_.size(); ++e) {
+        if (same(values_[e], value, entry.key))
+            return e;
+    }
+    return std::nullopt;
+}
+
 void ValueTally::add(const ColumnValue& value) {
-    numeric_ = numeric_ && value.number.has_value();
     if (tooMany_)
         return;
+    const std::size_t row = rows_++;
+    if (!value.number) {
+        numeric_ = false;
+        firstTextRow_ = std::min(firstTextRow_, row);
+    }
     const NumberKey key = value.number ? numberKey(*value.number) : NumberKey{};
     for (std::size_t e = 0; e < values_.size(); ++e) {
         Entry& entry = values_[e];
-        const bool same =
-            value.number && entry.number ? entry.key == key : entry.text == value.text;
-        if (same) {
+        if (same(entry, value, key)) {
             ++entry.count;
             runs_ += e != last_;
             last_ = e;
             return;
         }
     }
-    if (values_.size() == kMostListedValues) {
+    values_.push_back({std::string(value.text), value.number, key, 1, row, runs_});
+    if (values_.size() > kMostListedValues) {
         tooMany_ = true;
-        values_.clear();
-        values_.shrink_to_fit();
         return;
     }
-    values_.push_back({std::string(value.text), value.number, key, 1});
     ++runs_;
     last_ = values_.size() - 1;
-    if (first_ == SIZE_MAX)
-        first_ = last_;
 }
 
 void ValueTally::merge(const ValueTally& other) {
     numeric_ = numeric_ && other.numeric_;
-    const std::size_t runs = runs_ + other.runs_;
-    if (other.tooMany_) {
-        tooMany_ = true;
-        values_.clear();
-        values_.shrink_to_fit();
-    }
+    runs_ += other.runs_;
+    last_ = SIZE_MAX;
+    tooMany_ = tooMany_ || other.tooMany_;
     for (const Entry& entry : other.values_) {
         if (tooMany_)
             return;
-        add({entry.number, entry.text});
-        // add() counted it once; the rest of its count goes to whichever entry took it.
-        for (Entry& mine : values_) {
-            const bool same =
-                entry.number && mine.number ? mine.key == entry.key : mine.text == entry.text;
-            if (same) {
-                mine.count += entry.count - 1;
-                break;
-            }
+        if (const auto e = find(entry)) {
+            values_[*e].count += entry.count;
+        } else if (values_.size() == kMostListedValues) {
+            tooMany_ = true;
+        } else {
+            values_.push_back(entry);
         }
     }
-    runs_ = runs;
-    last_ = SIZE_MAX;
 }
-
-namespace {
-
-template <typename Entry>
-bool sameEntry(const Entry& a, const Entry& b) {
-    return a.number && b.number ? a.key == b.key : a.text == b.text;
-}
-
-}  // namespace
 
 void ValueTally::append(const ValueTally& next) {
-    const bool counted = !tooMany_ && !next.tooMany_ && next.first_ != SIZE_MAX;
-    if (!counted) {
-        merge(next);
+    if (tooMany_ || next.rows_ == 0)
+        return;
+    // Where each value of next stands here; a value new here that is one too many stops the
+    // counting at its first row, as adding the rows one by one would.
+    std::vector<std::optional<std::size_t>> found(next.values_.size());
+    std::size_t distinct = values_.size();
+    const bool runGoesOn = last_ != SIZE_MAX && find(next.values_.front()) == last_;
+    for (std::size_t e = 0; e < next.values_.size(); ++e) {
+        const Entry& entry = next.values_[e];
+        found[e] = find(entry);
+        if (found[e])
+            continue;
+        if (distinct == kMostListedValues) {
+            tooMany_ = true;
+            numeric_ = numeric_ && next.firstTextRow_ > entry.firstRow;
+            runs_ += entry.runsBefore - (runGoesOn && entry.firstRow > 0 ? 1 : 0);
+            return;
+        }
+        ++distinct;
+    }
+    if (next.tooMany_) {
+        // Unreachable: of more values than are listed, more than fit here are new.
+        tooMany_ = true;
         return;
     }
-    const Entry nextFirst = next.values_[next.first_];
-    const Entry nextLast = next.values_[next.last_];
-    const bool runGoesOn = last_ != SIZE_MAX && sameEntry(values_[last_], nextFirst);
-    const std::size_t first = first_;
-    merge(next);
-    if (tooMany_)
-        return;
-    if (runGoesOn)
-        --runs_;
-    for (std::size_t e = 0; e < values_.size(); ++e) {
-        if (sameEntry(values_[e], nextLast))
-            last_ = e;
-        if (first == SIZE_MAX && sameEntry(values_[e], nextFirst))
-            first_ = e;
+    numeric_ = numeric_ && next.numeric_;
+    if (next.firstTextRow_ != SIZE_MAX)
+        firstTextRow_ = std::min(firstTextRow_, rows_ + next.firstTextRow_);
+    const std::size_t runs = runs_ - (runGoesOn ? 1 : 0);
+    for (std::size_t e = 0; e < next.values_.size(); ++e) {
+        const Entry& entry = next.values_[e];
+        if (found[e]) {
+            values_[*found[e]].count += entry.count;
+        } else {
+            found[e] = values_.size();
+            values_.push_back(entry);
+            values_.back().firstRow += rows_;
+            values_.back().runsBefore += runs;
+        }
     }
-    if (first != SIZE_MAX)
-        first_ = first;
+    runs_ = runs + next.runs_;
+    last_ = *found[next.last_];
+    rows_ += next.rows_;
 }
 
 std::vector<ValueCount> ValueTally::counts() const {
     std::vector<ValueCount> counts;
+    if (tooMany_)
+        return counts;
     for (const Entry& entry : values_)
         counts.push_back({entry.text, entry.number.value_or(0), entry.count});
     if (numeric_) {

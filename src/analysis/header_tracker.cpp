@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "analysis/data_error.h"
+
 namespace junction::analysis {
 
 namespace {
@@ -49,17 +51,37 @@ const Header* HeaderTracker::headerForRows() const {
     return nullptr;
 }
 
-bool HeaderTracker::holdsBothNames(const SplitLine& line, Header& header) const {
+// A header line naming a chosen column twice leaves the choice open: refused, naming both.
+bool HeaderTracker::holdsBothNames(const TextLine& textLine, const SplitLine& line,
+                                   Header& header) const {
+    const ColumnChoice& columns = options_.columns;
     std::optional<std::size_t> voltage;
     std::optional<std::size_t> capacitance;
+    std::optional<std::size_t> twice;
+    std::size_t twiceFirst = 0;
     for (std::size_t i = 0; i < line.count; ++i) {
-        if (!voltage && line.fields[i] == options_.columns.voltageName)
-            voltage = i;
-        else if (!capacitance && line.fields[i] == options_.columns.capacitanceName)
-            capacitance = i;
+        for (auto [name, found] : {std::pair{&columns.voltageName, &voltage},
+                                   std::pair{&columns.capacitanceName, &capacitance}}) {
+            if (!fieldSays(line.fields[i], *name))
+                continue;
+            if (!*found) {
+                *found = i;
+            } else if (!twice) {
+                twice = i;
+                twiceFirst = **found;
+            }
+        }
     }
     if (!voltage || !capacitance)
         return false;
+    if (twice) {
+        throw DataError(textLine.number,
+                        "--columns " + writtenColumnName(columns.voltageName) + "," +
+                            writtenColumnName(columns.capacitanceName) + ": the header line " +
+                            std::to_string(textLine.number) + " names columns " +
+                            std::to_string(twiceFirst + 1) + " and " + std::to_string(*twice + 1) +
+                            " \"" + fieldText(line.fields[*twice]) + "\"");
+    }
     header.voltageIndex = *voltage;
     header.capacitanceIndex = *capacitance;
     return true;
@@ -104,16 +126,53 @@ void HeaderTracker::noteRow(const TextLine& line, const SplitLine& fields, bool 
 
 // For a failure with the default columns: the columns a header line names.
 std::string HeaderTracker::columnHint() const {
-    const HintLine& hint = chosenHint_.line ? chosenHint_ : firstHint_;
-    if (options_.columnsGiven || options_.columns.byName || !hint.line)
+    if (options_.columnsGiven || options_.columns.byName || !hint().line)
         return {};
-    return "; the header line " + std::to_string(hint.line) + " names the columns " +
-           numberedColumns(hint.names) + ": choose with --columns";
+    return namesHint() + ": choose with --columns";
+}
+
+std::string HeaderTracker::namesHint() const {
+    if (!hint().line)
+        return {};
+    return "; the header line " + std::to_string(hint().line) + " names the columns " +
+           numberedColumns(hint().names);
 }
 
 std::vector<std::string> HeaderTracker::headerNames() const {
-    const HintLine& hint = chosenHint_.line ? chosenHint_ : firstHint_;
-    return {hint.names.begin(), hint.names.end()};
+    return strings(hint().names);
+}
+
+void HeaderTracker::noteNumberHeader(const TextLine& line, FieldSeparator separator,
+                                     const SplitLine& fields) {
+    Header header;
+    header.line = line.number;
+    header.separator = separator;
+    header.fieldCount = fields.count + 1;
+    header.names.reserve(header.fieldCount);
+    header.names.emplace_back();
+    header.names.insert(header.names.end(), fields.fields.begin(),
+                        fields.fields.begin() + fields.count);
+    header.awaitingUnits = false;
+    candidate_ = std::move(header);
+}
+
+bool HeaderTracker::isHeaderAgain(const TextLine& line, FieldSeparator separator,
+                                  std::size_t fieldCount) const {
+    SplitLine fields;
+    split(line.comment, detectSeparator(line.comment), fields);
+    if (options_.columns.byName) {
+        Header header;
+        return holdsBothNames(line, fields, header);
+    }
+    if (fields.count != fieldCount || fields.count < 2 ||
+        detectSeparator(line.comment) != separator)
+        return false;
+    const bool decimalComma = allowsDecimalComma(separator);
+    for (std::size_t i = 0; i < fields.count; ++i) {
+        if (isNumber(fields.fields[i], decimalComma))
+            return false;
+    }
+    return true;
 }
 
 void HeaderTracker::noteComment(const TextLine& line) {
@@ -124,7 +183,7 @@ void HeaderTracker::noteComment(const TextLine& line) {
     noteRow(line, scratch_, allowsDecimalComma(separator));
     Header header = headerOf(line, true, separator, scratch_);
     if (options_.columns.byName) {
-        if (holdsBothNames(scratch_, header))
+        if (holdsBothNames(line, scratch_, header))
             commentHeader_ = std::move(header);
     } else if (namesChosenColumns(scratch_, allowsDecimalComma(separator))) {
         commentHeader_ = std::move(header);
@@ -138,7 +197,7 @@ void HeaderTracker::noteText(const TextLine& line) {
     noteRow(line, scratch_, decimalComma);
     Header header = headerOf(line, false, separator, scratch_);
     if (options_.columns.byName) {
-        if (holdsBothNames(scratch_, header)) {
+        if (holdsBothNames(line, scratch_, header)) {
             if (!firstNamedHeader_)
                 firstNamedHeader_ = line.number;
             header_ = std::move(header);

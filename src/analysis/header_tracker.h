@@ -42,6 +42,14 @@ public:
     void noteText(const TextLine& line);
     // A row (its fields split), which makes the header-like line above it the hint's.
     void noteRow(const TextLine& line, const SplitLine& fields, bool decimalComma);
+    // By number: a line of numbers only with one field fewer than the rows under it, which
+    // names the columns after the first (temperatures over capacitance columns, the voltage
+    // column unnamed).
+    void noteNumberHeader(const TextLine& line, FieldSeparator separator, const SplitLine& fields);
+    // Whether a line that is only a comment, met among the rows of a block of this shape, is
+    // their header again (which ends the block, as an uncommented one does).
+    bool isHeaderAgain(const TextLine& line, FieldSeparator separator,
+                       std::size_t fieldCount) const;
 
     // By name: the header rows now belong to, if any.
     const Header* headerForRows() const;
@@ -55,9 +63,12 @@ public:
     std::string columnHint() const;
     // The names of the header line that hint would name, whatever columns were chosen.
     std::vector<std::string> headerNames() const;
+    // For a column name that no header holds: "; the header line 5 names the columns 1 Time,
+    // 2 Vbias, 3 Cp", or nothing.
+    std::string namesHint() const;
 
 private:
-    bool holdsBothNames(const SplitLine& line, Header& header) const;
+    bool holdsBothNames(const TextLine& textLine, const SplitLine& line, Header& header) const;
     bool namesChosenColumns(const SplitLine& line, bool decimalComma) const;
     void takeUnits(Header& header, const TextLine& line);
 
@@ -76,6 +87,7 @@ private:
         std::size_t line = 0;
         std::vector<std::string_view> names;
     };
+    const HintLine& hint() const { return chosenHint_.line ? chosenHint_ : firstHint_; }
     HintLine firstHint_;
     HintLine candidateHint_;
     HintLine chosenHint_;

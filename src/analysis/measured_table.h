@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/column_names.h"
 #include "analysis/field_splitter.h"
 
 namespace junction::analysis {
@@ -26,8 +27,8 @@ struct ColumnRef {
     std::string name;
 
     bool byName() const noexcept { return number == 0; }
-    // As the user wrote it: "3" or "Freq".
-    std::string text() const { return byName() ? name : std::to_string(number); }
+    // As the options take it: "3", "Freq", or a name in quotes ("300", "Cp [F, 1kHz]").
+    std::string text() const { return byName() ? writtenColumnName(name) : std::to_string(number); }
 };
 
 // --where COLUMN=VALUE: the rows whose field in that column is the value (numbers compared to
@@ -54,6 +55,12 @@ struct TableReadOptions {
     bool inspecting = false;
 };
 
+// A contiguous run of file lines, 1-based, inclusive.
+struct LineRange {
+    std::size_t first = 0;
+    std::size_t last = 0;
+};
+
 // A run of rows at one voltage inside a block (a ramp held at its last voltage, the turn of an
 // up-and-down sweep).
 struct VoltageHold {
@@ -69,6 +76,8 @@ struct TableBlock {
     std::size_t lastLine = 0;   // its last row (or bad line)
     std::size_t rows = 0;       // rows whose chosen columns are numbers
     std::size_t badLines = 0;   // lines of the block's shape whose chosen columns are not
+    // Lines between its rows that hold only a comment: no part of the block, metadata.
+    std::vector<LineRange> commentLines;
     std::size_t fieldCount = 0;
     FieldSeparator separator = FieldSeparator::Comma;
     bool decimalComma = false;
@@ -86,12 +95,6 @@ struct TableBlock {
     std::size_t usedRows = 0;  // of its rows, those --where kept
     std::vector<VoltageHold> holds;
     std::size_t moreHolds = 0;  // holds beyond those listed
-};
-
-// A contiguous run of file lines, 1-based, inclusive.
-struct LineRange {
-    std::size_t first = 0;
-    std::size_t last = 0;
 };
 
 // The distinct values of a column other than the voltage and the capacitance, over the rows of

@@ -63,7 +63,8 @@ std::string_view separatorName(FieldSeparator separator) {
 
 std::string columnsText(const ColumnChoice& columns) {
     if (columns.byName)
-        return withoutControlBytes(columns.voltageName + "," + columns.capacitanceName);
+        return withoutControlBytes(writtenColumnName(columns.voltageName) + "," +
+                                   writtenColumnName(columns.capacitanceName));
     return std::to_string(columns.voltageNumber) + "," + std::to_string(columns.capacitanceNumber);
 }
 

@@ -1,6 +1,7 @@
 #include "analysis/table_account.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "analysis/column_values.h"
 #include "analysis/printable_text.h"
@@ -23,6 +24,8 @@ void accountForMetadata(MeasuredTable& table) {
     for (const TableBlock& block : table.blocks) {
         if (block.firstLine > next)
             table.metadata.push_back({next, block.firstLine - 1});
+        table.metadata.insert(table.metadata.end(), block.commentLines.begin(),
+                              block.commentLines.end());
         next = block.lastLine + 1;
     }
     if (table.lineCount >= next)
@@ -72,23 +75,79 @@ void sortGroups(MeasuredTable& table, std::vector<GroupKey> groups, std::string 
         group = rank[group];
 }
 
+namespace {
+
+// "column 2 (Freq)" as the options take it: "Freq", else "2".
+std::string optionName(std::size_t index, const std::vector<std::string>& names) {
+    if (index < names.size() && !names[index].empty())
+        return writtenColumnName(names[index]);
+    return std::to_string(index + 1);
+}
+
+std::string sweepsWarning(const RepeatedSweeps& sweeps, bool severalBlocks) {
+    constexpr std::size_t kMostListed = 5;
+    std::string text = severalBlocks ? "block " + std::to_string(sweeps.block + 1) + ": " : "";
+    text += "the voltage sweeps " + std::to_string(sweeps.passes.size()) +
+            " times over the rows (lines ";
+    for (std::size_t k = 0; k < sweeps.passes.size() && k < kMostListed; ++k) {
+        text += (k ? ", " : "") + std::to_string(sweeps.passes[k].first) + "-" +
+                std::to_string(sweeps.passes[k].last);
+    }
+    text += sweeps.passes.size() > kMostListed ? ", ...)" : ")";
+    const std::vector<std::size_t>& columns = sweeps.constantColumns;
+    if (columns.empty())
+        return text + ": choose the rows of one sweep";
+    text += columns.size() == 1 ? "; column " : "; columns ";
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        text += k == 0 ? "" : k + 1 == columns.size() ? " and " : ", ";
+        text += std::to_string(columns[k] + 1);
+        if (columns[k] < sweeps.names.size() && !sweeps.names[columns[k]].empty())
+            text += " (" + sweeps.names[columns[k]] + ")";
+    }
+    const std::string name = optionName(columns.front(), sweeps.names);
+    return text + (columns.size() == 1 ? " is" : " are") +
+           " constant within each sweep: choose one with --where " + name +
+           "=VALUE or analyse each with --group-by " + name;
+}
+
+// Most rows lie in runs at one voltage: each voltage held while something else changes.
+bool heldAtEveryVoltage(const std::vector<double>& voltage) {
+    std::size_t held = 0;
+    for (std::size_t i = 0; i < voltage.size(); ++i) {
+        held += (i > 0 && voltage[i] == voltage[i - 1]) ||
+                (i + 1 < voltage.size() && voltage[i] == voltage[i + 1]);
+    }
+    return 10 * held >= 9 * voltage.size();
+}
+
+}  // namespace
+
 // Several sweeps read as one curve, unless the user chose.
-void addSweepWarnings(MeasuredTable& table, const TableReadOptions& options) {
+void addSweepWarnings(MeasuredTable& table, const TableReadOptions& options,
+                      const std::vector<RepeatedSweeps>& sweeps) {
     if (!options.where.empty() || options.groupBy)
         return;
+    for (const RepeatedSweeps& block : sweeps)
+        table.warnings.push_back(sweepsWarning(block, table.blocks.size() > 1));
+    // A setpoint taken in turn at every voltage (frequencies measured one after another at
+    // each bias): the column changes at almost every row while the voltage is held. A measured
+    // quantity read to few digits changes too, but the voltage moves on between its rows.
+    std::optional<bool> held;
     for (const ColumnSummary& column : table.columns) {
         const std::size_t distinct = column.values.size();
         std::size_t rows = 0;
         for (const ValueCount& value : column.values)
             rows += value.count;
-        // A setpoint repeats: in runs, one sweep after another, or in turn at every
-        // voltage. A measured quantity read to few digits jumps between its values.
-        const bool inRuns = column.runs == distinct;
         const bool inTurn = 10 * column.runs >= 9 * rows;
-        if (column.tooMany || distinct < 2 || rows < 2 * distinct || !(inRuns || inTurn))
+        if (!sweeps.empty() || column.tooMany || distinct < 2 || rows < 2 * distinct || !inTurn)
             continue;
-        const std::string name =
-            column.name.empty() ? std::to_string(column.number) : printableText(column.name);
+        if (!held)
+            held = heldAtEveryVoltage(table.voltage_V);
+        if (!*held)
+            break;
+        const std::string name = column.name.empty()
+                                     ? std::to_string(column.number)
+                                     : printableText(writtenColumnName(column.name));
         std::string values;
         for (std::size_t i = 0; i < distinct && i < 3; ++i)
             values += (i ? ", " : "") + printableText(valueText(column.values[i], column.numeric));

@@ -52,7 +52,11 @@ bool looksLikeUnits(const SplitLine& line, bool decimalComma) {
 }
 
 std::vector<std::string> strings(const std::vector<std::string_view>& views) {
-    return {views.begin(), views.end()};
+    std::vector<std::string> texts;
+    texts.reserve(views.size());
+    for (const std::string_view view : views)
+        texts.push_back(fieldText(view));
+    return texts;
 }
 
 std::string numberedColumns(const std::vector<std::string_view>& names) {
@@ -62,10 +66,17 @@ std::string numberedColumns(const std::vector<std::string_view>& names) {
     for (std::size_t i = 0; i < names.size() && i < kListed; ++i) {
         if (i > 0)
             text += ", ";
-        text += std::to_string(i + 1) + " " + printableText(names[i]);
+        text += std::to_string(i + 1) + " " + printableText(fieldText(names[i]));
     }
     if (names.size() > kListed)
         text += ", ... (" + std::to_string(names.size()) + " columns)";
+    return text;
+}
+
+std::string numberedColumns(const std::vector<std::string>& names) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += (i > 0 ? ", " : "") + std::to_string(i + 1) + " " + names[i];
     return text;
 }
 

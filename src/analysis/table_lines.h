@@ -38,10 +38,12 @@ bool looksLikeUnits(const SplitLine& line, bool decimalComma);
 // "1 Time, 2 Vbias, 3 Cp", the names as a message may show them (the first 30 of a wide
 // header).
 std::string numberedColumns(const std::vector<std::string_view>& names);
+std::string numberedColumns(const std::vector<std::string>& names);
 
 // "2, 4-6".
 std::string lineList(const std::vector<LineRange>& ranges);
 
+// The texts of fields (quoted ones unescaped).
 std::vector<std::string> strings(const std::vector<std::string_view>& views);
 
 }  // namespace junction::analysis

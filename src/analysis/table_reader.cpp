@@ -6,6 +6,7 @@
 #include <cstring>
 #include <future>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "analysis/number_field.h"
 #include "analysis/plain_rows.h"
 #include "analysis/printable_text.h"
+#include "analysis/sweep_passes.h"
 #include "analysis/table_account.h"
 #include "analysis/table_lines.h"
 #include "analysis/text_encoding.h"
@@ -30,6 +32,24 @@
 namespace junction::analysis {
 
 namespace {
+
+// A row's voltage and capacitance mixed into 64 bits: blocks whose sums differ are not the same
+// record. -0 is 0 and every NaN one NaN, so that equal values give equal hashes.
+std::uint64_t rowHash(double voltage, double capacitance) {
+    const auto bits = [](double x) {
+        if (x == 0)
+            x = 0;
+        if (std::isnan(x))
+            return std::uint64_t{0x7ff8000000000000};
+        std::uint64_t b;
+        std::memcpy(&b, &x, sizeof b);
+        return b;
+    };
+    std::uint64_t h = bits(voltage) * 0x9E3779B97F4A7C15u ^ bits(capacitance);
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9u;
+    return h ^ (h >> 32);
+}
 
 // The conditions of --where on one column, resolved for the block at hand.
 struct ColumnCondition {
@@ -93,11 +113,19 @@ public:
             if (mayHaveTooManyFields(line))
                 refuseTooManyFields(line);
             if (open_) {
+                if (isCommentAmongRows(line)) {
+                    open_->comments.push_back(line);
+                    continue;
+                }
                 if (continueBlock(line)) {
                     previous = LineKind::Block;
                     continue;
                 }
-                closeBlock(!line.blank);
+                if (takeNumberHeader(line)) {
+                    previous = LineKind::Text;
+                } else {
+                    closeBlock(!line.blank && open_->comments.empty());
+                }
             }
             if (line.blank) {
                 if (line.hasComment)
@@ -105,7 +133,7 @@ public:
                 previous = LineKind::Quiet;
                 continue;
             }
-            if (openBlock(line, previous == LineKind::Text)) {
+            if (openBlock(line, previous == LineKind::Text, previous == LineKind::Block)) {
                 previous = LineKind::Block;
                 continue;
             }
@@ -128,7 +156,12 @@ private:
         std::size_t serial = 0;
         TableBlock info;
         bool aboveIsText = false;
+        bool afterRows = false;  // opened by the line that ended another block
         bool decided = false;
+        // Lines that are only a comment, after its last line so far: its own once a row follows.
+        std::vector<TextLine> comments;
+        // The sum of its rows' hashes, found when a block of as many rows needs it.
+        std::optional<std::uint64_t> rowHash;
         std::vector<TextLine> pending;
         std::size_t pendingRows = 0;
         std::size_t voltageIndex = 0;
@@ -147,10 +180,15 @@ private:
         std::size_t holdFirstLine = 0;
         std::size_t holdLastLine = 0;
         double holdVoltage = 0;
+        // The range of its voltages so far, until one comes back inside it: then the rows may
+        // sweep several times, which finish() looks into.
+        double lowest = 0;
+        double highest = 0;
+        bool comesBack = false;
     };
 
     // Opens a block if the line is a row; false if it is a text line.
-    bool openBlock(const TextLine& line, bool aboveIsText) {
+    bool openBlock(const TextLine& line, bool aboveIsText, bool afterRows) {
         const Header* header = nullptr;
         FieldSeparator separator;
         std::size_t voltage = voltageIndex_;
@@ -186,6 +224,7 @@ private:
         block.voltageIndex = voltage;
         block.capacitanceIndex = capacitance;
         block.aboveIsText = aboveIsText;
+        block.afterRows = afterRows;
         block.spanFirst = line.first;
         if (!options_.columns.byName)
             header = headers_.headerForBlock(block.info.fieldCount);
@@ -203,6 +242,43 @@ private:
     }
 
     // --- lines of a block
+
+    // A line that is only a comment (a note written during the sweep) belongs to no block and
+    // ends none, unless it is the block's header again.
+    bool isCommentAmongRows(const TextLine& line) const {
+        return line.blank && line.hasComment &&
+               !headers_.isHeaderAgain(line, open_->info.separator, open_->info.fieldCount);
+    }
+
+    // By number, a first line of numbers only with one field fewer than the row under it names
+    // the columns after the first (temperatures over their capacitance columns, the voltage
+    // column unnamed): it is that row's header rather than a row of its own.
+    bool takeNumberHeader(const TextLine& line) {
+        const OpenBlock& block = *open_;
+        if (options_.columns.byName || block.decided || block.pending.size() != 1 ||
+            block.pendingRows != 1 || block.afterRows || line.blank ||
+            detectSeparator(line.content) != block.info.separator)
+            return false;
+        const TextLine& numbers = block.pending.front();
+        SplitLine names;
+        split(numbers.content, block.info.separator, names);
+        split(line.content, block.info.separator, scratch_);
+        if (names.count < 2 || scratch_.count != names.count + 1 || scratch_.rawCount() < needed_)
+            return false;
+        const bool decimalComma = block.info.decimalComma;
+        for (std::size_t i = 0; i < names.count; ++i) {
+            if (!isNumber(names.fields[i], decimalComma))
+                return false;
+        }
+        if (!isNumber(scratch_.fields[voltageIndex_], decimalComma) ||
+            !isNumber(scratch_.fields[capacitanceIndex_], decimalComma))
+            return false;
+        headers_.noteNumberHeader(numbers, block.info.separator, names);
+        for (const TextLine& comment : block.comments)
+            headers_.noteComment(comment);
+        open_.reset();
+        return true;
+    }
 
     // Takes the line into the open block if it is a row or a bad line of it.
     bool continueBlock(const TextLine& line) {
@@ -232,6 +308,7 @@ private:
 
     void addBlockLine(const TextLine& line, const Numbers& numbers) {
         OpenBlock& block = *open_;
+        takeComments(block);
         block.info.lastLine = line.number;
         block.spanLast = line.last;
         if (block.decided) {
@@ -244,6 +321,18 @@ private:
         // A header vouches for the rows under it; by number three rows make a block.
         if (options_.columns.byName || block.pendingRows >= kShortestBlock)
             decide(block);
+    }
+
+    // The comment lines above a line of the block lie among its rows.
+    static void takeComments(OpenBlock& block) {
+        std::vector<LineRange>& ranges = block.info.commentLines;
+        for (const TextLine& comment : block.comments) {
+            if (!ranges.empty() && ranges.back().last + 1 == comment.number)
+                ranges.back().last = comment.number;
+            else
+                ranges.push_back({comment.number, comment.number});
+        }
+        block.comments.clear();
     }
 
     void decide(OpenBlock& block) {
@@ -310,6 +399,7 @@ private:
         if (!open_ || open_->serial != speculation.blockSerial || rows.voltage_V.empty())
             return;
         OpenBlock& block = *open_;
+        takeComments(block);
         const std::size_t firstLine = lines_.lineCount() + 1;
         const std::size_t count = rows.voltage_V.size();
         const std::size_t rowsBefore = table_.voltage_V.size();
@@ -347,17 +437,30 @@ private:
         }
         if (block.info.headerLine == 0) {
             throw DataError(block.info.firstLine,
-                            std::string(option) + " " + column.name +
+                            std::string(option) + " " + column.text() +
                                 ": no header line names the columns of these rows; give the "
                                 "column by number");
         }
-        const auto found = std::find(block.info.names.begin(), block.info.names.end(), column.name);
-        if (found == block.info.names.end()) {
-            throw DataError(block.info.firstLine,
-                            std::string(option) + " " + column.name + ": the header line " +
-                                std::to_string(block.info.headerLine) + " has no such column");
+        const std::vector<std::string>& names = block.info.names;
+        const auto found = std::find(names.begin(), names.end(), column.name);
+        if (found == names.end()) {
+            throw DataError(block.info.firstLine, std::string(option) + " " + column.text() +
+                                                      ": the header line " +
+                                                      std::to_string(block.info.headerLine) +
+                                                      " has no such column; it names the columns " +
+                                                      numberedColumns(names));
         }
-        return static_cast<std::size_t>(found - block.info.names.begin());
+        const std::size_t index = static_cast<std::size_t>(found - names.begin());
+        const auto again = std::find(found + 1, names.end(), column.name);
+        if (again != names.end()) {
+            throw DataError(block.info.headerLine,
+                            std::string(option) + " " + column.text() + ": the header line " +
+                                std::to_string(block.info.headerLine) + " names columns " +
+                                std::to_string(index + 1) + " and " +
+                                std::to_string(again - names.begin() + 1) + " \"" + column.name +
+                                "\"");
+        }
+        return index;
     }
 
     void resolveColumns(OpenBlock& block) {
@@ -377,10 +480,11 @@ private:
         block.tallies.resize(std::min(block.info.fieldCount, kMostSummarisedColumns));
     }
 
-    void reject(OpenBlock& block, std::size_t line, const std::string& problem) {
+    // A bad line; a field that is not a number may mean other columns were meant.
+    void reject(OpenBlock& block, std::size_t line, const std::string& problem, bool notANumber) {
         ++block.info.badLines;
         if (!options_.skipBadLines && !options_.inspecting)
-            throw DataError(line, problem + headers_.columnHint());
+            throw DataError(line, problem + (notANumber ? headers_.columnHint() : ""));
         if (table_.skippedLines++ == 0)
             table_.firstSkippedLine = line;
     }
@@ -398,9 +502,12 @@ private:
         return true;
     }
 
-    std::uint32_t groupOf(const OpenBlock& block, const SplitLine& fields) {
+    std::uint32_t groupOf(const OpenBlock& block, const SplitLine& fields, std::size_t line) {
         const std::size_t index = *block.groupIndex;
         const std::string_view field = index < fields.rawCount() ? fields.fields[index] : "";
+        ++groupedRows_;
+        if (field.empty() && emptyGroupFields_++ == 0)
+            firstEmptyGroupLine_ = line;
         const ColumnValue value = columnValue(field, block.info.decimalComma);
         std::string key = value.number ? std::string("n") + numberKey(*value.number).digits
                                        : "t" + std::string(field);
@@ -408,10 +515,9 @@ private:
             groupIndexOf_.try_emplace(std::move(key), static_cast<std::uint32_t>(groups_.size()));
         if (added) {
             if (groups_.size() == kMostGroups) {
-                throw DataError(lines_.lineCount(), "--group-by " + options_.groupBy->text() +
-                                                        ": the column holds more than " +
-                                                        std::to_string(kMostGroups) +
-                                                        " distinct values");
+                throw DataError(line, "--group-by " + options_.groupBy->text() +
+                                          ": the column holds more than " +
+                                          std::to_string(kMostGroups) + " distinct values");
             }
             groups_.push_back(
                 {std::string(field), value.number.value_or(0), value.number.has_value()});
@@ -427,15 +533,16 @@ private:
         const std::optional<double>& voltage = numbers.voltage;
         const std::optional<double>& capacitance = numbers.capacitance;
         if (!voltage) {
-            reject(block, line.number, notANumberProblem(voltageLabel_, voltageField));
+            reject(block, line.number, notANumberProblem(voltageLabel_, voltageField), true);
             return;
         }
         if (!capacitance) {
-            reject(block, line.number, notANumberProblem(capacitanceLabel_, capacitanceField));
+            reject(block, line.number, notANumberProblem(capacitanceLabel_, capacitanceField),
+                   true);
             return;
         }
         if (const auto problem = voltageProblem(*voltage, voltageLabel_)) {
-            reject(block, line.number, *problem);
+            reject(block, line.number, *problem, false);
             return;
         }
         ++block.info.rows;
@@ -451,7 +558,7 @@ private:
             return;
         }
         if (block.groupIndex)
-            table_.group.push_back(groupOf(block, fields));
+            table_.group.push_back(groupOf(block, fields, line.number));
         const double capacitance_F = *capacitance / options_.unitsPerFarad;
         if (auto problem = capacitanceProblem(capacitance_F, *capacitance, capacitanceField,
                                               capacitanceLabel_))
@@ -470,6 +577,17 @@ private:
             ++block.holdRows;
             block.holdLastLine = line;
             return;
+        }
+        if (block.holdRows == 0) {
+            block.lowest = voltage;
+            block.highest = voltage;
+        } else if (!block.comesBack) {
+            if (voltage >= block.lowest && voltage <= block.highest)
+                block.comesBack = true;
+            else if (voltage < block.lowest)
+                block.lowest = voltage;
+            else
+                block.highest = voltage;
         }
         endHold(block);
         block.holdRows = 1;
@@ -498,16 +616,18 @@ private:
         if (!block.decided) {
             if (block.pendingRows < kShortestBlock && block.aboveIsText && belowIsText) {
                 shortRuns_.push_back({block.info.firstLine, block.info.lastLine});
+                for (const TextLine& comment : block.comments)
+                    headers_.noteComment(comment);
                 return;
             }
             decide(block);
         }
         endHold(block);
         if (!options_.block) {
-            const std::string_view span(block.spanFirst,
-                                        static_cast<std::size_t>(block.spanLast - block.spanFirst));
             for (std::size_t k = 0; k < blocks_.size(); ++k) {
-                if (blocks_[k].info.rows == block.info.rows && spans_[k] == span) {
+                OpenBlock& earlier = blocks_[k];
+                if (earlier.info.rows == block.info.rows &&
+                    hashOfRows(earlier) == hashOfRows(block) && sameRows(earlier, block)) {
                     block.info.repeats = k;
                     break;
                 }
@@ -539,14 +659,177 @@ private:
                     tallyNames_[i] = block.info.names[i];
             }
         }
-        spans_.emplace_back(block.spanFirst,
-                            static_cast<std::size_t>(block.spanLast - block.spanFirst));
+        std::vector<TextLine> comments = std::move(block.comments);
         blocks_.push_back(std::move(block));
+        for (const TextLine& comment : comments)
+            headers_.noteComment(comment);
+    }
+
+    // --- a block's rows read again from the text, for what only they tell
+
+    // The rows of a block in order, with their fields and lines: its lines but the bad ones
+    // and the comments.
+    class BlockRows {
+    public:
+        explicit BlockRows(const OpenBlock& block)
+            : block_(block),
+              lines_(std::string_view(block.spanFirst,
+                                      static_cast<std::size_t>(block.spanLast - block.spanFirst)),
+                     false) {}
+
+        bool next(SplitLine& fields, double& voltage, double& capacitance) {
+            TextLine line;
+            const TableBlock& info = block_.info;
+            while (lines_.next(line)) {
+                if (line.blank)
+                    continue;
+                split(line.content, info.separator, fields);
+                if (fields.rawCount() <= std::max(block_.voltageIndex, block_.capacitanceIndex))
+                    continue;
+                const auto v =
+                    parseNumberField(fields.fields[block_.voltageIndex], info.decimalComma);
+                const auto c =
+                    parseNumberField(fields.fields[block_.capacitanceIndex], info.decimalComma);
+                if (!v || !c || !std::isfinite(*v))
+                    continue;
+                voltage = *v;
+                capacitance = *c;
+                lineNumber_ = info.firstLine + line.number - 1;
+                return true;
+            }
+            return false;
+        }
+        std::size_t line() const noexcept { return lineNumber_; }
+
+    private:
+        const OpenBlock& block_;
+        TextLines lines_;
+        std::size_t lineNumber_ = 0;
+    };
+
+    static std::string_view fieldOf(const SplitLine& fields, std::size_t index) {
+        return index < fields.count ? fields.fields[index] : std::string_view();
+    }
+
+    // A block's rows are in the table while it is being closed, and stay there if it is used;
+    // where --where left some out, or once they are gone (a repeat), they are read again.
+    std::uint64_t hashOfRows(OpenBlock& block) const {
+        if (block.rowHash)
+            return *block.rowHash;
+        std::uint64_t hash = 0;
+        if (block.taken && block.info.used && conditions_.empty()) {
+            const std::size_t end = block.rowsBefore + block.info.rows;
+            for (std::size_t k = block.rowsBefore; k < end; ++k)
+                hash += rowHash(table_.voltage_V[k], table_.capacitance_F[k]);
+        } else {
+            BlockRows rows(block);
+            SplitLine fields;
+            double voltage = 0, capacitance = 0;
+            while (rows.next(fields, voltage, capacitance))
+                hash += rowHash(voltage, capacitance / options_.unitsPerFarad);
+        }
+        block.rowHash = hash;
+        return hash;
+    }
+
+    // The same record: the same voltages and capacitances as doubles, and the other columns
+    // the same values as --where compares them.
+    bool sameRows(const OpenBlock& a, const OpenBlock& b) const {
+        if (a.voltageIndex != b.voltageIndex || a.capacitanceIndex != b.capacitanceIndex ||
+            a.info.badLines != b.info.badLines)
+            return false;
+        BlockRows rowsA(a);
+        BlockRows rowsB(b);
+        SplitLine x;
+        SplitLine y;
+        double va = 0, ca = 0, vb = 0, cb = 0;
+        for (;;) {
+            const bool hasA = rowsA.next(x, va, ca);
+            if (hasA != rowsB.next(y, vb, cb))
+                return false;
+            if (!hasA)
+                return true;
+            if (va != vb || !(ca == cb || (std::isnan(ca) && std::isnan(cb))))
+                return false;
+            for (std::size_t i = 0; i < std::max(x.count, y.count); ++i) {
+                if (i == a.voltageIndex || i == a.capacitanceIndex)
+                    continue;
+                const std::string_view fa = fieldOf(x, i);
+                const std::string_view fb = fieldOf(y, i);
+                if (fa != fb && !sameValue(columnValue(fa, a.info.decimalComma),
+                                           columnValue(fb, b.info.decimalComma)))
+                    return false;
+            }
+        }
+    }
+
+    // The lines of each pass of a block that sweeps several times, and the columns that hold
+    // one value within each pass but not the same in all.
+    RepeatedSweeps sweepsOf(const OpenBlock& block, std::size_t index,
+                            const std::vector<RowRange>& passes) const {
+        RepeatedSweeps sweeps;
+        sweeps.block = index;
+        sweeps.names = block.info.names;
+        const std::size_t columns = block.info.fieldCount;
+        std::vector<bool> constant(columns, true);
+        std::vector<bool> differs(columns, false);
+        std::vector<std::string_view> passValue(columns);
+        std::vector<std::string_view> firstValue(columns);
+        const bool decimalComma = block.info.decimalComma;
+        const auto same = [&](std::string_view a, std::string_view b) {
+            return a == b || sameValue(columnValue(a, decimalComma), columnValue(b, decimalComma));
+        };
+        BlockRows rows(block);
+        SplitLine fields;
+        double voltage = 0, capacitance = 0;
+        std::size_t pass = 0;
+        for (std::size_t row = 0; rows.next(fields, voltage, capacitance); ++row) {
+            while (pass < passes.size() && row >= passes[pass].end)
+                ++pass;
+            if (pass == passes.size())
+                break;
+            const bool first = row == passes[pass].first;
+            if (first)
+                sweeps.passes.push_back({rows.line(), rows.line()});
+            sweeps.passes.back().last = rows.line();
+            for (std::size_t i = 0; i < columns; ++i) {
+                if (i == block.voltageIndex || i == block.capacitanceIndex)
+                    continue;
+                const std::string_view field = fieldOf(fields, i);
+                if (!first) {
+                    constant[i] = constant[i] && same(field, passValue[i]);
+                    continue;
+                }
+                passValue[i] = field;
+                if (pass == 0)
+                    firstValue[i] = field;
+                else
+                    differs[i] = differs[i] || !same(field, firstValue[i]);
+            }
+        }
+        for (std::size_t i = 0; i < columns; ++i) {
+            if (constant[i] && differs[i])
+                sweeps.constantColumns.push_back(i);
+        }
+        return sweeps;
     }
 
     // --- after the last line
 
     void finish() {
+        std::vector<RepeatedSweeps> sweeps;
+        if (options_.where.empty() && !options_.groupBy) {
+            for (std::size_t k = 0; k < blocks_.size(); ++k) {
+                const OpenBlock& block = blocks_[k];
+                if (!block.info.used || !block.comesBack)
+                    continue;
+                const std::span<const double> voltage(table_.voltage_V.data() + block.rowsBefore,
+                                                      block.info.usedRows);
+                const std::vector<RowRange> passes = repeatedSweeps(voltage);
+                if (!passes.empty())
+                    sweeps.push_back(sweepsOf(block, k, passes));
+            }
+        }
         for (OpenBlock& block : blocks_)
             table_.blocks.push_back(std::move(block.info));
         accountForMetadata(table_);
@@ -559,7 +842,8 @@ private:
                     break;
                 }
             }
-            if (named) {
+            if (named && voltageIndex_ < named->names.size() &&
+                !named->names[voltageIndex_].empty()) {
                 table_.voltageLabel = "column " + std::to_string(voltageIndex_ + 1) + " (" +
                                       printableText(named->names[voltageIndex_]) + ")";
             }
@@ -584,12 +868,26 @@ private:
                     std::max(table_.unsummarisedColumns, block.fieldCount - kMostSummarisedColumns);
             }
         }
-        if (!options_.inspecting)
+        if (!options_.inspecting) {
             checkRows();
+            checkGroupColumn();
+        }
         if (!groups_.empty())
             sortGroups(table_, std::move(groups_), groupColumnName_);
-        addSweepWarnings(table_, options_);
+        addSweepWarnings(table_, options_, sweeps);
         warnOfCutOff();
+    }
+
+    // Settings written on the first row only leave the other rows without a group: refused
+    // rather than grouped under an empty name.
+    void checkGroupColumn() const {
+        if (emptyGroupFields_ == 0 || emptyGroupFields_ == groupedRows_)
+            return;
+        throw DataError(firstEmptyGroupLine_,
+                        "--group-by " + options_.groupBy->text() + ": the column is empty in " +
+                            std::to_string(emptyGroupFields_) + " of " +
+                            std::to_string(groupedRows_) + " rows (the first at line " +
+                            std::to_string(firstEmptyGroupLine_) + "); it cannot group them");
     }
 
     void warnOfCutOff() {
@@ -618,7 +916,8 @@ private:
                 if (!headerLine) {
                     throw DataError(last, "no header line holds both \"" +
                                               options_.columns.voltageName + "\" and \"" +
-                                              options_.columns.capacitanceName + "\"");
+                                              options_.columns.capacitanceName + "\"" +
+                                              headers_.namesHint());
                 }
                 throw DataError(last, "no data rows under the header line " +
                                           std::to_string(headerLine) + skipped);
@@ -674,7 +973,6 @@ private:
     std::size_t lastRowLine_ = 0;  // the line of the table's last row
     std::optional<OpenBlock> open_;
     std::vector<OpenBlock> blocks_;
-    std::vector<std::string_view> spans_;
     std::vector<LineRange> shortRuns_;
 
     HeaderTracker headers_;
@@ -684,6 +982,9 @@ private:
     std::vector<std::string> tallyNames_;
 
     std::vector<GroupKey> groups_;
+    std::size_t groupedRows_ = 0;
+    std::size_t emptyGroupFields_ = 0;
+    std::size_t firstEmptyGroupLine_ = 0;
     std::unordered_map<std::string, std::uint32_t> groupIndexOf_;
     std::string groupColumnName_;
 };

@@ -43,7 +43,7 @@ bool refitReport(analysis::AnalysisReport& report, const analysis::AnalysisSetti
     analysis::ErrorContext context;
     context.line = std::max<std::size_t>(report.input.lineCount, 1);
     context.voltageLabel = report.input.voltageLabel;
-    context.hint = report.input.columnHint;
+    context.columnHint = report.input.columnHint;
     std::vector<FitBefore> before;
     before.reserve(report.groups.size());
     for (analysis::GroupResult& group : report.groups) {

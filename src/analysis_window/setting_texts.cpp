@@ -152,11 +152,13 @@ SettingTexts settingTextsOf(const analysis::AnalysisOptions& options) {
     texts.temperature = options.temperatureText.value_or("");
     texts.device = std::string(analysis::deviceName(settings.device));
     if (options.columnsText) {
-        const std::string& columns = *options.columnsText;
-        const std::size_t comma = columns.find(',');
-        texts.voltageColumn = trimmed(std::string_view(columns).substr(0, comma));
-        if (comma != std::string::npos)
-            texts.capacitanceColumn = trimmed(std::string_view(columns).substr(comma + 1));
+        // As the options take each column back: a name with a comma stays one, in quotes.
+        const analysis::ColumnChoice& columns = reading.columns;
+        texts.voltageColumn = columns.byName ? analysis::writtenColumnName(columns.voltageName)
+                                             : std::to_string(columns.voltageNumber);
+        texts.capacitanceColumn = columns.byName
+                                      ? analysis::writtenColumnName(columns.capacitanceName)
+                                      : std::to_string(columns.capacitanceNumber);
     }
     texts.capacitanceUnit = reading.capacitanceUnit;
     if (reading.block)

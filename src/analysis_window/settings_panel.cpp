@@ -300,6 +300,13 @@ void SettingsPanel::ShowTableChoices(const analysis::MeasuredTable& table) {
     // No rows in the columns chosen: the header that a hint would name.
     if (columnNames_.empty() && table.blocks.empty())
         columnNames_ = table.headerNames;
+    // Names as the options take them (quoted where they hold a comma or are numbers); a column
+    // without a name is chosen by number, and then the other one is too.
+    if (std::any_of(columnNames_.begin(), columnNames_.end(),
+                    [](const std::string& name) { return name.empty(); }))
+        columnNames_.clear();
+    for (std::string& name : columnNames_)
+        name = analysis::writtenColumnName(name);
     QStringList columns;
     if (!columnNames_.empty()) {
         for (const std::string& name : columnNames_)
@@ -330,7 +337,8 @@ void SettingsPanel::ShowTableChoices(const analysis::MeasuredTable& table) {
         if (column.tooMany || column.values.size() < 2)
             continue;
         hasValueColumns_ = true;
-        const std::string name = column.name.empty() ? std::to_string(column.number) : column.name;
+        const std::string name = column.name.empty() ? std::to_string(column.number)
+                                                     : analysis::writtenColumnName(column.name);
         groupings.push_back(text(name));
         for (const analysis::ValueCount& value : column.values)
             conditions.push_back(text(name + "=" + value.text));

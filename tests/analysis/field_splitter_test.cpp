@@ -15,10 +15,19 @@ TEST(FieldSplitter, DetectsTabThenSemicolonThenCommaThenBlanks) {
         const char* line;
         FieldSeparator expected;
     } const cases[] = {
-        {"1\t2", FieldSeparator::Tab},        {"1,5\t2,5", FieldSeparator::Tab},
-        {"1;2,5", FieldSeparator::Semicolon}, {"1,2;3", FieldSeparator::Semicolon},
-        {"1,2 3", FieldSeparator::Comma},     {"1 2", FieldSeparator::Blanks},
+        {"1\t2", FieldSeparator::Tab},
+        {"1,5\t2,5", FieldSeparator::Tab},
+        {"1;2,5", FieldSeparator::Semicolon},
+        {"1,2;3", FieldSeparator::Semicolon},
+        {"1,2 3", FieldSeparator::Comma},
+        {"1 2", FieldSeparator::Blanks},
         {"12", FieldSeparator::Blanks},
+        // Separators inside a quoted field do not count; an inch mark is no quote.
+        {"V \"Cp [F, 1kHz]\"", FieldSeparator::Blanks},
+        {"\"a;b\",c", FieldSeparator::Comma},
+        {"\"a\tb\";c", FieldSeparator::Semicolon},
+        {"Sample: 5\" wafer, lot 3", FieldSeparator::Comma},
+        {"\"open, 1", FieldSeparator::Comma},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -46,12 +55,52 @@ TEST(FieldSplitter, SplitsTrimsAndUnquotes) {
         {"lone quote kept", "\"", FieldSeparator::Comma, {"\""}},
         {"runs of blanks and tabs", "  1   2 \t 3  ", FieldSeparator::Blanks, {"1", "2", "3"}},
         {"carriage return trimmed", "1,2\r", FieldSeparator::Comma, {"1", "2"}},
+        {"a separator inside quotes",
+         "V,\"Cp [F, 1kHz]\",G",
+         FieldSeparator::Comma,
+         {"V", "Cp [F, 1kHz]", "G"}},
+        {"blanks around a quoted field", " \"a,b\" ,c", FieldSeparator::Comma, {"a,b", "c"}},
+        {"a quote inside, kept quoted for fieldText",
+         "\"a \"\"b\"\"\";c",
+         FieldSeparator::Semicolon,
+         {"\"a \"\"b\"\"\"", "c"}},
+        {"quoted fields among blanks",
+         "\"V [V]\"  \"Cp [F]\" 3",
+         FieldSeparator::Blanks,
+         {"V [V]", "Cp [F]", "3"}},
+        {"a quoted tab field", "\"a\tb\"\t\t\"c\"", FieldSeparator::Tab, {"a\tb", "", "c"}},
+        {"text after the closing quote: split as plain text",
+         "\"a\"b,c",
+         FieldSeparator::Comma,
+         {"\"a\"b", "c"}},
+        {"an unclosed quote: split as plain text", "\"a,b", FieldSeparator::Comma, {"\"a", "b"}},
+        {"a quoted field last, a separator after it",
+         "1,\"2\",",
+         FieldSeparator::Comma,
+         {"1", "2", ""}},
     };
     std::vector<std::string_view> fields;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         splitFields(c.line, c.separator, fields);
         EXPECT_EQ(std::vector<std::string>(fields.begin(), fields.end()), c.expected);
+    }
+}
+
+// A quoted field's "" is a quote; other fields are their own text.
+TEST(FieldSplitter, GivesTheTextOfAField) {
+    struct Case {
+        const char* field;
+        const char* text;
+    } const cases[] = {
+        {"Cp", "Cp"},       {"\"a \"\"b\"\"\"", "a \"b\""}, {"\" \"\"x\"\" \"", "\"x\""},
+        {"\"\"\"\"", "\""}, {"a\"\"b", "a\"\"b"},           {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        EXPECT_EQ(fieldText(c.field), c.text);
+        EXPECT_TRUE(fieldSays(c.field, c.text));
+        EXPECT_FALSE(fieldSays(c.field, std::string(c.text) + "x"));
     }
 }
 

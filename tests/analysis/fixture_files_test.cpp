@@ -9,6 +9,7 @@
 
 #include "analysis/analysis.h"
 #include "analysis/analysis_options.h"
+#include "analysis/data_error.h"
 
 namespace junction::analysis {
 namespace {
@@ -212,6 +213,118 @@ TEST(FixtureFiles, EveryShapeReadsAsItIs) {
          26,
          1e16,
          0},
+        // The temperatures of line 1 name the capacitance columns: a header, not a point at
+        // 10 V that would cut the automatic range in half.
+        {"temperature_header.csv",
+         {{"--capacitance-unit", "pF"}},
+         41,
+         {{2, 42, true}},
+         1,
+         0,
+         FitRangeChoice::AllPoints,
+         41,
+         1.01e16,
+         0},
+        {"temperature_header.csv",
+         {{"--capacitance-unit", "pF"}, {"--columns", "1,6"}},
+         41,
+         {{2, 42, true}},
+         1,
+         0,
+         FitRangeChoice::AllPoints,
+         41,
+         1.3e16,
+         0},
+        {"temperature_names.csv",
+         {{"--capacitance-unit", "pF"}, {"--columns", "Bias/Temp,300"}},
+         41,
+         {{2, 42, true}},
+         1,
+         0,
+         FitRangeChoice::AllPoints,
+         41,
+         1.3e16,
+         0},
+        {"temperature_names.csv",
+         {{"--capacitance-unit", "pF"}, {"--columns", "Bias/Temp,\"10\""}},
+         41,
+         {{2, 42, true}},
+         1,
+         0,
+         FitRangeChoice::AllPoints,
+         41,
+         1.01e16,
+         0},
+        {"repeated_record_crlf.csv",
+         {},
+         26,
+         {{3, 28, true}, {31, 56, false}},
+         4,
+         0,
+         FitRangeChoice::AllPoints,
+         26,
+         1e16,
+         0},
+        {"repeated_record_exponent.csv",
+         {{"--columns", "Vbias,Cp"}},
+         26,
+         {{2, 27, true}, {30, 55, false}},
+         3,
+         0,
+         FitRangeChoice::AllPoints,
+         26,
+         1e16,
+         0},
+        {"settings_on_first_row.csv",
+         {},
+         51,
+         {{4, 54, true}},
+         3,
+         0,
+         FitRangeChoice::AllPoints,
+         51,
+         1e16,
+         0},
+        {"comment_in_sweep.txt",
+         {{"--columns", "Vbias,Cp"}},
+         26,
+         {{2, 28, true}},
+         2,
+         0,
+         FitRangeChoice::AllPoints,
+         26,
+         1e16,
+         0},
+        {"quoted_names.csv",
+         {{"--columns", "V,\"Cp [F, 1kHz]\""}},
+         26,
+         {{2, 27, true}},
+         1,
+         0,
+         FitRangeChoice::AllPoints,
+         26,
+         1e16,
+         0},
+        {"quoted_names.csv",
+         {{"--columns", "\"V\",\"Cp [F, 100kHz]\""}},
+         26,
+         {{2, 27, true}},
+         1,
+         0,
+         FitRangeChoice::AllPoints,
+         26,
+         1.05e16,
+         0},
+        {"uncertainty_column.csv",
+         {},
+         51,
+         {{2, 52, true}},
+         1,
+         0,
+         FitRangeChoice::AllPoints,
+         51,
+         1e16,
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -251,19 +364,23 @@ TEST(FixtureFiles, SeveralSweepsAreNamedAndCanBeAnalysedApart) {
         std::size_t groups;
         double firstDensity_cm3;
         double lastDensity_cm3;
+        std::string warning;
     } const cases[] = {
-        {"interleaved_frequencies.csv", "V,Cp", 3, 1e16, 1.05e16},
-        {"appended_sweeps.txt", "Vbias,Cp", 11, 1e16, 1.1e16},
+        {"interleaved_frequencies.csv", "V,Cp", 3, 1e16, 1.05e16,
+         "column 2 (Freq) takes 3 values (1000, 10000, 1e+05) over the rows: they may be several "
+         "sweeps in one curve; choose one with --where Freq=VALUE or analyse each with --group-by "
+         "Freq"},
+        {"appended_sweeps.txt", "Vbias,Cp", 11, 1e16, 1.1e16,
+         "the voltage sweeps 11 times over the rows (lines 2-18, 19-35, 36-52, 53-69, 70-86, "
+         "...); column 2 (Freq) is constant within each sweep: choose one with --where "
+         "Freq=VALUE or analyse each with --group-by Freq"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         AnalysisOptions merged = optionsFor({{"--columns", c.columns}});
         const AnalysisReport warned =
             analyzeText(fixture(c.file), merged.reading, merged.settings, c.file);
-        ASSERT_EQ(warned.warnings.size(), 1u);
-        EXPECT_NE(warned.warnings[0].find("(Freq) takes " + std::to_string(c.groups) + " values"),
-                  std::string::npos)
-            << warned.warnings[0];
+        EXPECT_EQ(warned.warnings, std::vector<std::string>{c.warning});
 
         AnalysisOptions grouped = optionsFor({{"--columns", c.columns}, {"--group-by", "Freq"}});
         const AnalysisReport report =
@@ -276,6 +393,49 @@ TEST(FixtureFiles, SeveralSweepsAreNamedAndCanBeAnalysedApart) {
         EXPECT_NEAR(report.groups.back().analysis->fit.donorDensity_cm3 / c.lastDensity_cm3, 1,
                     0.005);
     }
+
+    // Down and back up with nothing to tell the passes apart.
+    const AnalysisOptions options = optionsFor({});
+    const AnalysisReport upAndDown =
+        analyzeText(fixture("up_and_down.csv"), options.reading, options.settings, "up_and_down");
+    EXPECT_EQ(upAndDown.warnings,
+              std::vector<std::string>{"the voltage sweeps 2 times over the rows (lines 2-27, "
+                                       "28-52): choose the rows of one sweep"});
+}
+
+// What cannot be read as asked is refused with the line and the reason.
+TEST(FixtureFiles, RefusesAChoiceTheFileLeavesOpen) {
+    struct Case {
+        const char* file;
+        std::vector<std::pair<std::string, std::string>> options;
+        std::size_t line;
+        std::string problem;
+    } const cases[] = {
+        {"duplicate_names.csv",
+         {{"--columns", "Vbias,Cp"}},
+         7,
+         "--columns Vbias,Cp: the header line 7 names columns 3 and 5 \"Cp\""},
+        {"settings_on_first_row.csv",
+         {{"--group-by", "Freq"}},
+         5,
+         "--group-by Freq: the column is empty in 50 of 51 rows (the first at line 5); it cannot "
+         "group them"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const AnalysisOptions options = optionsFor(c.options);
+        try {
+            analyzeText(fixture(c.file), options.reading, options.settings, c.file);
+            ADD_FAILURE() << "no error";
+        } catch (const DataError& e) {
+            EXPECT_EQ(e.line(), c.line);
+            EXPECT_EQ(e.message(), c.problem);
+        }
+    }
+    // The other "Cp" is chosen by number.
+    const AnalysisOptions byNumber = optionsFor({{"--columns", "2,5"}});
+    EXPECT_NO_THROW(analyzeText(fixture("duplicate_names.csv"), byNumber.reading, byNumber.settings,
+                                "duplicate_names.csv"));
 }
 
 // The automatic range on curves that are not one straight line: the wider of two doping

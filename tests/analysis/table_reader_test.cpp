@@ -339,7 +339,8 @@ TEST(TableReader, NamesTheLineAndTheFaultOfBadInput) {
          "-1,2e-12\n0,abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz\n", byNumber(), 2,
          "column 2 (capacitance) is not a number: \"abcdefghijklmnopqrstuvwxyzabcdefghijklmn...\""},
         {"no header by name", "V,C\n-1,2e-12\n", byName("Vanode", "Cp"), 2,
-         "no header line holds both \"Vanode\" and \"Cp\""},
+         "no header line holds both \"Vanode\" and \"Cp\"; the header line 1 names the columns "
+         "1 V, 2 C"},
         {"header without rows", "x\nVanode,Cp\n1,2,3\n", byName("Vanode", "Cp"), 3,
          "no data rows under the header line 2"},
         {"bad row inside a block", "Vanode,Cp\n-1,2e-12\n0,--\n", byName("Vanode", "Cp"), 3,
@@ -348,6 +349,16 @@ TEST(TableReader, NamesTheLineAndTheFaultOfBadInput) {
          "no data rows: every row was a bad line (2 bad lines skipped)"},
         {"a block that is not there", "-1,2e-12\n\n0,3e-12\n", blockThree, 3,
          "--block 3: the file has 2 blocks"},
+        // The columns a header offers follow faults of the columns, and no others.
+        {"a field that is not a number, the default columns",
+         "Time,Vbias,Cp\n1,-1,2e-12\n2,x,3e-12\n", defaults, 3,
+         "column 2 (capacitance) is not a number: \"x\"; the header line 1 names the columns "
+         "1 Time, 2 Vbias, 3 Cp: choose with --columns"},
+        {"an infinite voltage, the default columns", "Time,Vbias,Cp\n1,-1,2e-12\ninf,0,3e-12\n",
+         defaults, 3, "column 1 (voltage) is infinite"},
+        {"every row a bad line, the default columns", "V,C\nnan,1\ninf,2\n", skipping(defaults), 3,
+         "no data rows: every row was a bad line (2 bad lines skipped); the header line 1 names "
+         "the columns 1 V, 2 C: choose with --columns"},
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -474,7 +485,8 @@ TEST(TableReader, PicksRowsWhereAColumnHoldsAValue) {
         {"no row matches", text, where({{{0, "Freq"}, "2e3"}}), 6,
          "no row matches --where Freq=2e3; column 2 (Freq) holds 1000, 10000, 1e+05"},
         {"a name no header holds", text, where({{{0, "f"}, "1"}}), 2,
-         "--where f: the header line 1 has no such column"},
+         "--where f: the header line 1 has no such column; it names the columns 1 V, 2 Freq, 3 "
+         "T"},
         {"a column beyond the rows", text, where({{{9, ""}, "1"}}), 2,
          "--where 9: the rows have 3 columns"},
         {"a name without a header", "-1,1,2\n0,1,3\n", where({{{0, "Freq"}, "1"}}), 1,
@@ -493,32 +505,77 @@ TEST(TableReader, PicksRowsWhereAColumnHoldsAValue) {
     }
 }
 
-// A column of a few values that repeat, in runs or in turn, is a setpoint: reading it as one
-// curve deserves a warning. A measured column read to few digits is not one.
+// Several sweeps read as one curve deserve a warning: a voltage that comes back to sweep its
+// range again (naming the columns constant within each pass), or a setpoint taken in turn at
+// every voltage held. A hold at one voltage is data, and a column that changes in runs while the
+// voltage sweeps once is a measured quantity.
 TEST(TableReader, WarnsOfSeveralSweepsInOneCurve) {
+    const std::string inTurn =
+        "column 3 (F) takes 2 values (1000, 10000) over the rows: they may be several sweeps in "
+        "one curve; choose one with --where F=VALUE or analyse each with --group-by F";
     struct Case {
         const char* name;
         std::string rows;
-        bool warned;
+        std::vector<std::string> warnings;
     } const cases[] = {
-        {"in turn at every voltage", "-1,1,1e3\n-1,2,1e4\n0,3,1e3\n0,4,1e4\n1,5,1e3\n1,6,1e4\n",
-         true},
-        {"one sweep after another", "-1,1,1e3\n0,2,1e3\n1,3,1e3\n-1,4,1e4\n0,5,1e4\n1,6,1e4\n",
-         true},
-        {"a measured column", "-1,1,0.1\n0,2,0.2\n1,3,0.1\n2,4,0.1\n3,5,0.2\n4,6,0.2\n", false},
-        {"a constant column", "-1,1,5\n0,2,5\n1,3,5\n", false},
+        {"in turn at every voltage",
+         "-1,1,1e3\n-1,2,1e4\n0,3,1e3\n0,4,1e4\n1,5,1e3\n1,6,1e4\n",
+         {inTurn}},
+        {"one sweep after another",
+         "-1,1,1e3\n0,2,1e3\n1,3,1e3\n-1,4,1e4\n0,5,1e4\n1,6,1e4\n",
+         {"the voltage sweeps 2 times over the rows (lines 2-4, 5-7); column 3 (F) is constant "
+          "within each sweep: choose one with --where F=VALUE or analyse each with --group-by "
+          "F"}},
+        {"a measured column", "-1,1,0.1\n0,2,0.2\n1,3,0.1\n2,4,0.1\n3,5,0.2\n4,6,0.2\n", {}},
+        {"a constant column", "-1,1,5\n0,2,5\n1,3,5\n", {}},
+        // A column of uncertainties read to one digit took two values in runs: no setpoint.
+        {"an uncertainty in runs over one sweep",
+         "-3,1,1e-15\n-2,2,1e-15\n-1,3,1e-15\n0,4,2e-15\n1,5,2e-15\n2,6,2e-15\n",
+         {}},
+        {"an uncertainty taken in turn over one sweep",
+         "-3,1,1e-15\n-2,2,2e-15\n-1,3,1e-15\n0,4,2e-15\n1,5,1e-15\n2,6,2e-15\n",
+         {}},
+        {"a ramp held at its last voltage", "-2,1,5\n-1,2,5\n0,3,5\n0,4,6\n0,5,5\n0,6,6\n", {}},
+        {"down and up again, nothing telling the passes apart",
+         "0,1,5\n-1,2,5\n-2,3,5\n-3,4,5\n-2,5,5\n-1,6,5\n0,7,5\n",
+         {"the voltage sweeps 2 times over the rows (lines 2-5, 6-8): choose the rows of one "
+          "sweep"}},
+        {"three sweeps, two columns constant within each",
+         "-1,1,1e3\n0,2,1e3\n1,3,1e3\n-1,4,1e4\n0,5,1e4\n1,6,1e4\n-1,7,1e5\n0,8,1e5\n1,9,1e5\n",
+         {"the voltage sweeps 3 times over the rows (lines 2-4, 5-7, 8-10); column 3 (F) is "
+          "constant within each sweep: choose one with --where F=VALUE or analyse each with "
+          "--group-by F"}},
+        {"a stray point goes back a little",
+         "-3,1,5\n-2,2,5\n-1,3,5\n-1.5,4,5\n0,5,5\n1,6,5\n",
+         {}},
+        {"unsorted voltages", "0,1,5\n3,2,5\n1,3,5\n2,4,5\n-1,5,5\n4,6,5\n", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const MeasuredTable table = readMeasuredTable("V,C,F\n" + c.rows, byNumber());
-        EXPECT_EQ(!table.warnings.empty(), c.warned);
-        if (c.warned) {
-            EXPECT_EQ(table.warnings[0],
-                      "column 3 (F) takes 2 values (1000, 10000) over the rows: they may be "
-                      "several sweeps in one curve; choose one with --where F=VALUE or analyse "
-                      "each with --group-by F");
-        }
+        EXPECT_EQ(table.warnings, c.warnings);
     }
+
+    // More than one column constant within each pass: all named, the first offered.
+    const MeasuredTable two = readMeasuredTable(
+        "V,C,F,T\n-1,1,1e3,300\n0,2,1e3,300\n1,3,1e3,300\n-1,4,1e4,77\n0,5,1e4,77\n1,6,1e4,77\n",
+        byNumber());
+    EXPECT_EQ(two.warnings, std::vector<std::string>{
+                                "the voltage sweeps 2 times over the rows (lines 2-4, 5-7); "
+                                "columns 3 (F) and 4 (T) are constant within each sweep: choose "
+                                "one with --where F=VALUE or analyse each with --group-by F"});
+    // Passes found within each block of several, and named by block.
+    const MeasuredTable blocks = readMeasuredTable(
+        "V,C\n-1,1\n0,2\n1,3\n\nV,C\n-1,1\n0,2\n1,3\n-1,4\n0,5\n1,6\n", byNumber());
+    EXPECT_EQ(blocks.warnings,
+              (std::vector<std::string>{"block 2: the voltage sweeps 2 times over the rows (lines "
+                                        "7-9, 10-12): choose the rows of one sweep",
+                                        "2 blocks are analysed as one curve; choose one with "
+                                        "--block N"}));
+    // Chosen rows are the user's choice: no warning.
+    TableReadOptions chosen = byNumber();
+    chosen.where.push_back({{3, ""}, "1e3"});
+    EXPECT_TRUE(readMeasuredTable("V,C,F\n" + cases[1].rows, chosen).warnings.empty());
 }
 
 void expectSameTables(const MeasuredTable& a, const MeasuredTable& b) {
@@ -559,11 +616,16 @@ void expectSameTables(const MeasuredTable& a, const MeasuredTable& b) {
     EXPECT_EQ(a.warnings, b.warnings);
     ASSERT_EQ(a.columns.size(), b.columns.size());
     for (std::size_t c = 0; c < a.columns.size(); ++c) {
+        SCOPED_TRACE("column " + std::to_string(a.columns[c].number));
+        EXPECT_EQ(a.columns[c].number, b.columns[c].number);
+        EXPECT_EQ(a.columns[c].numeric, b.columns[c].numeric);
         EXPECT_EQ(a.columns[c].tooMany, b.columns[c].tooMany);
         EXPECT_EQ(a.columns[c].runs, b.columns[c].runs);
         ASSERT_EQ(a.columns[c].values.size(), b.columns[c].values.size());
-        for (std::size_t v = 0; v < a.columns[c].values.size(); ++v)
+        for (std::size_t v = 0; v < a.columns[c].values.size(); ++v) {
+            EXPECT_EQ(a.columns[c].values[v].text, b.columns[c].values[v].text);
             EXPECT_EQ(a.columns[c].values[v].count, b.columns[c].values[v].count);
+        }
     }
 }
 
@@ -595,6 +657,43 @@ TEST(TableReader, TwoThreadsReadWhatOneReads) {
          "V,C,F\n" + rows(0, 50, ",1e3") + rows(50, 50, ",1e4"), byNumber()},
         {"no line end at the end", "V,C\n" + rows(0, 80, "") + "80,1e-12", byNumber()},
         {"by name, a units row", "V,C\nV,F\n" + rows(0, 90, ""), byName("V", "C")},
+        // Counted on one thread, a column stops at its 21st value: each half stopping at its
+        // own would count other rows.
+        {"a value for every row, a text after the middle",
+         "V,C,F\n" +
+             [] {
+                 std::string text;
+                 for (int i = 0; i < 80; ++i)
+                     text += std::to_string(i) + ",1e-12," +
+                             (i == 60 ? "text" : std::to_string(i)) + "\n";
+                 return text;
+             }(),
+         byNumber()},
+        {"fifteen values in each half, twenty-five in all",
+         "V,C,F\n" +
+             [] {
+                 std::string text;
+                 for (int i = 0; i < 100; ++i)
+                     text += std::to_string(i) + ",1e-12," +
+                             std::to_string(i < 50 ? i % 15 : 10 + i % 15) + "\n";
+                 return text;
+             }(),
+         byNumber()},
+        {"twenty values before the middle, a text and new values after",
+         "V,C,F\n" +
+             [] {
+                 std::string text;
+                 for (int i = 0; i < 100; ++i)
+                     text += std::to_string(i) + ",1e-12," +
+                             (i == 70 ? std::string("n/a") : std::to_string(i < 50 ? i % 20 : i)) +
+                             "\n";
+                 return text;
+             }(),
+         byNumber()},
+        {"runs going on across the middle",
+         "V,C,F\n" + rows(0, 20, ",1") + rows(20, 60, ",2") + rows(80, 20, ",1"), byNumber()},
+        {"a comment among the rows after the middle",
+         "V,C\n" + rows(0, 60, "") + "# range changed\n" + rows(60, 30, ""), byNumber()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -602,6 +701,271 @@ TEST(TableReader, TwoThreadsReadWhatOneReads) {
         const MeasuredTable two = readMeasuredTable(c.text, c.options, 64);
         expectSameTables(one, two);
     }
+}
+
+// By number, a first line of numbers only with one field fewer than the rows under it names
+// the columns after the first: temperatures over their capacitance columns, the voltage column
+// unnamed. It is the header, not a row of its own.
+TEST(TableReader, ALineOfNumbersOneFieldShortIsTheHeader) {
+    const std::string text = "10,30,50\n0,1.36,1.51,1.62\n-1,1.2,1.3,1.4\n-2,1.1,1.2,1.3\n";
+    const MeasuredTable table = readMeasuredTable(text, TableReadOptions{});
+    expectRows(table, {{0, -1, -2}, {1.36, 1.2, 1.1}});
+    ASSERT_EQ(table.blocks.size(), 1u);
+    EXPECT_EQ(table.blocks[0].firstLine, 2u);
+    EXPECT_EQ(table.blocks[0].headerLine, 1u);
+    EXPECT_EQ(table.blocks[0].names, (std::vector<std::string>{"", "10", "30", "50"}));
+    EXPECT_EQ(table.metadataLines, 1u);
+    EXPECT_TRUE(table.warnings.empty());
+    EXPECT_EQ(table.voltageLabel, "column 1 (voltage)");
+    ASSERT_EQ(table.columns.size(), 2u);
+    EXPECT_EQ(table.columns[0].name, "30");
+    // Picked by number as any column.
+    expectRows(readMeasuredTable(text, byNumber(1, 4)), {{0, -1, -2}, {1.62, 1.4, 1.3}});
+
+    struct Case {
+        const char* name;
+        std::string text;
+        Rows expected;
+        std::size_t blocks;
+    } const cases[] = {
+        {"as many fields as the rows: a row",
+         "10,30\n0,1.36\n-1,1.2\n",
+         {{10, 0, -1}, {30, 1.36, 1.2}},
+         1},
+        {"two fields fewer: a row of its own",
+         "10,30\n0,1.36,1.51,1.62\n-1,1.2,1.3,1.4\n",
+         {{10, 0, -1}, {30, 1.36, 1.2}},
+         2},
+        {"right under rows: a short row",
+         "0,1,2\n1,2,3\n2,3,4\n5,6\n3,4,5\n",
+         {{0, 1, 2, 5, 3}, {1, 2, 3, 6, 4}},
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MeasuredTable read = readMeasuredTable(c.text, byNumber());
+        expectRows(read, c.expected);
+        EXPECT_EQ(read.blocks.size(), c.blocks);
+    }
+}
+
+// A record written twice is the same record when its values are, whatever the line ends and
+// the spelling of its numbers; the other columns compare as --where compares them.
+TEST(TableReader, ARecordOfTheSameValuesIsUsedOnce) {
+    struct Case {
+        const char* name;
+        std::string first;
+        std::string copy;
+        bool repeated;
+    } const cases[] = {
+        {"CRLF, no line end after the copy", "V,C\r\n-1,2e-12\r\n0,3e-12\r\n",
+         "V,C\r\n-1,2e-12\r\n0,3e-12", true},
+        {"E for e", "V,C\n-1,1.5e-12\n0,3e-12\n", "V,C\n-1,1.5E-12\n0,3E-12\n", true},
+        {"other digits for the same double", "V,C\n-1,2e-12\n0,3e-12\n",
+         "V,C\n-1.0,2.000e-12\n0,0.3e-11\n", true},
+        {"padded, another separator", "V,C\n-1,2e-12\n0,3e-12\n", "V;C\n -1 ; 2e-12\n0;3e-12\n",
+         true},
+        {"a capacitance of no 1/C^2 in both", "V,C\n-1,nan\n0,3e-12\n", "V,C\n-1,NaN\n0,3e-12\n",
+         true},
+        {"another column written otherwise", "V,C,F\n-1,2e-12,1e3\n0,3e-12,1e3\n",
+         "V,C,F\n-1,2e-12,1000\n0,3e-12,1.00000E+03\n", true},
+        {"another column differs", "V,C,F\n-1,2e-12,1e3\n0,3e-12,1e3\n",
+         "V,C,F\n-1,2e-12,1e4\n0,3e-12,1e4\n", false},
+        {"a capacitance differs in its last digit", "V,C\n-1,2e-12\n0,3e-12\n",
+         "V,C\n-1,2e-12\n0,3.0000000000001e-12\n", false},
+        {"the rows in another order", "V,C\n-1,2e-12\n0,3e-12\n", "V,C\n0,3e-12\n-1,2e-12\n",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MeasuredTable table = readMeasuredTable(c.first + "\n" + c.copy, byNumber());
+        ASSERT_EQ(table.blocks.size(), 2u);
+        EXPECT_EQ(table.blocks[1].repeats.has_value(), c.repeated);
+        EXPECT_EQ(table.blocks[1].used, !c.repeated);
+        EXPECT_EQ(table.voltage_V.size(), c.repeated ? 2u : 4u);
+    }
+}
+
+// A line that holds only a comment (a note written during the sweep) belongs to no block and
+// ends none: it is metadata among the rows. A blank line still ends a block, and so does the
+// header written again as a comment.
+TEST(TableReader, ALineOfOnlyACommentEndsNoBlock) {
+    struct Case {
+        const char* name;
+        std::string text;
+        TableReadOptions options;
+        std::vector<LineRange> blocks;
+        std::vector<LineRange> metadata;
+    } const cases[] = {
+        {"a note in the middle of a sweep",
+         "V,C\n-2,1\n-1,2\n# range changed\n0,3\n1,4\n",
+         byNumber(),
+         {{2, 6}},
+         {{1, 1}, {4, 4}}},
+        {"notes among the first rows",
+         "V,C\n-2,1\n# a\n# b\n-1,2\n\t# c\n0,3\n",
+         byNumber(),
+         {{2, 7}},
+         {{1, 1}, {3, 4}, {6, 6}}},
+        {"a note after the last row",
+         "V,C\n-2,1\n-1,2\n0,3\n# end\n",
+         byNumber(),
+         {{2, 4}},
+         {{1, 1}, {5, 5}}},
+        {"a blank line still ends the block",
+         "V,C\n-2,1\n-1,2\n\n0,3\n1,4\n",
+         byNumber(),
+         {{2, 3}, {5, 6}},
+         {{1, 1}, {4, 4}}},
+        {"the header again as a comment",
+         "# V\tC\n-2\t1\n-1\t2\n# V\tC\n0\t3\n1\t4\n",
+         byNumber(),
+         {{2, 3}, {5, 6}},
+         {{1, 1}, {4, 4}}},
+        {"by name, the header again as a comment",
+         "# V\tC\n-2\t1\n-1\t2\n# V\tC\n0\t3\n1\t4\n",
+         byName("V", "C"),
+         {{2, 3}, {5, 6}},
+         {{1, 1}, {4, 4}}},
+        {"by name, a note",
+         "V,C\n-2,1\n# note\n-1,2\n",
+         byName("V", "C"),
+         {{2, 4}},
+         {{1, 1}, {3, 3}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MeasuredTable table = readMeasuredTable(c.text, c.options);
+        ASSERT_EQ(table.blocks.size(), c.blocks.size());
+        std::size_t inBlocks = 0;
+        for (std::size_t b = 0; b < c.blocks.size(); ++b) {
+            const TableBlock& block = table.blocks[b];
+            EXPECT_EQ(block.firstLine, c.blocks[b].first);
+            EXPECT_EQ(block.lastLine, c.blocks[b].last);
+            inBlocks += block.rows;
+        }
+        ASSERT_EQ(table.metadata.size(), c.metadata.size());
+        std::size_t metadata = 0;
+        for (std::size_t m = 0; m < c.metadata.size(); ++m) {
+            EXPECT_EQ(table.metadata[m].first, c.metadata[m].first);
+            EXPECT_EQ(table.metadata[m].last, c.metadata[m].last);
+            metadata += c.metadata[m].last - c.metadata[m].first + 1;
+        }
+        EXPECT_EQ(table.metadataLines, metadata);
+        EXPECT_EQ(inBlocks + table.metadataLines, table.lineCount);
+        EXPECT_EQ(table.warnings.size(), c.blocks.size() > 1 ? 1u : 0u);
+    }
+}
+
+// Quoted names hold the separator and "" for a quote; a name may be a number; a header that
+// names a chosen column twice leaves the choice open and is refused, naming both.
+TEST(TableReader, ChoosesColumnsByAnyName) {
+    struct Case {
+        const char* name;
+        std::string text;
+        TableReadOptions options;
+        Rows expected;
+        std::vector<std::string> names;
+    } const cases[] = {
+        {"a comma in a quoted name",
+         "\"V\",\"Cp [F, 1kHz]\",G\n-1,2e-12,5\n",
+         byName("V", "Cp [F, 1kHz]"),
+         {{-1}, {2e-12}},
+         {"V", "Cp [F, 1kHz]", "G"}},
+        {"a quote in a quoted name",
+         "V;\"C \"\"a\"\"\"\n-1;2e-12\n",
+         byName("V", "C \"a\""),
+         {{-1}, {2e-12}},
+         {"V", "C \"a\""}},
+        {"blanks in quoted names, blank-separated",
+         "\"V [V]\"  \"Cp [F]\"\n-1  2e-12\n",
+         byName("V [V]", "Cp [F]"),
+         {{-1}, {2e-12}},
+         {"V [V]", "Cp [F]"}},
+        {"temperatures as names",
+         "Bias/Temp,10,300\n-1,1e-12,2e-12\n",
+         byName("Bias/Temp", "300"),
+         {{-1}, {2e-12}},
+         {"Bias/Temp", "10", "300"}},
+        {"a quoted comment header",
+         "# \"V\"\t\"C, pF\"\n-1\t2\n",
+         byName("V", "C, pF"),
+         {{-1}, {2}},
+         {"V", "C, pF"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MeasuredTable table = readMeasuredTable(c.text, c.options);
+        expectRows(table, c.expected);
+        ASSERT_EQ(table.blocks.size(), 1u);
+        EXPECT_EQ(table.blocks[0].names, c.names);
+    }
+
+    TableReadOptions where = byName("V", "C");
+    where.where.push_back({{0, "F"}, "1"});
+    TableReadOptions grouped = byName("V", "C");
+    grouped.groupBy = ColumnRef{0, "F"};
+    const BadCase bad[] = {
+        {"--columns", "Model\nV,Cp,G,Cp\n-1,1,2,3\n", byName("V", "Cp"), 2,
+         "--columns V,Cp: the header line 2 names columns 2 and 4 \"Cp\""},
+        {"--columns, numbers as names", "Bias/Temp,300,300\n-1,1,2\n", byName("Bias/Temp", "300"),
+         1, "--columns Bias/Temp,\"300\": the header line 1 names columns 2 and 3 \"300\""},
+        {"--where", "V,C,F,F\n-1,1,2,3\n", where, 1,
+         "--where F: the header line 1 names columns 3 and 4 \"F\""},
+        {"--group-by", "V,C,F,F\n-1,1,2,3\n", grouped, 1,
+         "--group-by F: the header line 1 names columns 3 and 4 \"F\""},
+    };
+    for (const BadCase& c : bad) {
+        SCOPED_TRACE(c.name);
+        try {
+            readMeasuredTable(c.text, c.options);
+            ADD_FAILURE() << "no error";
+        } catch (const DataError& e) {
+            EXPECT_EQ(e.line(), c.line);
+            EXPECT_EQ(e.message(), c.problem);
+        }
+    }
+    // A header naming another column twice is no matter.
+    expectRows(readMeasuredTable("V,C,G,G\n-1,1,2,3\n", byName("V", "C")), {{-1}, {1}});
+}
+
+// Settings written on the first row only would group that row apart and the rest under an
+// empty name: refused, saying how many rows are empty and where the first is.
+TEST(TableReader, GroupsOnlyAColumnWithAValueInEveryRow) {
+    const std::string text = "Note\nV,C,Freq\n-2,1,1e3\n-1,2,\n0,3,\n";
+    TableReadOptions byColumnName = byNumber();
+    byColumnName.groupBy = ColumnRef{0, "Freq"};
+    TableReadOptions byColumnNumber = byNumber();
+    byColumnNumber.groupBy = ColumnRef{3, ""};
+    const BadCase cases[] = {
+        {"by name", text, byColumnName, 4,
+         "--group-by Freq: the column is empty in 2 of 3 rows (the first at line 4); it cannot "
+         "group them"},
+        {"by number", text, byColumnNumber, 4,
+         "--group-by 3: the column is empty in 2 of 3 rows (the first at line 4); it cannot "
+         "group them"},
+        {"empty in one row of many blocks", "V,C,F\n-2,1,1\n-1,2,1\n\n0,3,2\n1,4,\n2,5,2\n",
+         byColumnNumber, 6,
+         "--group-by 3: the column is empty in 1 of 5 rows (the first at line 6); it cannot "
+         "group them"},
+    };
+    for (const BadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            readMeasuredTable(c.text, c.options);
+            ADD_FAILURE() << "no error";
+        } catch (const DataError& e) {
+            EXPECT_EQ(e.line(), c.line);
+            EXPECT_EQ(e.message(), c.problem);
+        }
+    }
+    // Empty in every row, it is one group; --where may keep the rows that have a value.
+    EXPECT_EQ(readMeasuredTable("V,C,F,G\n-1,1,,5\n0,2,,5\n", byColumnNumber).groups.size(), 1u);
+    TableReadOptions filled = byColumnNumber;
+    filled.where.push_back({{1, ""}, "-2"});
+    const MeasuredTable kept = readMeasuredTable(text, filled);
+    ASSERT_EQ(kept.groups.size(), 1u);
+    EXPECT_EQ(kept.groups[0].number, 1e3);
 }
 
 }  // namespace

@@ -48,12 +48,12 @@ TEST(SettingTexts, AWrongValueCarriesTheCommandLinesMessageAtItsSetting) {
          "--area", "1cm2mm2"},
         {"temperature", Setting::Temperature, [](SettingTexts& t) { t.temperature = "0"; },
          "--temperature", "0"},
-        {"columns mixed", Setting::Columns,
+        {"a quoted column not closed", Setting::Columns,
          [](SettingTexts& t) {
-             t.voltageColumn = "1";
-             t.capacitanceColumn = "Cp";
+             t.voltageColumn = "V";
+             t.capacitanceColumn = "\"Cp";
          },
-         "--columns", "1,Cp"},
+         "--columns", "V,\"Cp"},
         {"one column", Setting::Columns, [](SettingTexts& t) { t.voltageColumn = "Vbias"; },
          "--columns", "Vbias,"},
         {"block 0", Setting::Block, [](SettingTexts& t) { t.block = "0"; }, "--block", "0"},

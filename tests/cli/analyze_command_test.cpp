@@ -124,8 +124,9 @@ TEST(AnalyzeCommand, WrongCommandLines) {
         {"three columns", withSample({"--columns", "1,2,3", "-"}),
          "--columns takes two columns, V,C: numbers (1,2) or names (Vanode,Cp)"},
         {"column zero", withSample({"--columns", "0,2", "-"}), "--columns numbers count from 1"},
-        {"number and name", withSample({"--columns", "1,Cp", "-"}),
-         "--columns takes both columns by number or both by name"},
+        {"a quoted name not closed", withSample({"--columns", "V,\"Cp", "-"}),
+         "--columns: a quoted name ends at its closing quote and then at a comma, as in "
+         "V,\"Cp [F, 1kHz]\""},
         {"one column twice", withSample({"--columns", "2,2", "-"}),
          "--columns names one column twice"},
         {"one name twice", withSample({"--columns", "C,C", "-"}),
@@ -380,7 +381,17 @@ TEST(AnalyzeCommand, BadInputGivesOneLineAndNoOutput) {
          straightTable(),
          {"--fit-range", "-0.3:1"},
          "(standard input):22: only 2 points in the fit range -0.3 V to 1 V; a fit needs at least "
-         "3; the header line 1 names the columns 1 V, 2 C: choose with --columns\n"},
+         "3\n"},
+        {"a voltage column of one value, with the default columns",
+         "Freq,C,V\n1e3,1e-12,-1\n1e3,2e-12,0\n1e3,3e-12,1\n",
+         {},
+         "(standard input):4: column 1 (Freq) holds 1000 in every row; the header line 1 names "
+         "the columns 1 Freq, 2 C, 3 V: choose with --columns\n"},
+        {"a number and a name are two names",
+         "V,C\n-1,1e-12\n",
+         {"--columns", "1,Cp"},
+         "(standard input):2: no header line holds both \"1\" and \"Cp\"; the header line 1 "
+         "names the columns 1 V, 2 C\n"},
         {"a short line ends the data",
          "-1,1e-12\n0\n",
          {},
@@ -415,7 +426,8 @@ TEST(AnalyzeCommand, BadInputGivesOneLineAndNoOutput) {
         {"header by name missing",
          straightTable(),
          {"--columns", "Vanode,Cp"},
-         "(standard input):22: no header line holds both \"Vanode\" and \"Cp\"\n"},
+         "(standard input):22: no header line holds both \"Vanode\" and \"Cp\"; the header line "
+         "1 names the columns 1 V, 2 C\n"},
         {"no row where asked",
          "V,F,C\n-1,1e3,1e-12\n0,1e3,2e-12\n1,1e3,3e-12\n",
          {"--columns", "V,C", "--where", "F=1e4"},
@@ -507,6 +519,65 @@ TEST(AnalyzeCommand, InspectShowsWhatTheReaderSees) {
     EXPECT_NE(none.out.find("lines               2: 0 rows in 0 blocks, 2 metadata lines\n"),
               std::string::npos)
         << none.out;
+}
+
+// Columns named by temperatures, names that hold commas, a header naming a column twice, a
+// group column filled on its first row only: as a user meets them.
+TEST(AnalyzeCommand, ChoosesColumnsByTheirNamesWhateverTheyHold) {
+    const std::string temperatures = fixture("temperature_names.csv");
+    const std::vector<std::string> pF = {"--capacitance-unit", "pF"};
+    std::vector<std::string> bare = withSample({"--columns", "Bias/Temp,300", temperatures});
+    bare.insert(bare.begin(), pF.begin(), pF.end());
+    std::vector<std::string> quoted = withSample({"--columns", "Bias/Temp,\"300\"", temperatures});
+    quoted.insert(quoted.begin(), pF.begin(), pF.end());
+    const CommandRun byBare = runInProcess(bare);
+    const CommandRun byQuoted = runInProcess(quoted);
+    ASSERT_EQ(byBare.status, kExitOk) << byBare.err;
+    EXPECT_EQ(byBare.out, byQuoted.out);
+    EXPECT_NE(byBare.out.find(", columns Bias/Temp,\"300\", "), std::string::npos) << byBare.out;
+
+    // The first line of temperatures above the rows is their header, not a row at 10 V.
+    const CommandRun unnamed =
+        runInProcess(withSample({"--capacitance-unit", "pF", fixture("temperature_header.csv")}));
+    ASSERT_EQ(unnamed.status, kExitOk) << unnamed.err;
+    EXPECT_EQ(unnamed.err, "");
+    EXPECT_NE(unnamed.out.find("read                41 rows in block 1 (lines 2-42); 1 metadata "
+                               "line\n"),
+              std::string::npos)
+        << unnamed.out;
+    const CommandRun inspected =
+        runInProcess({"--inspect", "--format", "json", fixture("temperature_header.csv")});
+    EXPECT_NE(inspected.out.find("\"header_line\": 1, \"header_in_comment\": false, \"names\": "
+                                 "[\"\", \"10\", \"30\", \"50\", \"100\", \"300\"]"),
+              std::string::npos)
+        << inspected.out;
+
+    const CommandRun comma =
+        runInProcess(withSample({"--columns", "V,\"Cp [F, 1kHz]\"", fixture("quoted_names.csv")}));
+    EXPECT_EQ(comma.status, kExitOk) << comma.err;
+
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::string err;
+    } refused[] = {
+        {"a name the header gives two columns",
+         withSample({"--columns", "Vbias,Cp", fixture("duplicate_names.csv")}),
+         fixture("duplicate_names.csv") +
+             ":7: --columns Vbias,Cp: the header line 7 names columns 3 and 5 \"Cp\"\n"},
+        {"a group column filled on the first row only",
+         withSample({"--group-by", "Freq", fixture("settings_on_first_row.csv")}),
+         fixture("settings_on_first_row.csv") +
+             ":5: --group-by Freq: the column is empty in 50 of 51 rows (the first at line 5); "
+             "it cannot group them\n"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        const CommandRun run = runInProcess(c.args);
+        EXPECT_EQ(run.status, kExitBadInput);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, c.err);
+    }
 }
 
 TEST(AnalyzeCommand, GroupsAndWarningsReachTheOutputAndStandardError) {

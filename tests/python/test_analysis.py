@@ -45,6 +45,8 @@ def keywords(args):
             given["permittivity"] = float(value)
         elif name == "--area":
             given["area"] = value
+        elif name == "--capacitance-unit":
+            given["capacitance_unit"] = value
         else:
             raise AssertionError("no keyword for " + name)
     return given
@@ -118,6 +120,16 @@ CASES = [
     ("utf16_export.txt", ["--columns", "Vbias,Cp"]),
     ("old_mac_export.csv", []),
     ("cut_while_written.csv", []),
+    ("temperature_header.csv", ["--capacitance-unit", "pF"]),
+    ("temperature_names.csv", ["--columns", "1,6", "--capacitance-unit", "pF"]),
+    ("repeated_record_crlf.csv", []),
+    ("repeated_record_exponent.csv", ["--columns", "Vbias,Cp"]),
+    ("settings_on_first_row.csv", []),
+    ("comment_in_sweep.txt", ["--columns", "Vbias,Cp"]),
+    ("quoted_names.csv", ["--columns", "1,3"]),
+    ("duplicate_names.csv", ["--columns", "2,5"]),
+    ("uncertainty_column.csv", []),
+    ("up_and_down.csv", []),
 ]
 
 # The fixtures that are not text tables, and what the refusal calls them.
@@ -308,6 +320,10 @@ def test_a_group_that_cannot_be_analysed_is_an_error_of_its_own(junction_analyze
         pytest.param("-2,1e-10\n-1,0\n0,1.4e-10\n-3,9e-11\n", ["--fit-range", "-1.5:0.5"], False,
                      id="an unphysical point leaves too few in the fit range"),
         pytest.param("-1,1e-10\n-1,1.1e-10\n-1,1.2e-10\n", [], False, id="one voltage"),
+        pytest.param("V,Cp,G,Cp\n-2,1e-10,1,1\n-1,1.1e-10,1,1\n0,1.2e-10,1,1\n",
+                     ["--columns", "V,Cp"], True, id="a header naming a column twice"),
+        pytest.param("V,C,Freq\n-2,1e-10,1e3\n-1,1.1e-10,\n0,1.2e-10,\n", ["--group-by", "Freq"],
+                     True, id="a group column empty in some rows"),
     ],
 )
 def test_bad_data_raises_input_error_with_the_programs_line(junction_analyze, tmp_path, text,
@@ -361,7 +377,7 @@ def test_points_that_cannot_be_analysed_name_the_point(voltage, capacitance, lin
         ({"where": {0: 1}}, ["--where", "0=1"]),
         ({"where": {-2: 1}}, ["--where", "0=1"]),
         ({"columns": (1,)}, ["--columns", "1"]),
-        ({"columns": (1, "Cp")}, ["--columns", "1,Cp"]),
+        ({"columns": 'V,"Cp'}, ["--columns", 'V,"Cp']),
         ({"columns": (0, 2)}, ["--columns", "0,2"]),
         ({"columns": ("V", "V")}, ["--columns", "V,V"]),
         ({"group_by": 0}, ["--group-by", "0"]),
@@ -441,6 +457,7 @@ def test_option_values_are_refused_with_the_command_lines_message(junction_analy
         (lambda: junction.read_table(EXAMPLE, where={"Freq": None}), TypeError),
         (lambda: junction.read_table(EXAMPLE, where={"Freq": []}), ValueError),
         (lambda: junction.read_table(EXAMPLE, where={"a=b": 1}), ValueError),
+        (lambda: junction.read_table(EXAMPLE, columns=(1, "Cp")), ValueError),
         (lambda: junction.read_table(EXAMPLE, skip_bad_lines="yes"), TypeError),
         (lambda: junction.read_table(EXAMPLE, capacitance_unit=None), TypeError),
         (lambda: junction.read_table(EXAMPLE, block=1.5), TypeError),
@@ -680,3 +697,25 @@ def test_everything_public_is_documented():
     for heading in ("FUNCTIONS AND CLASSES", "READING MEASURED FILES", "UNITS", "THE FIT"):
         assert "\n" + heading + "\n" in junction.__doc__, heading
     assert os.path.basename(junction.__file__) == "__init__.py"
+
+
+# A str is a name, whatever it holds: a comma, a quote, digits beside another name; the
+# module and junction-analyze choose the same columns.
+@pytest.mark.parametrize(
+    "name, columns, args",
+    [
+        ("quoted_names.csv", ("V", "Cp [F, 1kHz]"), ["--columns", 'V,"Cp [F, 1kHz]"']),
+        ("temperature_names.csv", ("Bias/Temp", "300"), ["--columns", "Bias/Temp,300"]),
+        ("temperature_names.csv", ("Bias/Temp", "300"), ["--columns", 'Bias/Temp,"300"']),
+    ],
+)
+def test_columns_by_any_name(junction_analyze, name, columns, args):
+    path = FIXTURES / name
+    unit = "pF" if name.startswith("temperature") else "F"
+    expected, _, _ = cli_json(junction_analyze, path, args + ["--capacitance-unit", unit])
+    result = junction.analyze_file(path, columns=columns, capacitance_unit=unit,
+                                   permittivity=11.9, area="0.785mm2")
+    assert result.fit.to_dict()["donor_density_cm3"] == expected["fit"]["donor_density_cm3"]
+    grouped = junction.read_table(FIXTURES / "quoted_names.csv", columns=("V", "Cp [F, 1kHz]"),
+                                  group_by='G "parallel" [S]')
+    assert grouped.groups == [3.1e-07]

@@ -64,16 +64,20 @@ READING MEASURED FILES
     - A block is a run of rows, lines whose two chosen columns are numbers; the lines above it
       (a header, a units row, BEGIN, blank lines) are metadata.  Inside a block, a line of its
       shape with a number in only one of the two columns is a bad line: InputError naming the
-      line, or skipped and counted with skip_bad_lines=True.  Any other line ends the block.
-      By number, a run of one or two rows among text lines is metadata (instrument settings).
+      line, or skipped and counted with skip_bad_lines=True.  A line that is only a comment is
+      metadata among the rows; any other line ends the block.  By number, a run of one or two
+      rows among text lines is metadata (instrument settings), and a first line of numbers
+      only with one field fewer than the rows under it is their header.
     - columns=(1, 2) (the default) picks the columns by number, columns=("Vbias", "Cp") by the
       names in a header line: a block belongs to the nearest header line above it holding
-      both names, and a "#" comment line may be that header.
-    - Several sweeps in one file: a block identical to an earlier one is used once; several
-      blocks are analysed as one curve unless block=N picks one.  where={"Freq": 1e3} keeps
-      the rows with that value (numbers compare to 6 significant digits), group_by="Freq"
-      analyses each value on its own.  A column of a few repeating values read as one curve is
-      a warning.
+      both names, and a "#" comment line may be that header.  A str is always a name, however
+      it reads ("300", "Cp [F, 1kHz]").
+    - Several sweeps in one file: a block with the same values as an earlier one is used once;
+      several blocks are analysed as one curve unless block=N picks one.  where={"Freq": 1e3}
+      keeps the rows with that value (numbers compare to 6 significant digits), group_by="Freq"
+      analyses each value on its own (a column empty in some rows is refused).  A voltage that
+      sweeps its range again, or a column of a few values taken in turn at every voltage, read
+      as one curve is a warning.
     - Rows held at one voltage are data; they count as one point in the profile and the
       straightness test.
     - A capacitance that is zero, negative, infinite, NaN or too small for 1/C^2 leaves its

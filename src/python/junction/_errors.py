@@ -51,9 +51,9 @@ class InputError(ValueError):
 class AnalysisWarning(UserWarning):
     """A result that holds but needs a look, issued with warnings.warn.
 
-    junction.read_table and junction.analyze_file warn when a column of a few repeating values
-    (a frequency) is read as one curve: several sweeps in one curve, which where= or group_by=
-    take apart.  The analyses warn when no run of 1/C^2 is straight and the usable points on the
+    junction.read_table and junction.analyze_file warn when several sweeps are read as one
+    curve (the voltage sweeps its range again, or a frequency is taken in turn at every
+    voltage), which where= or group_by= take apart.  The analyses warn when no run of 1/C^2 is straight and the usable points on the
     reverse side of V_i were fitted instead (choose fit_range=), and, with group_by=, for each
     group that cannot be analysed.  The same texts are in the result's warnings list (and in
     to_dict()["warnings"]), as junction-analyze prints them on stderr after "FILE: warning: ".

@@ -47,10 +47,19 @@ def _count_text(name, value):
     return str(int(value))
 
 
+def _written_name(text):
+    """A header name as junction-analyze's options take it: in double quotes ("" for a quote)
+    where it would be split at a comma or an "=" or lose a blank at either end. (Digits alone
+    stay bare, a column number as they always were; beside a name they are a name.)"""
+    plain = (text and not any(c in ',="' for c in text)
+             and text[0] not in " \t" and text[-1] not in " \t")
+    return text if plain else '"' + text.replace('"', '""') + '"'
+
+
 def _column_text(name, value):
     """A column by 1-based number (int) or by header name (str)."""
     if isinstance(value, str):
-        return value
+        return _written_name(value)
     if _is_bool(value) or not isinstance(value, numbers.Integral):
         raise TypeError(
             "{} takes a column by number (int) or by name (str), not {}".format(
@@ -73,7 +82,14 @@ def _columns_text(columns):
         raise TypeError(
             "columns takes (V, C), two column numbers or names, not " + _type_name(columns)
         )
-    return ",".join(_column_text("columns", column) for column in columns)
+    texts = [_column_text("columns", column) for column in columns]
+    # junction-analyze reads a number beside a name as a name; an int is always a number.
+    if len(texts) == 2 and isinstance(columns[0], str) != isinstance(columns[1], str):
+        raise ValueError(
+            "columns takes two column numbers or two names, not one of each: {!r}".format(
+                tuple(columns))
+        )
+    return ",".join(texts)
 
 
 def _where_options(where):
