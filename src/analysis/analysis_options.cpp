@@ -1,5 +1,6 @@
 #include "analysis/analysis_options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -37,6 +38,99 @@ std::optional<double> positiveNumber(std::string_view text) {
     return value;
 }
 
+constexpr const char* kWideAndGroupBy =
+    "--group-by and several capacitance columns in --columns both make the groups: give one "
+    "of them";
+
+// A wide table's list can name thousands of columns, but not more than a line may hold.
+constexpr std::size_t kMostCapacitanceColumns = 100000;
+
+// "2-8": a range of column numbers, written bare.
+std::optional<std::pair<std::size_t, std::size_t>> numberRange(const ColumnWord& word) {
+    const std::size_t dash = word.text.find('-');
+    if (word.quoted || dash == std::string::npos)
+        return std::nullopt;
+    const std::string_view text = word.text;
+    const auto first = wholeNumber(trimmed(text.substr(0, dash)));
+    const auto last = wholeNumber(trimmed(text.substr(dash + 1)));
+    if (!first || !last)
+        return std::nullopt;
+    return std::pair{*first, *last};
+}
+
+bool isEveryOther(const ColumnWord& word) {
+    return !word.quoted && word.text == "*";
+}
+
+// The capacitance columns of a wide table after the voltage: numbers, ranges of numbers,
+// names, or "*" alone. Beside a voltage named, bare numbers are names (temperatures).
+bool wideColumns(const std::vector<ColumnWord>& words, ColumnChoice& choice, std::string& problem) {
+    const std::string voltageText = choice.byName ? writtenColumnName(choice.voltageName)
+                                                  : std::to_string(choice.voltageNumber);
+    if (words.size() == 2 && isEveryOther(words[1])) {
+        choice.everyOther = true;
+        return true;
+    }
+    std::vector<ColumnRef>& columns = choice.capacitanceColumns;
+    const auto add = [&](ColumnRef column) {
+        const bool isVoltage = choice.byName ? column.byName() && column.name == choice.voltageName
+                                             : column.number == choice.voltageNumber;
+        if (isVoltage) {
+            problem = "--columns names the voltage column " + voltageText +
+                      " among the capacitance columns";
+            return false;
+        }
+        if (std::find(columns.begin(), columns.end(), column) != columns.end()) {
+            problem = "--columns names column " + column.text() + " twice";
+            return false;
+        }
+        if (columns.size() == kMostCapacitanceColumns) {
+            problem = "--columns names more than " + std::to_string(kMostCapacitanceColumns) +
+                      " capacitance columns";
+            return false;
+        }
+        columns.push_back(std::move(column));
+        return true;
+    };
+    for (std::size_t i = 1; i < words.size(); ++i) {
+        const ColumnWord& word = words[i];
+        if (isEveryOther(word)) {
+            problem = "--columns takes * alone after the voltage column, as in V,*";
+            return false;
+        }
+        if (const auto range = numberRange(word)) {
+            if (range->first == 0 || range->second < range->first) {
+                problem = "--columns ranges go up from column 1, as in 2-8";
+                return false;
+            }
+            if (range->second - range->first >= kMostCapacitanceColumns) {
+                problem = "--columns names more than " + std::to_string(kMostCapacitanceColumns) +
+                          " capacitance columns";
+                return false;
+            }
+            for (std::size_t number = range->first; number <= range->second; ++number) {
+                if (!add(ColumnRef{number, {}}))
+                    return false;
+            }
+            continue;
+        }
+        ColumnRef column;
+        if (!word.quoted && allDigits(word.text) && !choice.byName) {
+            const std::optional<std::size_t> number = wholeNumber(word.text);
+            if (!number || *number == 0) {
+                problem = "--columns numbers count from 1";
+                return false;
+            }
+            column.number = *number;
+        } else {
+            column.name = word.text;
+        }
+        if (!add(std::move(column)))
+            return false;
+    }
+    return true;
+}
+
 std::optional<ColumnChoice> columnChoice(std::string_view text, std::string& problem) {
     const auto words = columnWords(text);
     if (!words) {
@@ -45,8 +139,14 @@ std::optional<ColumnChoice> columnChoice(std::string_view text, std::string& pro
             "V,\"Cp [F, 1kHz]\"";
         return std::nullopt;
     }
-    if (words->size() != 2 || (*words)[0].text.empty() || (*words)[1].text.empty()) {
-        problem = "--columns takes two columns, V,C: numbers (1,2) or names (Vanode,Cp)";
+    const bool anyEmpty = std::any_of(words->begin(), words->end(),
+                                      [](const ColumnWord& word) { return word.text.empty(); });
+    if (words->size() < 2 || anyEmpty || isEveryOther(words->front()) ||
+        numberRange(words->front())) {
+        problem =
+            "--columns takes the voltage column, then the capacitance column: numbers (1,2) or "
+            "names (Vanode,Cp); for one group per column of a wide table, several (1,2-8) or "
+            "all the others (V,*)";
         return std::nullopt;
     }
     const ColumnWord& voltage = (*words)[0];
@@ -57,6 +157,24 @@ std::optional<ColumnChoice> columnChoice(std::string_view text, std::string& pro
     const auto isNumber = [](const ColumnWord& word) {
         return !word.quoted && allDigits(word.text);
     };
+    const bool wide =
+        words->size() > 2 || isEveryOther(capacitance) || numberRange(capacitance).has_value();
+    if (wide) {
+        if (isNumber(voltage)) {
+            const std::optional<std::size_t> v = wholeNumber(voltage.text);
+            if (!v || *v == 0) {
+                problem = "--columns numbers count from 1";
+                return std::nullopt;
+            }
+            choice.voltageNumber = *v;
+        } else {
+            choice.byName = true;
+            choice.voltageName = voltage.text;
+        }
+        if (!wideColumns(*words, choice, problem))
+            return std::nullopt;
+        return choice;
+    }
     if (isNumber(voltage) && isNumber(capacitance)) {
         const std::optional<std::size_t> v = wholeNumber(voltage.text);
         const std::optional<std::size_t> c = wholeNumber(capacitance.text);
@@ -173,6 +291,10 @@ bool applyAnalysisOption(std::string_view name, std::string_view value, Analysis
         const auto columns = columnChoice(value, problem);
         if (!columns)
             return false;
+        if (columns->wide() && reading.groupBy) {
+            problem = kWideAndGroupBy;
+            return false;
+        }
         reading.columns = *columns;
         reading.columnsGiven = true;
         options.columnsText = std::string(value);
@@ -206,6 +328,10 @@ bool applyAnalysisOption(std::string_view name, std::string_view value, Analysis
         const auto column = columnRef(value);
         if (!column) {
             problem = "--group-by takes a column by number (from 1) or header name";
+            return false;
+        }
+        if (reading.columns.wide()) {
+            problem = kWideAndGroupBy;
             return false;
         }
         reading.groupBy = column;

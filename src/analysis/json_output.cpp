@@ -167,6 +167,34 @@ void appendInput(std::string& text, const AnalysisReport& report) {
     text += std::to_string(input.lineCount) + "\n  },\n";
 }
 
+// [voltage, capacitance], or a wide table's capacitance columns after the voltage ("*" for
+// every other column): numbers and names as the options gave them.
+void appendColumns(std::string& text, const ColumnChoice& columns) {
+    const auto append = [&](const ColumnRef& column) {
+        if (column.byName())
+            appendJsonString(text, column.name);
+        else
+            text += std::to_string(column.number);
+    };
+    text += '[';
+    append(columns.byName ? ColumnRef{0, columns.voltageName}
+                          : ColumnRef{columns.voltageNumber, {}});
+    if (columns.everyOther) {
+        text += ", ";
+        appendJsonString(text, "*");
+    } else if (columns.wide()) {
+        for (const ColumnRef& column : columns.capacitanceColumns) {
+            text += ", ";
+            append(column);
+        }
+    } else {
+        text += ", ";
+        append(columns.byName ? ColumnRef{0, columns.capacitanceName}
+                              : ColumnRef{columns.capacitanceNumber, {}});
+    }
+    text += "],\n";
+}
+
 void appendSettings(std::string& text, const AnalysisReport& report) {
     const AnalysisSettings& settings = report.settings;
     const TableReadOptions& reading = report.reading;
@@ -177,16 +205,7 @@ void appendSettings(std::string& text, const AnalysisReport& report) {
     appendMember(text, in, "temperature_K", settings.temperature_K);
     appendStringMember(text, in, "device", deviceName(settings.device));
     appendJsonKey(text, in, "columns");
-    if (reading.columns.byName) {
-        text += '[';
-        appendJsonString(text, reading.columns.voltageName);
-        text += ", ";
-        appendJsonString(text, reading.columns.capacitanceName);
-        text += "],\n";
-    } else {
-        text += "[" + std::to_string(reading.columns.voltageNumber) + ", " +
-                std::to_string(reading.columns.capacitanceNumber) + "],\n";
-    }
+    appendColumns(text, reading.columns);
     appendStringMember(text, in, "capacitance_unit", reading.capacitanceUnit);
     appendJsonKey(text, in, "fit_range");
     if (settings.fitRange) {

@@ -11,16 +11,6 @@
 
 namespace junction::analysis {
 
-// Which two columns of a table hold the voltage and the capacitance: by 1-based number, or by
-// their names in a header line.
-struct ColumnChoice {
-    bool byName = false;
-    std::size_t voltageNumber = 1;
-    std::size_t capacitanceNumber = 2;
-    std::string voltageName;
-    std::string capacitanceName;
-};
-
 // Any other column, for --where and --group-by: by 1-based number, or by its header name.
 struct ColumnRef {
     std::size_t number = 0;  // 0: by name
@@ -29,7 +19,31 @@ struct ColumnRef {
     bool byName() const noexcept { return number == 0; }
     // As the options take it: "3", "Freq", or a name in quotes ("300", "Cp [F, 1kHz]").
     std::string text() const { return byName() ? writtenColumnName(name) : std::to_string(number); }
+    bool operator==(const ColumnRef&) const = default;
 };
+
+// Which two columns of a table hold the voltage and the capacitance: by 1-based number, or by
+// their names in a header line.
+struct ColumnChoice {
+    bool byName = false;
+    std::size_t voltageNumber = 1;
+    std::size_t capacitanceNumber = 2;
+    std::string voltageName;
+    std::string capacitanceName;
+    // A wide table, one capacitance column per temperature or frequency: each column listed
+    // here (a range of numbers listed one by one), or every column but the voltage and those
+    // --where names with everyOther ("*"), is a group of its own. The voltage is chosen as
+    // above, by number or (byName) by name; capacitanceNumber and capacitanceName are unused.
+    std::vector<ColumnRef> capacitanceColumns;
+    bool everyOther = false;
+
+    bool wide() const noexcept { return everyOther || !capacitanceColumns.empty(); }
+};
+
+// The voltage column and the capacitance columns as --columns takes them back: "Vbias" and
+// "Cp", "1" and "2", or "2-8,\"Cp [F, 1kHz]\"" and "*" for a wide table.
+std::string voltageColumnText(const ColumnChoice& columns);
+std::string capacitanceColumnsText(const ColumnChoice& columns);
 
 // --where COLUMN=VALUE: the rows whose field in that column is the value (numbers compared to
 // six significant digits). Conditions on one column mean either value; on different columns,

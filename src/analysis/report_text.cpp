@@ -62,10 +62,7 @@ std::string_view separatorName(FieldSeparator separator) {
 }
 
 std::string columnsText(const ColumnChoice& columns) {
-    if (columns.byName)
-        return withoutControlBytes(writtenColumnName(columns.voltageName) + "," +
-                                   writtenColumnName(columns.capacitanceName));
-    return std::to_string(columns.voltageNumber) + "," + std::to_string(columns.capacitanceNumber);
+    return withoutControlBytes(voltageColumnText(columns) + "," + capacitanceColumnsText(columns));
 }
 
 namespace {

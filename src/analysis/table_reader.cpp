@@ -61,12 +61,16 @@ struct ColumnCondition {
 
 class TableReading {
 public:
-    TableReading(std::string_view text, const TableReadOptions& options, std::size_t parallelFrom)
+    // wide: the capacitance columns of a wide table, whose rows options reads with the voltage
+    // alone.
+    TableReading(std::string_view text, const TableReadOptions& options, std::size_t parallelFrom,
+                 const ColumnChoice* wide = nullptr)
         : text_(text),
           options_(options),
           lines_(text),
           parallelFrom_(parallelFrom),
-          headers_(options) {
+          headers_(options),
+          wide_(wide) {
         const ColumnChoice& columns = options.columns;
         if (columns.byName) {
             voltageLabel_ = "column \"" + columns.voltageName + "\" (voltage)";
@@ -79,6 +83,9 @@ public:
             capacitanceLabel_ =
                 "column " + std::to_string(columns.capacitanceNumber) + " (capacitance)";
         }
+        // A row of a wide table holds a capacitance beside its voltage.
+        if (wide_)
+            needed_ = std::max<std::size_t>(needed_, 2);
         for (const RowCondition& condition : options.where) {
             auto same = std::find_if(conditions_.begin(), conditions_.end(), [&](const auto& c) {
                 return c.column.number == condition.column.number &&
@@ -150,6 +157,13 @@ public:
 private:
     enum class LineKind { None, Quiet, Text, Block };
 
+    // A capacitance column of a wide table in a block, and the group it makes.
+    struct WideColumn {
+        std::size_t index = 0;
+        std::uint32_t group = 0;
+        std::string label;  // for messages: `column 3 (300)`
+    };
+
     // A block being read. Until it is known to be data (by number: three rows, or an end that
     // is not text), its lines wait in `pending`.
     struct OpenBlock {
@@ -176,6 +190,7 @@ private:
         std::vector<ValueTally> tallies;
         std::vector<std::size_t> conditionIndex;
         std::optional<std::size_t> groupIndex;
+        std::vector<WideColumn> wideColumns;
         std::size_t holdRows = 0;
         std::size_t holdFirstLine = 0;
         std::size_t holdLastLine = 0;
@@ -427,35 +442,40 @@ private:
 
     std::size_t columnIndex(const OpenBlock& block, const ColumnRef& column,
                             const char* option) const {
+        return columnIndex(block.info, column, option);
+    }
+
+    static std::size_t columnIndex(const TableBlock& block, const ColumnRef& column,
+                                   const char* option) {
         if (!column.byName()) {
-            if (column.number > block.info.fieldCount) {
-                throw DataError(block.info.firstLine,
-                                std::string(option) + " " + column.text() + ": the rows have " +
-                                    std::to_string(block.info.fieldCount) + " columns");
+            if (column.number > block.fieldCount) {
+                throw DataError(block.firstLine, std::string(option) + " " + column.text() +
+                                                     ": the rows have " +
+                                                     std::to_string(block.fieldCount) + " columns");
             }
             return column.number - 1;
         }
-        if (block.info.headerLine == 0) {
-            throw DataError(block.info.firstLine,
+        if (block.headerLine == 0) {
+            throw DataError(block.firstLine,
                             std::string(option) + " " + column.text() +
                                 ": no header line names the columns of these rows; give the "
                                 "column by number");
         }
-        const std::vector<std::string>& names = block.info.names;
+        const std::vector<std::string>& names = block.names;
         const auto found = std::find(names.begin(), names.end(), column.name);
         if (found == names.end()) {
-            throw DataError(block.info.firstLine, std::string(option) + " " + column.text() +
-                                                      ": the header line " +
-                                                      std::to_string(block.info.headerLine) +
-                                                      " has no such column; it names the columns " +
-                                                      numberedColumns(names));
+            throw DataError(block.firstLine, std::string(option) + " " + column.text() +
+                                                 ": the header line " +
+                                                 std::to_string(block.headerLine) +
+                                                 " has no such column; it names the columns " +
+                                                 numberedColumns(names));
         }
         const std::size_t index = static_cast<std::size_t>(found - names.begin());
         const auto again = std::find(found + 1, names.end(), column.name);
         if (again != names.end()) {
-            throw DataError(block.info.headerLine,
+            throw DataError(block.headerLine,
                             std::string(option) + " " + column.text() + ": the header line " +
-                                std::to_string(block.info.headerLine) + " names columns " +
+                                std::to_string(block.headerLine) + " names columns " +
                                 std::to_string(index + 1) + " and " +
                                 std::to_string(again - names.begin() + 1) + " \"" + column.name +
                                 "\"");
@@ -477,7 +497,152 @@ private:
                                : "column_" + std::to_string(options_.groupBy->number));
             }
         }
+        if (wide_ && block.taken)
+            resolveWideColumns(block);
         block.tallies.resize(std::min(block.info.fieldCount, kMostSummarisedColumns));
+    }
+
+    // --- a wide table: a group per capacitance column
+
+    // A column's group is named by its header name, or by its number where none names it.
+    void resolveWideColumns(OpenBlock& block) {
+        const TableBlock& info = block.info;
+        std::vector<std::size_t> indices;
+        if (wide_->everyOther) {
+            for (std::size_t i = 0; i < info.fieldCount; ++i) {
+                const bool where =
+                    std::find(block.conditionIndex.begin(), block.conditionIndex.end(), i) !=
+                    block.conditionIndex.end();
+                if (i != block.voltageIndex && !where)
+                    indices.push_back(i);
+            }
+            if (indices.empty()) {
+                throw DataError(info.firstLine, "--columns " + voltageText() +
+                                                    ",*: the rows have no column but the voltage");
+            }
+        } else {
+            for (const ColumnRef& column : wide_->capacitanceColumns) {
+                const std::size_t index = columnIndex(info, column, "--columns");
+                if (index == block.voltageIndex) {
+                    throw DataError(info.firstLine,
+                                    "--columns " + column.text() + ": that is the voltage column");
+                }
+                indices.push_back(index);
+            }
+        }
+        for (const std::size_t index : indices) {
+            const bool named = index < info.names.size() && !info.names[index].empty();
+            std::string key = named ? info.names[index] : std::to_string(index + 1);
+            const auto [at, added] =
+                wideGroupOf_.try_emplace(key, static_cast<std::uint32_t>(groups_.size()));
+            if (added) {
+                const ColumnValue value = columnValue(key, false);
+                groups_.push_back({key, value.number.value_or(0), value.number.has_value()});
+            }
+            std::string label = "column " + std::to_string(index + 1);
+            if (named)
+                label += " (" + printableText(info.names[index]) + ")";
+            block.wideColumns.push_back({index, at->second, std::move(label)});
+        }
+    }
+
+    std::string voltageText() const {
+        return wide_->byName ? writtenColumnName(wide_->voltageName)
+                             : std::to_string(wide_->voltageNumber);
+    }
+
+    // The rows were read with the voltage alone; each becomes one row per capacitance column,
+    // the rows of a column together, in the order the columns first appear. An empty cell is a
+    // measurement not made: left out and counted in a warning.
+    void spreadColumns(const std::vector<std::vector<WideColumn>>& columnsOfBlock) {
+        struct Cell {
+            std::size_t line;
+            double capacitance_F;
+        };
+        struct Column {
+            std::vector<Cell> cells;
+            std::vector<std::pair<std::size_t, std::string>> unphysical;  // cell, problem
+            std::vector<std::size_t> rows;                                // of the driver table
+            std::size_t empty = 0;
+            std::size_t firstEmptyLine = 0;
+            std::size_t bad = 0;
+            std::size_t firstBadLine = 0;
+        };
+        std::vector<Column> columns(groups_.size());
+        TextLines lines(text_);
+        TextLine line;
+        SplitLine fields;
+        std::size_t block = 0;
+        const std::size_t rows = table_.voltage_V.size();
+        for (std::size_t r = 0; r < rows; ++r) {
+            const std::size_t number = lineOfRow(table_.rowLines, r);
+            while (line.number != number) {
+                if (!lines.next(line))
+                    throw DataError(number, "the file changed while it was read");
+            }
+            while (!table_.blocks[block].used || table_.blocks[block].lastLine < number)
+                ++block;
+            const TableBlock& info = table_.blocks[block];
+            split(line.content, info.separator, fields);
+            for (const WideColumn& wide : columnsOfBlock[block]) {
+                Column& column = columns[wide.group];
+                const std::string_view field =
+                    wide.index < fields.rawCount() ? fields.fields[wide.index] : "";
+                if (field.find_first_not_of(" \t") == std::string_view::npos) {
+                    if (column.empty++ == 0)
+                        column.firstEmptyLine = number;
+                    continue;
+                }
+                const std::optional<double> value = parseNumberField(field, info.decimalComma);
+                if (!value) {
+                    if (!options_.skipBadLines)
+                        throw DataError(number, notANumberProblem(wide.label, field));
+                    if (column.bad++ == 0)
+                        column.firstBadLine = number;
+                    continue;
+                }
+                const double capacitance_F = *value / options_.unitsPerFarad;
+                if (auto problem = capacitanceProblem(capacitance_F, *value, field, wide.label))
+                    column.unphysical.push_back({column.cells.size(), std::move(*problem)});
+                column.cells.push_back({number, capacitance_F});
+                column.rows.push_back(r);
+            }
+        }
+        MeasuredTable spread;
+        for (std::uint32_t g = 0; g < columns.size(); ++g) {
+            Column& column = columns[g];
+            const std::size_t first = spread.voltage_V.size();
+            for (std::size_t k = 0; k < column.cells.size(); ++k) {
+                spread.noteRowLine(spread.voltage_V.size(), column.cells[k].line);
+                spread.voltage_V.push_back(table_.voltage_V[column.rows[k]]);
+                spread.capacitance_F.push_back(column.cells[k].capacitance_F);
+                spread.group.push_back(g);
+            }
+            for (auto& [cell, problem] : column.unphysical)
+                spread.unphysical.push_back(
+                    {first + cell, column.cells[cell].line, std::move(problem)});
+            const std::string name = "column=" + printableText(groups_[g].text) + ": ";
+            if (column.empty > 0) {
+                table_.warnings.push_back(name + std::to_string(column.empty) + " empty " +
+                                          (column.empty == 1 ? "cell" : "cells") +
+                                          " left out (the first at line " +
+                                          std::to_string(column.firstEmptyLine) + ")");
+            }
+            if (column.bad > 0) {
+                table_.warnings.push_back(name + std::to_string(column.bad) + " " +
+                                          (column.bad == 1 ? "cell" : "cells") +
+                                          " not a number skipped (the first at line " +
+                                          std::to_string(column.firstBadLine) + ")");
+            }
+        }
+        table_.voltage_V = std::move(spread.voltage_V);
+        table_.capacitance_F = std::move(spread.capacitance_F);
+        table_.group = std::move(spread.group);
+        table_.unphysical = std::move(spread.unphysical);
+        table_.rowLines = std::move(spread.rowLines);
+        table_.groups = std::move(groups_);
+        table_.groupColumnName = "column";
+        groups_.clear();
     }
 
     // A bad line; a field that is not a number may mean other columns were meant.
@@ -830,8 +995,11 @@ private:
                     sweeps.push_back(sweepsOf(block, k, passes));
             }
         }
-        for (OpenBlock& block : blocks_)
+        std::vector<std::vector<WideColumn>> wideColumns;
+        for (OpenBlock& block : blocks_) {
             table_.blocks.push_back(std::move(block.info));
+            wideColumns.push_back(std::move(block.wideColumns));
+        }
         accountForMetadata(table_);
         table_.voltageLabel = voltageLabel_;
         if (!options_.columns.byName) {
@@ -871,6 +1039,15 @@ private:
         if (!options_.inspecting) {
             checkRows();
             checkGroupColumn();
+        }
+        if (wide_) {
+            // The rows were read with the voltage in place of a capacitance: what was found
+            // unphysical in them is not.
+            table_.unphysical.clear();
+            if (!options_.inspecting)
+                spreadColumns(wideColumns);
+            else
+                groups_.clear();
         }
         if (!groups_.empty())
             sortGroups(table_, std::move(groups_), groupColumnName_);
@@ -913,6 +1090,10 @@ private:
         if (table_.blocks.empty()) {
             if (options_.columns.byName) {
                 const std::size_t headerLine = headers_.firstNamedHeaderLine();
+                if (!headerLine && wide_) {
+                    throw DataError(last, "no header line holds \"" + options_.columns.voltageName +
+                                              "\"" + headers_.namesHint());
+                }
                 if (!headerLine) {
                     throw DataError(last, "no header line holds both \"" +
                                               options_.columns.voltageName + "\" and \"" +
@@ -922,9 +1103,11 @@ private:
                 throw DataError(last, "no data rows under the header line " +
                                           std::to_string(headerLine) + skipped);
             }
-            std::string problem = "no data rows: no line has numbers in columns " +
-                                  std::to_string(voltageIndex_ + 1) + " and " +
-                                  std::to_string(capacitanceIndex_ + 1);
+            std::string problem = wide_ ? "no data rows: no line has a number in column " +
+                                              std::to_string(voltageIndex_ + 1) + " (the voltage)"
+                                        : "no data rows: no line has numbers in columns " +
+                                              std::to_string(voltageIndex_ + 1) + " and " +
+                                              std::to_string(capacitanceIndex_ + 1);
             if (!shortRuns_.empty()) {
                 problem += " but at lines " + lineList(shortRuns_) +
                            ", too few among text lines to be more than metadata";
@@ -986,6 +1169,8 @@ private:
     std::size_t emptyGroupFields_ = 0;
     std::size_t firstEmptyGroupLine_ = 0;
     std::unordered_map<std::string, std::uint32_t> groupIndexOf_;
+    const ColumnChoice* wide_;
+    std::unordered_map<std::string, std::uint32_t> wideGroupOf_;
     std::string groupColumnName_;
 };
 
@@ -995,7 +1180,15 @@ MeasuredTable readMeasuredTable(std::string_view text, const TableReadOptions& o
                                 std::size_t parallelFrom) {
     // UTF-16 and lone "\r" line ends are read from a copy: the table keeps no view into it.
     const TableText table(text);
-    return TableReading(table.text(), options, parallelFrom).read();
+    if (!options.columns.wide())
+        return TableReading(table.text(), options, parallelFrom).read();
+    // A wide table's rows are found by the voltage alone, then spread over its columns.
+    TableReadOptions rows = options;
+    rows.columns.capacitanceColumns.clear();
+    rows.columns.everyOther = false;
+    rows.columns.capacitanceNumber = rows.columns.voltageNumber;
+    rows.columns.capacitanceName = rows.columns.voltageName;
+    return TableReading(table.text(), rows, parallelFrom, &options.columns).read();
 }
 
 MeasuredTable readMeasuredTable(std::string_view text, const TableReadOptions& options) {

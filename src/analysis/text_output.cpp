@@ -22,7 +22,10 @@ std::string padded(std::string value, std::size_t width) {
 // One row per group: value, N, sigma, V_bi, R^2, the straightness verdict.
 void groupTable(std::string& text, const AnalysisReport& report) {
     const std::string column = printableText(report.input.groupColumnName);
-    line(text, "groups", plural(report.groups.size(), "value", "values") + " of " + column);
+    line(text, "groups",
+         report.reading.columns.wide()
+             ? plural(report.groups.size(), "capacitance column", "capacitance columns")
+             : plural(report.groups.size(), "value", "values") + " of " + column);
     constexpr std::size_t kWidth = 14;
     std::string head = padded(column, kWidth) + padded("N (cm^-3)", kWidth) +
                        padded("sigma", kWidth) + padded("V_bi (V)", kWidth) +

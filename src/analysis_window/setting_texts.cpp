@@ -153,12 +153,8 @@ SettingTexts settingTextsOf(const analysis::AnalysisOptions& options) {
     texts.device = std::string(analysis::deviceName(settings.device));
     if (options.columnsText) {
         // As the options take each column back: a name with a comma stays one, in quotes.
-        const analysis::ColumnChoice& columns = reading.columns;
-        texts.voltageColumn = columns.byName ? analysis::writtenColumnName(columns.voltageName)
-                                             : std::to_string(columns.voltageNumber);
-        texts.capacitanceColumn = columns.byName
-                                      ? analysis::writtenColumnName(columns.capacitanceName)
-                                      : std::to_string(columns.capacitanceNumber);
+        texts.voltageColumn = analysis::voltageColumnText(reading.columns);
+        texts.capacitanceColumn = analysis::capacitanceColumnsText(reading.columns);
     }
     texts.capacitanceUnit = reading.capacitanceUnit;
     if (reading.block)

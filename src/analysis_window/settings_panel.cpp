@@ -316,7 +316,11 @@ void SettingsPanel::ShowTableChoices(const analysis::MeasuredTable& table) {
             columns.push_back(QString::number(i));
     }
     offer(voltageColumnBox, columns);
-    offer(capacitanceColumnBox, columns);
+    // A wide table: every column but the voltage, one curve each.
+    QStringList capacitances = columns;
+    if (columns.size() > 2)
+        capacitances.push_back(QStringLiteral("*"));
+    offer(capacitanceColumnBox, capacitances);
 
     const std::string block = chosenData(blockBox);
     blockBox->clear();

@@ -100,11 +100,13 @@ TEST(AnalysisOptions, RefusesColumnsThatCannotBeRead) {
          "--columns: a quoted name ends at its closing quote and then at "
          "a comma, as in V,\"Cp [F, 1kHz]\""},
         {"--columns", "V,\"\"",
-         "--columns takes two columns, V,C: numbers (1,2) or names "
-         "(Vanode,Cp)"},
+         "--columns takes the voltage column, then the capacitance column: numbers (1,2) or "
+         "names (Vanode,Cp); for one group per column of a wide table, several (1,2-8) or all "
+         "the others (V,*)"},
         {"--columns", "\"V,C\"",
-         "--columns takes two columns, V,C: numbers (1,2) or names "
-         "(Vanode,Cp)"},
+         "--columns takes the voltage column, then the capacitance column: numbers (1,2) or "
+         "names (Vanode,Cp); for one group per column of a wide table, several (1,2-8) or all "
+         "the others (V,*)"},
         {"--columns", "\"Cp\",Cp", "--columns names one column twice"},
         {"--where", "\"Freq=1e3",
          "--where takes COLUMN=VALUE, the column by number or header "

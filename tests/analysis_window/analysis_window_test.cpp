@@ -183,6 +183,7 @@ TEST_F(AnalysisWindowTest, ResultsSavedFilesAndTheCommandAreTheCommandLinesByteF
         {"comment_header.txt", {"--columns=Nominal Voltage [V],Cp [F]", "--straightness=2"}},
         {"interleaved_frequencies.csv", {"--columns=V,Cp", "--where=Freq=1e4"}},
         {"setup_lines_name_columns.csv", {"--columns=Vanode,Cp", "--capacitance-unit=pF"}},
+        {"frequency_columns.csv", {"--columns=V,*"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -233,7 +234,9 @@ TEST_F(AnalysisWindowTest, AChangedSettingAnalysesAgainAtOnce) {
 
     SettingsPanel& settings = *window->Settings();
     open(fixture("appended_sweeps.txt"));
-    EXPECT_EQ(settings.capacitanceColumnBox->count(), 3);
+    // The three columns, and "*": every column but the voltage, each a group.
+    ASSERT_EQ(settings.capacitanceColumnBox->count(), 4);
+    EXPECT_EQ(settings.capacitanceColumnBox->itemText(3), QStringLiteral("*"));
     pick(settings.capacitanceColumnBox, QStringLiteral("Cp"));
     EXPECT_EQ(plain(settings.voltageColumnBox->currentText()), "Vbias");
     const Arguments chosen = {"--permittivity=12.9", "--area=0.785mm2", "--columns=Vbias,Cp"};

@@ -120,9 +120,11 @@ TEST(AnalyzeCommand, WrongCommandLines) {
         {"temperature with unit", withSample({"--temperature", "300K", "-"}),
          "--temperature takes a positive number of kelvins"},
         {"one column", withSample({"--columns", "1", "-"}),
-         "--columns takes two columns, V,C: numbers (1,2) or names (Vanode,Cp)"},
-        {"three columns", withSample({"--columns", "1,2,3", "-"}),
-         "--columns takes two columns, V,C: numbers (1,2) or names (Vanode,Cp)"},
+         "--columns takes the voltage column, then the capacitance column: numbers (1,2) or "
+         "names (Vanode,Cp); for one group per column of a wide table, several (1,2-8) or all "
+         "the others (V,*)"},
+        {"a capacitance column twice", withSample({"--columns", "1,2,2", "-"}),
+         "--columns names column 2 twice"},
         {"column zero", withSample({"--columns", "0,2", "-"}), "--columns numbers count from 1"},
         {"a quoted name not closed", withSample({"--columns", "V,\"Cp", "-"}),
          "--columns: a quoted name ends at its closing quote and then at a comma, as in "
@@ -617,6 +619,56 @@ TEST(AnalyzeCommand, GroupsAndWarningsReachTheOutputAndStandardError) {
               std::string::npos)
         << noise.err;
     EXPECT_NE(noise.out.find("\"fit_range\": \"no straight run\""), std::string::npos);
+}
+
+// A wide table: each capacitance column a group, in every format, its empty cells counted.
+TEST(AnalyzeCommand, EachColumnOfAWideTableIsAGroup) {
+    const std::string frequencies = fixture("frequency_columns.csv");
+    const std::vector<std::string> wide = withSample({"--columns", "V,*", frequencies});
+    const CommandRun text = runInProcess(wide);
+    ASSERT_EQ(text.status, kExitOk) << text.err;
+    const std::string warning = "column=C@100kHz: 2 empty cells left out (the first at line 2)";
+    EXPECT_EQ(text.err, frequencies + ": warning: " + warning + "\n");
+    for (const char* expected :
+         {"groups              3 capacitance columns\n", "\nC@1kHz        9.996",
+          "\nC@10kHz       1.199", "\nC@100kHz      1.500",
+          "group               column=C@100kHz (24 rows)\n", ", columns V,*, "}) {
+        EXPECT_NE(text.out.find(expected), std::string::npos) << expected << "\n" << text.out;
+    }
+    EXPECT_NE(text.out.find("warning             " + warning + "\n"), std::string::npos);
+
+    std::vector<std::string> asCsv = wide;
+    asCsv.insert(asCsv.begin(), {"--format", "csv"});
+    const CommandRun csv = runInProcess(asCsv);
+    EXPECT_TRUE(csv.out.starts_with("column,voltage_V,")) << csv.out;
+    EXPECT_EQ(std::count(csv.out.begin(), csv.out.end(), '\n'), 1 + 26 + 26 + 24);
+
+    std::vector<std::string> asJson = wide;
+    asJson.insert(asJson.begin(), {"--format", "json"});
+    const CommandRun json = runInProcess(asJson);
+    for (const char* expected : {"\"columns\": [\"V\", \"*\"]", "\"group_column\": \"column\"",
+                                 "\"value\": \"C@10kHz\""}) {
+        EXPECT_NE(json.out.find(expected), std::string::npos) << expected << "\n" << json.out;
+    }
+
+    // Columns by number under a header of temperatures: one group each, named by it; the
+    // same columns by name give the same analysis.
+    const std::vector<std::string> pF = {"--capacitance-unit", "pF"};
+    std::vector<std::string> byNumber =
+        withSample({"--columns", "1,2-6", fixture("temperature_header.csv")});
+    byNumber.insert(byNumber.begin(), pF.begin(), pF.end());
+    const CommandRun numbers = runInProcess(byNumber);
+    ASSERT_EQ(numbers.status, kExitOk) << numbers.err;
+    EXPECT_NE(numbers.out.find("groups              5 capacitance columns\n"), std::string::npos);
+    EXPECT_NE(numbers.out.find("group               column=300 (41 rows)\n"), std::string::npos)
+        << numbers.out;
+    std::vector<std::string> byName =
+        withSample({"--columns", "Bias/Temp,10,30,50,100,300", fixture("temperature_names.csv")});
+    byName.insert(byName.begin(), pF.begin(), pF.end());
+    const CommandRun names = runInProcess(byName);
+    ASSERT_EQ(names.status, kExitOk) << names.err;
+    const auto groupsOf = [](const std::string& out) { return out.substr(out.find("\ngroups ")); };
+    EXPECT_EQ(groupsOf(names.out), groupsOf(numbers.out));
 }
 
 // The built-in potential is positive on either sign convention of the voltage; a one-sided
