@@ -10,7 +10,7 @@ PACKAGES := g++ cmake ninja-build make ccache libgtest-dev libbenchmark-dev \
             qt6-base-dev qt6-svg-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev \
             fonts-ipafont-gothic fonts-ipafont-mincho fontconfig \
             xvfb xauth libx11-dev libxcb1-dev help2man librsvg2-bin \
-            python3-dev pybind11-dev python3-numpy python3-pytest
+            python3-dev pybind11-dev python3-numpy python3-pytest python3-pandas
 
 # The compiler cache is shared by every build folder and checkout of this tree: paths below the
 # checkout's parent are hashed relative to it, and the build folder is left out of the hash.

@@ -95,13 +95,15 @@ void appendStandingOut(std::string& text, const MottSchottkyFit& fit, std::strin
 }
 
 // The profile rows of one analysis, each on a line of its own.
-void appendProfile(OutputBuffer& buffer, const Analysis& analysis, std::string_view indent) {
+void appendProfile(OutputBuffer& buffer, const Analysis& analysis, std::string_view indent,
+                   bool withProfiles) {
     std::string& text = buffer.text();
     const MeasuredCurve& curve = analysis.curve;
     const DopingProfile& profile = analysis.profile;
     appendJsonKey(text, indent, "profile");
     text += '[';
-    for (std::size_t i = 0; i < curve.size(); ++i) {
+    const std::size_t rows = withProfiles ? curve.size() : 0;
+    for (std::size_t i = 0; i < rows; ++i) {
         text += i == 0 ? "\n" : ",\n";
         text += indent;
         text += "  {\"voltage_V\": ";
@@ -117,7 +119,7 @@ void appendProfile(OutputBuffer& buffer, const Analysis& analysis, std::string_v
         text += '}';
         buffer.recordDone();
     }
-    if (curve.size() > 0) {
+    if (rows > 0) {
         text += '\n';
         text += indent;
     }
@@ -298,7 +300,7 @@ void appendJsonFit(std::string& text, const Analysis& analysis, std::string_view
     text += '}';
 }
 
-void writeJsonReport(const AnalysisReport& report, std::ostream& out) {
+void writeJsonReport(const AnalysisReport& report, std::ostream& out, bool withProfiles) {
     OutputBuffer buffer(out);
     std::string& text = buffer.text();
     text += "{\n";
@@ -315,7 +317,7 @@ void writeJsonReport(const AnalysisReport& report, std::ostream& out) {
     appendSettings(text, report);
     appendWarnings(text, report);
     if (!report.grouped) {
-        appendProfile(buffer, *report.groups.front().analysis, "  ");
+        appendProfile(buffer, *report.groups.front().analysis, "  ", withProfiles);
         text += "\n}\n";
         return;
     }
@@ -339,7 +341,7 @@ void writeJsonReport(const AnalysisReport& report, std::ostream& out) {
         appendJsonFit(text, *group.analysis, "      ");
         text += ",\n";
         appendAnalysisCounts(text, *group.analysis, "      ");
-        appendProfile(buffer, *group.analysis, "      ");
+        appendProfile(buffer, *group.analysis, "      ", withProfiles);
         text += "\n    }";
         buffer.recordDone();
     }

@@ -8,10 +8,16 @@
 namespace junction::analysis {
 
 void appendJsonNumber(std::string& text, double value) {
-    if (std::isfinite(value))
-        appendRoundTripText(text, value);
-    else
+    if (!std::isfinite(value)) {
         text += "null";
+        return;
+    }
+    const std::size_t start = text.size();
+    appendRoundTripText(text, value);
+    // A double reads back as a floating-point number in every JSON reader, a whole one too
+    // (-17.0, not -17); counts are written as integers elsewhere.
+    if (text.find_first_of(".e", start) == std::string::npos)
+        text += ".0";
 }
 
 void appendJsonString(std::string& text, std::string_view value) {

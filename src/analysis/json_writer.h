@@ -6,8 +6,9 @@
 
 namespace junction::analysis {
 
-// Pieces of JSON text: numbers in shortest round-trip form (null for NaN and infinities, which
-// JSON lacks), strings escaped.
+// Pieces of JSON text: doubles in shortest round-trip form with ".0" where that has neither a
+// fraction nor an exponent, so that they read back as floating-point numbers (null for NaN and
+// infinities, which JSON lacks); strings escaped.
 void appendJsonNumber(std::string& text, double value);
 void appendJsonString(std::string& text, std::string_view value);
 

@@ -27,8 +27,9 @@ void writeCsvProfile(const AnalysisReport& report, std::ostream& out);
 
 // {"fit": {...}, "skipped_lines": n, ..., "profile": [...], "input": {...}, ...}; with groups,
 // "groups": [{"value": ..., "fit": {...}, "profile": [...]}] instead of fit and profile.
-// Numbers in shortest round-trip form, null for NaN.
-void writeJsonReport(const AnalysisReport& report, std::ostream& out);
+// Doubles in shortest round-trip form, with ".0" when whole (-17.0); counts as integers; null
+// for NaN. Without profiles, each "profile" is [] (the Python module has the arrays).
+void writeJsonReport(const AnalysisReport& report, std::ostream& out, bool withProfiles = true);
 
 void writeReport(OutputFormat format, const AnalysisReport& report, std::ostream& out);
 

@@ -2,12 +2,12 @@
 
 #include "analysis/analysis.h"
 #include "analysis/data_error.h"
+#include "analysis/input_text.h"
 #include "analysis/output_formats.h"
 #include "analysis/printable_text.h"
 #include "analysis/report_text.h"
 #include "analysis/table_reader.h"
 #include "cli/analyze_command_line.h"
-#include "cli/input_text.h"
 #include "cli/plot_loader.h"
 #include "cli/window_loader.h"
 
@@ -95,8 +95,8 @@ int runAnalyzeCommand(const std::vector<std::string>& args, std::istream& in, st
             break;
     }
     const AnalyzeOptions& options = line.options;
-    const std::string name = inputName(options.file);
-    InputText input(options.file, in);
+    const std::string name = analysis::inputName(options.file);
+    analysis::InputText input(options.file, in);
     if (!input.problem().empty()) {
         err << name << ": " << input.problem() << '\n';
         return kExitBadInput;

@@ -15,6 +15,7 @@
 #include "analysis/analysis.h"
 #include "analysis/analysis_options.h"
 #include "analysis/data_error.h"
+#include "analysis/input_text.h"
 #include "analysis/output_formats.h"
 #include "analysis/table_reader.h"
 #include "platform/floating_point.h"
@@ -45,21 +46,26 @@ struct Failure {
     std::string message;
 };
 
-[[noreturn]] void raiseInputError(const Failure& failure, py::handle file, const char* unit) {
+// A fault of a file names its line; a fault of points from memory their 0-based index.
+enum class FaultAt { Line, Point };
+
+[[noreturn]] void raiseInputError(const Failure& failure, py::handle file, FaultAt at) {
     const py::object inputError = py::module_::import("junction._errors").attr("InputError");
     const py::object error =
-        inputError(toStr(failure.message), file, failure.line, py::arg("unit") = unit);
+        at == FaultAt::Line
+            ? inputError(toStr(failure.message), file, failure.line)
+            : inputError(toStr(failure.message), py::none(), py::none(),
+                         py::arg("index") = failure.line == 0 ? 0 : failure.line - 1);
     PyErr_SetObject(inputError.ptr(), error.ptr());
     throw py::error_already_set();
 }
 
-// Runs work without the interpreter lock and under the numeric model's floating-point setting
-// (the command line's own: extended precision, round to nearest), whatever the calling thread
-// has set; a DataError comes back as a Failure.
+// Runs work under the numeric model's floating-point setting (the command line's own: extended
+// precision, round to nearest), whatever the calling thread has set; a DataError comes back as a
+// Failure. The caller has let go of the interpreter lock.
 template <typename Work>
-std::optional<Failure> runReleased(Work&& work) {
+std::optional<Failure> runUnderModel(Work&& work) {
     std::optional<Failure> failure;
-    const py::gil_scoped_release release;
     const FloatingPointModelScope model;
     try {
         work();
@@ -67,6 +73,13 @@ std::optional<Failure> runReleased(Work&& work) {
         failure = Failure{e.line(), e.message()};
     }
     return failure;
+}
+
+// The same, letting go of the interpreter lock meanwhile.
+template <typename Work>
+std::optional<Failure> runReleased(Work&& work) {
+    const py::gil_scoped_release release;
+    return runUnderModel(std::forward<Work>(work));
 }
 
 AnalysisOptions optionsOf(const std::vector<std::pair<std::string, std::string>>& given) {
@@ -87,7 +100,8 @@ AnalysisOptions optionsOf(const std::vector<std::pair<std::string, std::string>>
     return options;
 }
 
-// The bytes of a buffer (bytes, an mmap) as text; the buffer stays exported while it is read.
+// The bytes of a buffer (what a file object's read() gave) as text; the buffer stays exported
+// while it is read.
 std::string_view bufferText(const py::buffer_info& info) {
     if (info.ndim != 1 || info.itemsize != 1 || (info.size > 1 && info.strides[0] != 1))
         throw py::type_error("the text must be a contiguous buffer of bytes");
@@ -200,8 +214,39 @@ py::dict analysisParts(const analysis::Analysis& analysis, py::handle owner) {
     return parts;
 }
 
-// read: the table of a text, before the text is let go (an input mapped into memory is unmapped
-// before the analysis grows, as junction-analyze does).
+// read_file: the table of a file read whole into memory first, as junction-analyze reads it: a
+// file cut short or rewritten meanwhile is read as it was, never a fault of a mapping. The text
+// is let go before the analysis grows.
+py::object readFileTable(const std::string& path, const AnalysisOptions& options,
+                         const py::object& file) {
+    auto holder = std::make_unique<TableHolder>();
+    std::optional<Failure> failure;
+    int error = 0;
+    std::string problem;
+    {
+        const py::gil_scoped_release release;
+        analysis::InputText input(path);
+        error = input.errorNumber();
+        problem = input.problem();
+        if (problem.empty()) {
+            failure = runUnderModel([&] {
+                holder->table = analysis::readMeasuredTable(input.text(), options.reading);
+            });
+        }
+    }
+    if (!problem.empty()) {
+        // OSError picks its subclass (FileNotFoundError ...) from the errno.
+        const py::object osError(py::reinterpret_borrow<py::object>(PyExc_OSError));
+        const py::object instance = osError(error, toStr(problem), file);
+        PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(instance.ptr())), instance.ptr());
+        throw py::error_already_set();
+    }
+    if (failure)
+        raiseInputError(*failure, file, FaultAt::Line);
+    return py::cast(std::move(holder));
+}
+
+// read: the table of a text in memory (from a file object).
 py::object readTable(const py::buffer& source, const AnalysisOptions& options,
                      const py::object& file) {
     auto holder = std::make_unique<TableHolder>();
@@ -213,7 +258,7 @@ py::object readTable(const py::buffer& source, const AnalysisOptions& options,
             [&] { holder->table = analysis::readMeasuredTable(text, options.reading); });
     }
     if (failure)
-        raiseInputError(*failure, file, "line");
+        raiseInputError(*failure, file, FaultAt::Line);
     return py::cast(std::move(holder));
 }
 
@@ -245,7 +290,7 @@ py::object analyzeTable(TableHolder& table, const AnalysisOptions& options, cons
     });
     table.table = {};
     if (failure)
-        raiseInputError(*failure, file, "line");
+        raiseInputError(*failure, file, FaultAt::Line);
     return py::cast(std::move(holder));
 }
 
@@ -269,16 +314,16 @@ py::object analyzePoints(const py::array_t<double, py::array::c_style>& voltage,
                                                  std::vector<double>(c, c + n), options.settings);
     });
     if (failure)
-        raiseInputError(*failure, py::none(), "point");
+        raiseInputError(*failure, py::none(), FaultAt::Point);
     report.warnings = group.analysis->warnings;
     return py::cast(std::move(holder));
 }
 
-py::str reportJson(const ReportHolder& holder) {
+py::str reportJson(const ReportHolder& holder, bool withProfiles) {
     std::ostringstream out;
     {
         const py::gil_scoped_release release;
-        analysis::writeJsonReport(holder.report, out);
+        analysis::writeJsonReport(holder.report, out, withProfiles);
     }
     return toStr(out.str());
 }
@@ -303,6 +348,14 @@ py::list reportGroups(const py::object& self) {
     return groups;
 }
 
+// json.loads under rounding to nearest: Python reads a number's text under the calling
+// thread's rounding mode, and a caller may have set another.
+py::object jsonLoads(const py::str& text) {
+    const py::object loads = py::module_::import("json").attr("loads");
+    const FloatingPointModelScope model;
+    return loads(text);
+}
+
 }  // namespace
 
 void defineAnalysis(py::module_& m) {
@@ -314,9 +367,9 @@ void defineAnalysis(py::module_& m) {
              "message for a wrong value.");
 
     py::class_<ReportHolder>(m, "Report", "The report of one reading and analysis.")
-        .def("json", &reportJson,
-             "The report as junction-analyze --format json writes it (str). Runs without the "
-             "interpreter lock.")
+        .def("json", &reportJson, py::arg("with_profiles") = true,
+             "The report as junction-analyze --format json writes it (str), each profile [] "
+             "without profiles. Runs without the interpreter lock.")
         .def("grouped", [](const ReportHolder& h) { return h.report.grouped; })
         .def(
             "account",
@@ -336,6 +389,13 @@ void defineAnalysis(py::module_& m) {
           "read(text, options, file) -> Table: reads a measured table (bytes or another "
           "buffer) as junction-analyze does. Raises junction.InputError, naming file, for a "
           "table without usable rows.");
+    m.def("json_loads", &jsonLoads, py::arg("text"),
+          "json_loads(text): json.loads(text) with numbers read to the nearest double whatever "
+          "rounding mode the calling thread has set.");
+    m.def("read_file", &readFileTable, py::arg("path"), py::arg("options"), py::arg("file"),
+          "read_file(path, options, file) -> Table: reads the file at path (bytes) whole into "
+          "memory and then its table, as junction-analyze does. Raises OSError for a file that "
+          "cannot be read and junction.InputError, naming file, for a table without usable rows.");
     m.def("analyze_table", &analyzeTable, py::arg("table"), py::arg("options"), py::arg("name"),
           py::arg("file"),
           "analyze_table(table, options, name, file) -> Report: analyses the table read, whose "

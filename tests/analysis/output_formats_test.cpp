@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include "analysis/json_writer.h"
+
 namespace junction::analysis {
 namespace {
 
@@ -104,7 +106,7 @@ TEST(OutputFormats, JsonHasTheFitTheInputAndTheProfileWithNullForNoDensity) {
     report.input.skippedLines = 2;
     EXPECT_EQ(written(OutputFormat::Json, report), R"JSON({
   "fit": {
-    "voltage_min_V": -1,
+    "voltage_min_V": -1.0,
     "voltage_max_V": 0.1,
     "points": 3,
     "fit_range": "all points",
@@ -120,7 +122,7 @@ TEST(OutputFormats, JsonHasTheFitTheInputAndTheProfileWithNullForNoDensity) {
     "thermal_voltage_V": 0.025851999786435532,
     "device": "schottky",
     "thermal_term_V": 0.025851999786435532,
-    "temperature_K": 300,
+    "temperature_K": 300.0,
     "relative_permittivity": 11.9,
     "area_m2": 7.85e-07,
     "voltages": 3,
@@ -155,12 +157,12 @@ TEST(OutputFormats, JsonHasTheFitTheInputAndTheProfileWithNullForNoDensity) {
   "settings": {
     "relative_permittivity": 11.9,
     "area_m2": 7.85e-07,
-    "temperature_K": 300,
+    "temperature_K": 300.0,
     "device": "schottky",
     "columns": [1, 2],
     "capacitance_unit": "F",
     "fit_range": null,
-    "straightness_percent": 10,
+    "straightness_percent": 10.0,
     "profile_window": 5,
     "skip_bad_lines": false,
     "where": [],
@@ -169,12 +171,38 @@ TEST(OutputFormats, JsonHasTheFitTheInputAndTheProfileWithNullForNoDensity) {
   },
   "warnings": [],
   "profile": [
-    {"voltage_V": -1, "capacitance_F": 2e-12, "inverse_square_per_F2": 2.5e+23, "depth_um": 0.25, "density_cm3": 1.5e+16},
+    {"voltage_V": -1.0, "capacitance_F": 2e-12, "inverse_square_per_F2": 2.5e+23, "depth_um": 0.25, "density_cm3": 1.5e+16},
     {"voltage_V": -0.5, "capacitance_F": 2.5e-12, "inverse_square_per_F2": 1.6e+23, "depth_um": 0.2, "density_cm3": null},
     {"voltage_V": 0.1, "capacitance_F": 3e-12, "inverse_square_per_F2": 1.1111111111111111e+23, "depth_um": 0.16666666666666666, "density_cm3": 1.25e+16}
   ]
 }
 )JSON");
+}
+
+// Every double reads back as a floating-point number in any JSON reader, a whole one too.
+TEST(OutputFormats, JsonDoublesAlwaysReadAsFloatingPoint) {
+    const struct {
+        const char* name;
+        double value;
+        const char* expected;
+    } cases[] = {
+        {"whole", -17, "-17.0"},
+        {"zero", 0, "0.0"},
+        {"negative zero", -0.0, "-0.0"},
+        {"fraction", 0.5, "0.5"},
+        {"large whole, fixed is shortest", 3460207612456747401216.0, "3460207612456747401216.0"},
+        {"exponent", 1e21, "1e+21"},
+        {"small exponent", 7.85e-07, "7.85e-07"},
+        {"largest", std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
+        {"NaN", kNaN, "null"},
+        {"infinity", -std::numeric_limits<double>::infinity(), "null"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text;
+        appendJsonNumber(text, c.value);
+        EXPECT_EQ(text, c.expected);
+    }
 }
 
 // Counts are written as whole numbers however large (a shortest double would give 1e+06).
@@ -368,7 +396,7 @@ TEST(OutputFormats, GroupsHaveASummaryAndASectionEach) {
     const std::string json = written(OutputFormat::Json, report);
     EXPECT_EQ(json.find("\"fit\": {\n    \"voltage_min_V\""), std::string::npos) << json;
     EXPECT_NE(
-        json.find("\"group_column\": \"Freq\",\n  \"groups\": [\n    {\n      \"value\": 1000,\n"
+        json.find("\"group_column\": \"Freq\",\n  \"groups\": [\n    {\n      \"value\": 1000.0,\n"
                   "      \"rows\": 3,\n      \"fit\": {\n"),
         std::string::npos)
         << json;

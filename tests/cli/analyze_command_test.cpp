@@ -477,7 +477,7 @@ TEST(AnalyzeCommand, SkippedLinesAndUnphysicalPointsAreReported) {
     EXPECT_EQ(jsonNumber(json.out, "skipped_lines"), 1);
     EXPECT_EQ(jsonNumber(json.out, "unphysical_points"), 1);
     EXPECT_EQ(jsonNumber(json.out, "points"), 21);
-    EXPECT_NE(json.out.find("{\"voltage_V\": -4.4, \"capacitance_F\": 0, "
+    EXPECT_NE(json.out.find("{\"voltage_V\": -4.4, \"capacitance_F\": 0.0, "
                             "\"inverse_square_per_F2\": null, \"depth_um\": null, "
                             "\"density_cm3\": null}"),
               std::string::npos)

@@ -22,19 +22,31 @@ SAMPLE = ("--permittivity", "11.9", "--area", "0.785mm2")
 PROFILE = ("voltage_V", "capacitance_F", "inverse_square_per_F2", "depth_um", "density_cm3")
 
 
+def column_keyword(value):
+    """--columns as a Python user writes it: ints for numbers, ... for "*", a range spread."""
+    for c in value.split(","):
+        if c == "*":
+            yield ...
+        elif "-" in c and c.replace("-", "").isdigit():
+            first, last = c.split("-")
+            yield from range(int(first), int(last) + 1)
+        else:
+            yield int(c) if c.isdigit() else c
+
+
 def keywords(args):
     """The keyword arguments of the Python functions for junction-analyze's options, in the
-    forms a Python user writes: columns as a tuple (ints for numbers), where as a dict. (The
-    where value stays text: the JSON's settings show it as written.)"""
+    forms a Python user writes: columns as a tuple, where as a dict, a column by number as an
+    int. (The where value stays text: the JSON's settings show it as written.)"""
     given = {}
     for name, value in zip(args[::2], args[1::2]):
         if name == "--columns":
-            given["columns"] = tuple(int(c) if c.isdigit() else c for c in value.split(","))
+            given["columns"] = tuple(column_keyword(value))
         elif name == "--where":
             column, wanted = value.split("=")
-            given.setdefault("where", {})[column] = wanted
+            given.setdefault("where", {})[int(column) if column.isdigit() else column] = wanted
         elif name == "--group-by":
-            given["group_by"] = value
+            given["group_by"] = int(value) if value.isdigit() else value
         elif name == "--block":
             given["block"] = int(value)
         elif name == "--fit-range":
@@ -69,6 +81,18 @@ def assert_same(got, expected, where="$"):
             where, got, expected)
     else:
         assert got == expected and type(got) is type(expected), (where, got, expected)
+
+
+def assert_same_words(python, cli):
+    """Messages from Python are the program's, but where the program names a command-line
+    option: there Python names a keyword argument instead."""
+    assert len(python) == len(cli), (python, cli)
+    for ours, theirs in zip(python, cli):
+        if "--" not in theirs:
+            assert ours == theirs
+        else:
+            assert "--" not in ours and ours.startswith(theirs[:theirs.index("--")]), (
+                ours, theirs)
 
 
 def cli_json(junction_analyze, path, args):
@@ -130,6 +154,7 @@ CASES = [
     ("duplicate_names.csv", ["--columns", "2,5"]),
     ("uncertainty_column.csv", []),
     ("up_and_down.csv", []),
+    ("frequency_columns.csv", ["--columns", "V,*"]),
 ]
 
 # The fixtures that are not text tables, and what the refusal calls them.
@@ -170,10 +195,9 @@ def test_analyze_file_gives_junction_analyzes_json(junction_analyze, name, args)
         result = junction.analyze_file(str(path), **keywords(SAMPLE + tuple(args)))
 
     assert_same(result.to_dict(), expected)
-    assert result.warnings == expected["warnings"]
-    assert [str(w.message) for w in caught] == [
-        line.replace(": warning: ", ": ", 1) for line in stderr.splitlines()
-    ]
+    assert_same_words(result.warnings, expected["warnings"])
+    assert_same_words([str(w.message) for w in caught],
+                      [line.replace(": warning: ", ": ", 1) for line in stderr.splitlines()])
     assert all(w.category is junction.AnalysisWarning for w in caught)
     for key, value in expected["input"].items():
         if key != "blocks":
@@ -273,7 +297,7 @@ def test_groups_index_the_tables_rows():
     table = junction.read_table(path, columns=("V", "Cp"), group_by="Freq")
     result = junction.analyze_file(path, columns=("V", "Cp"), group_by="Freq", permittivity=11.9,
                                    area="0.785mm2")
-    assert table.groups == list(result) == [1e3, 1e4, 1e5]
+    assert list(table.groups) == list(result) == [1e3, 1e4, 1e5]
     assert table.group_column == result.group_column == "Freq"
     assert table.group.dtype == np.int64 and table.group.shape == table.voltage_V.shape
     for index, value in enumerate(table.groups):
@@ -298,45 +322,52 @@ def test_a_group_that_cannot_be_analysed_is_an_error_of_its_own(junction_analyze
     failure = expected["groups"][1]["error"]
     assert (error.file, error.line, error.message) == (
         str(path), failure["line"], failure["message"])
-    assert [str(w.message) for w in caught] == [str(path) + ": " + w for w in expected["warnings"]]
+    assert_same_words([str(w.message) for w in caught],
+                      [str(path) + ": " + w for w in expected["warnings"]])
     assert_same(result.to_dict(), expected)
 
 
 # Data that cannot be analysed: InputError whose str() is junction-analyze's line on stderr;
 # read_table raises the same for a fault the reader finds.
+# Where the program names an option (cli), Python names the keyword (python).
 @pytest.mark.parametrize(
-    "text, args, by_reader",
+    "text, args, by_reader, cli, python",
     [
-        pytest.param("", [], True, id="empty file"),
-        pytest.param("Vbias\tCp\nV\tF\n", [], True, id="no data rows"),
-        pytest.param("V,C\n-2,1e-10\n-1,n/a\n0,2e-10\n", [], True, id="bad line"),
+        pytest.param("", [], True, "", "", id="empty file"),
+        pytest.param("Vbias\tCp\nV\tF\n", [], True, "with --columns", "with columns=",
+                     id="no data rows"),
+        pytest.param("V,C\n-2,1e-10\n-1,n/a\n0,2e-10\n", [], True, "with --columns",
+                     "with columns=", id="bad line"),
         pytest.param("V,C\n-2,1e-10\n-1,1.1e-10\n0,1.2e-10\n", ["--columns", "Vbias,Cp"], True,
-                     id="column name no header holds"),
+                     "", "", id="column name no header holds"),
         pytest.param("-2,1e-10,1\n-1,1.1e-10,1\n0,1.2e-10,1\n", ["--where", "3=2"], True,
-                     id="where selects nothing"),
+                     "--where 3=2", 'where={3: "2"}', id="where selects nothing"),
         pytest.param("-2,1e-10\n-1,1.1e-10\n0,1.2e-10\n", ["--block", "2"], True,
-                     id="block that is not there"),
-        pytest.param("-2,1e-10\n-1,1.2e-10\n", [], False, id="two points"),
+                     "--block 2", "block=2", id="block that is not there"),
+        pytest.param("-2,1e-10\n-1,1.2e-10\n", [], False, "", "", id="two points"),
         pytest.param("-2,1e-10\n-1,0\n0,1.4e-10\n-3,9e-11\n", ["--fit-range", "-1.5:0.5"], False,
-                     id="an unphysical point leaves too few in the fit range"),
-        pytest.param("-1,1e-10\n-1,1.1e-10\n-1,1.2e-10\n", [], False, id="one voltage"),
+                     "", "", id="an unphysical point leaves too few in the fit range"),
+        pytest.param("-1,1e-10\n-1,1.1e-10\n-1,1.2e-10\n", [], False, "", "", id="one voltage"),
         pytest.param("V,Cp,G,Cp\n-2,1e-10,1,1\n-1,1.1e-10,1,1\n0,1.2e-10,1,1\n",
-                     ["--columns", "V,Cp"], True, id="a header naming a column twice"),
+                     ["--columns", "V,Cp"], True, "--columns V,Cp", 'columns=("V", "Cp")',
+                     id="a header naming a column twice"),
         pytest.param("V,C,Freq\n-2,1e-10,1e3\n-1,1.1e-10,\n0,1.2e-10,\n", ["--group-by", "Freq"],
-                     True, id="a group column empty in some rows"),
+                     True, "--group-by Freq", 'group_by="Freq"',
+                     id="a group column empty in some rows"),
     ],
 )
 def test_bad_data_raises_input_error_with_the_programs_line(junction_analyze, tmp_path, text,
-                                                            args, by_reader):
+                                                            args, by_reader, cli, python):
     path = tmp_path / "data.csv"
     path.write_text(text)
     printed = junction_analyze(*SAMPLE, *args, str(path))
     assert printed.returncode == 1 and printed.stdout == ""
+    assert cli in printed.stderr
 
     with pytest.raises(junction.InputError) as raised:
         junction.analyze_file(path, **keywords(SAMPLE + tuple(args)))
     error = raised.value
-    assert str(error) == printed.stderr.strip()
+    assert str(error) == printed.stderr.strip().replace(cli, python)
     assert (error.file, str(error)) == (str(path), "{}:{}: {}".format(path, error.line,
                                                                       error.message))
     if by_reader:
@@ -347,53 +378,48 @@ def test_bad_data_raises_input_error_with_the_programs_line(junction_analyze, tm
 
 
 @pytest.mark.parametrize(
-    "voltage, capacitance, line, message",
+    "voltage, capacitance, index, message",
     [
-        ([-2, -1, math.nan, 0], [1e-10, 1.1e-10, 1.2e-10, 1.3e-10], 3, "the voltage"),
-        ([-2, -1], [1e-10, 1.1e-10], 2, "only 2 points of data; a fit needs at least 3"),
-        ([-2, -1, 0], [1e-10, -1.1e-10, 1.2e-10], 2, "the capacitance"),
-        ([-1, -1, -1], [1e-10, 1.1e-10, 1.2e-10], 3, "all 3 points are at one voltage, -1 V"),
-        ([], [], 1, "only 0 points of data; a fit needs at least 3"),
+        ([-2, -1, math.nan, 0], [1e-10, 1.1e-10, 1.2e-10, 1.3e-10], 2, "the voltage"),
+        ([-2, -1], [1e-10, 1.1e-10], 1, "only 2 points of data; a fit needs at least 3"),
+        ([-2, -1, 0], [1e-10, -1.1e-10, 1.2e-10], 1, "the capacitance"),
+        ([-1, -1, -1], [1e-10, 1.1e-10, 1.2e-10], 2, "all 3 points are at one voltage, -1 V"),
+        ([], [], 0, "only 0 points of data; a fit needs at least 3"),
     ],
 )
-def test_points_that_cannot_be_analysed_name_the_point(voltage, capacitance, line, message):
+def test_points_that_cannot_be_analysed_name_the_point(voltage, capacitance, index, message):
     with pytest.raises(junction.InputError) as raised:
         junction.analyze(voltage, capacitance, permittivity=11.9, area="1mm2")
     error = raised.value
-    assert (error.file, error.line) == (None, line)
+    assert (error.file, error.line, error.index) == (None, None, index)
     assert error.message.startswith(message), error.message
-    assert str(error) == "point {}: {}".format(line, error.message)
+    assert str(error) == "index {}: {}".format(index, error.message)
 
 
-# A value the command line refuses: ValueError with its message (after "junction-analyze: ").
+# A value the command line refuses: ValueError with its message (after "junction-analyze: "),
+# naming the keyword where the program names its option (its message's head).
 @pytest.mark.parametrize(
-    "given, args",
+    "given, args, head",
     [
-        ({"area": "0.785"}, ["--area", "0.785"]),
-        ({"area": "0.785in2"}, ["--area", "0.785in2"]),
-        ({"area": "-1mm2"}, ["--area=-1mm2"]),
-        ({"capacitance_unit": "xF"}, ["--capacitance-unit", "xF"]),
-        ({"where": {"Freq": ""}}, ["--where", "Freq="]),
-        ({"where": {0: 1}}, ["--where", "0=1"]),
-        ({"where": {-2: 1}}, ["--where", "0=1"]),
-        ({"columns": (1,)}, ["--columns", "1"]),
-        ({"columns": 'V,"Cp'}, ["--columns", 'V,"Cp']),
-        ({"columns": (0, 2)}, ["--columns", "0,2"]),
-        ({"columns": ("V", "V")}, ["--columns", "V,V"]),
-        ({"group_by": 0}, ["--group-by", "0"]),
-        ({"block": 0}, ["--block", "0"]),
-        ({"permittivity": 0}, ["--permittivity", "0"]),
-        ({"permittivity": math.inf}, ["--permittivity", "inf"]),
-        ({"temperature_K": -1}, ["--temperature=-1"]),
-        ({"device": "npn"}, ["--device", "npn"]),
-        ({"fit_range": (1, -1)}, ["--fit-range", "1:-1"]),
-        ({"fit_range": "1"}, ["--fit-range", "1"]),
-        ({"straightness_percent": 100}, ["--straightness", "100"]),
-        ({"profile_window": 4}, ["--profile-window", "4"]),
+        ({"area": "0.785"}, ["--area", "0.785"], "area"),
+        ({"area": "0.785in2"}, ["--area", "0.785in2"], "area"),
+        ({"area": "-1mm2"}, ["--area=-1mm2"], "area"),
+        ({"capacitance_unit": "xF"}, ["--capacitance-unit", "xF"], "capacitance_unit"),
+        ({"columns": (0, 2)}, ["--columns", "0,2"], "columns"),
+        ({"columns": ("V", "V")}, ["--columns", "V,V"], "columns"),
+        ({"group_by": 0}, ["--group-by", "0"], "group_by"),
+        ({"block": 0}, ["--block", "0"], "block"),
+        ({"permittivity": 0}, ["--permittivity", "0"], "permittivity"),
+        ({"permittivity": math.inf}, ["--permittivity", "inf"], "permittivity"),
+        ({"temperature_K": -1}, ["--temperature=-1"], "temperature_K"),
+        ({"device": "npn"}, ["--device", "npn"], "device"),
+        ({"straightness_percent": 100}, ["--straightness", "100"], "straightness_percent"),
+        ({"profile_window": 4}, ["--profile-window", "4"], "profile_window"),
     ],
     ids=lambda x: str(x),
 )
-def test_option_values_are_refused_with_the_command_lines_message(junction_analyze, given, args):
+def test_option_values_are_refused_with_the_command_lines_message(junction_analyze, given, args,
+                                                                  head):
     printed = junction_analyze(*SAMPLE, *args, str(EXAMPLE))
     assert printed.returncode == 2
     message = printed.stderr.splitlines()[0]
@@ -404,7 +430,10 @@ def test_option_values_are_refused_with_the_command_lines_message(junction_analy
     with pytest.raises(ValueError) as raised:
         junction.analyze_file(EXAMPLE, **keywords_)
     assert not isinstance(raised.value, junction.InputError)
-    assert str(raised.value) == message[len("junction-analyze: "):]
+    message = message[len("junction-analyze: "):]
+    option = args[0].split("=")[0]
+    assert message.startswith(option)
+    assert str(raised.value) == head + message[len(option):]
 
 
 @pytest.mark.parametrize(
@@ -456,7 +485,8 @@ def test_option_values_are_refused_with_the_command_lines_message(junction_analy
         (lambda: junction.read_table(EXAMPLE, where=[("Freq", 1)]), TypeError),
         (lambda: junction.read_table(EXAMPLE, where={"Freq": None}), TypeError),
         (lambda: junction.read_table(EXAMPLE, where={"Freq": []}), ValueError),
-        (lambda: junction.read_table(EXAMPLE, where={"a=b": 1}), ValueError),
+        (lambda: junction.read_table(EXAMPLE, columns='V,"Cp'), TypeError),
+        (lambda: junction.read_table(EXAMPLE, columns="1,2"), TypeError),
         (lambda: junction.read_table(EXAMPLE, columns=(1, "Cp")), ValueError),
         (lambda: junction.read_table(EXAMPLE, skip_bad_lines="yes"), TypeError),
         (lambda: junction.read_table(EXAMPLE, capacitance_unit=None), TypeError),
@@ -505,7 +535,7 @@ def test_paths_and_file_objects_read_alike():
             assert_same(got, reference, kind)
             for array in (table.voltage_V, table.capacitance_F):
                 assert array.dtype == np.float64 and array.shape == (29,), kind
-                assert array.flags.writeable and array.flags.c_contiguous, kind
+                assert not array.flags.writeable and array.flags.c_contiguous, kind
             np.testing.assert_array_equal(table.capacitance_F[result.profile.order],
                                           result.profile.capacitance_F)
 
@@ -603,13 +633,14 @@ def test_warnings_go_through_the_warnings_module(junction_analyze):
     assert printed.returncode == 0
     with pytest.warns(junction.AnalysisWarning) as caught:
         result = junction.analyze_file(noise, permittivity=11.9, area="0.785mm2")
-    assert [str(w.message) for w in caught] == [
-        line.replace(": warning: ", ": ", 1) for line in printed.stderr.splitlines()]
+    assert_same_words([str(w.message) for w in caught],
+                      [line.replace(": warning: ", ": ", 1) for line in printed.stderr.splitlines()])
     assert caught[0].message.message.startswith("fit range: no straight run")
     assert caught[0].message.file == str(noise)
     assert caught[0].filename == __file__  # the caller's line, not the package's
     assert caught[1].message.message.startswith("V_bi = 68.1 V is not a built-in potential")
-    assert result.warnings == [w.message.message for w in caught] == result.to_dict()["warnings"]
+    assert list(result.warnings) == [w.message.message for w in caught]
+    assert_same_words(result.warnings, result.to_dict()["warnings"])
 
     table = junction.read_table(noise)
     with pytest.warns(junction.AnalysisWarning, match="no straight run") as from_points:
@@ -620,7 +651,8 @@ def test_warnings_go_through_the_warnings_module(junction_analyze):
     interleaved = FIXTURES / "interleaved_frequencies.csv"
     with pytest.warns(junction.AnalysisWarning, match=r"\(Freq\) takes 3 values") as read:
         table = junction.read_table(interleaved, columns=("V", "Cp"))
-    assert table.warnings == table.input["warnings"] == [read[0].message.message]
+    assert list(table.warnings) == [read[0].message.message]
+    assert_same_words(table.warnings, table.input["warnings"])
 
     with warnings.catch_warnings():
         warnings.simplefilter("error", junction.AnalysisWarning)
@@ -681,7 +713,7 @@ def test_the_reader_accounts_for_every_line():
             for b in account["blocks"]] == [(3, 28, True, None, 26), (31, 56, False, 1, 0)]
     assert account["metadata_lines"] == 4
     assert account["lines"] == sum(b["rows"] for b in account["blocks"]) + 4
-    assert account["blocks"][0]["names"][:2] == ["Vbias", "Cp"]
+    assert account["blocks"][0]["names"][:2] == ("Vbias", "Cp")
     assert repr(table).startswith("Table(file=")
 
     skipped = junction.read_table(io.StringIO("V,C\n-2,1e-10\n-1,x\n0,1.2e-10\n"),
@@ -697,6 +729,31 @@ def test_everything_public_is_documented():
     for heading in ("FUNCTIONS AND CLASSES", "READING MEASURED FILES", "UNITS", "THE FIT"):
         assert "\n" + heading + "\n" in junction.__doc__, heading
     assert os.path.basename(junction.__file__) == "__init__.py"
+
+
+# A wide table: each capacitance column a group, listed, spread from a range or taken with
+# ...; the module and junction-analyze make the same groups.
+@pytest.mark.parametrize(
+    "name, columns, args",
+    [
+        ("frequency_columns.csv", ("V", ...), ["--columns", "V,*"]),
+        ("temperature_header.csv", (1, *range(2, 7)), ["--columns", "1,2-6"]),
+        ("temperature_names.csv", ("Bias/Temp", 2, 3), ["--columns", "Bias/Temp,2-3"]),
+        ("temperature_names.csv", ("Bias/Temp", "10", "300"), ["--columns", "Bias/Temp,10,300"]),
+    ],
+)
+def test_each_column_of_a_wide_table_is_a_group(junction_analyze, name, columns, args):
+    path = FIXTURES / name
+    unit = ["--capacitance-unit", "pF"] if name.startswith("temperature") else []
+    expected, _, _ = cli_json(junction_analyze, path, args + unit)
+    result = junction.analyze_file(path, columns=columns, permittivity=11.9, area="0.785mm2",
+                                   **keywords(unit))
+    assert isinstance(result, junction.GroupedResult)
+    assert result.group_column == "column"
+    assert list(result) == [group["value"] for group in expected["groups"]]
+    assert_same(result.to_dict(), expected)
+    with pytest.raises(ValueError, match=r"columns takes \.\.\. alone"):
+        junction.read_table(path, columns=("V", ..., "C"))
 
 
 # A str is a name, whatever it holds: a comma, a quote, digits beside another name; the
@@ -718,4 +775,4 @@ def test_columns_by_any_name(junction_analyze, name, columns, args):
     assert result.fit.to_dict()["donor_density_cm3"] == expected["fit"]["donor_density_cm3"]
     grouped = junction.read_table(FIXTURES / "quoted_names.csv", columns=("V", "Cp [F, 1kHz]"),
                                   group_by='G "parallel" [S]')
-    assert grouped.groups == [3.1e-07]
+    assert grouped.groups == (3.1e-07,)

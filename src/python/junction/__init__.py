@@ -71,7 +71,13 @@ READING MEASURED FILES
     - columns=(1, 2) (the default) picks the columns by number, columns=("Vbias", "Cp") by the
       names in a header line: a block belongs to the nearest header line above it holding
       both names, and a "#" comment line may be that header.  A str is always a name, however
-      it reads ("300", "Cp [F, 1kHz]").
+      it reads ("300", "Cp [F, 1kHz]"); an int always a number.  A wide table holds one
+      capacitance column per temperature or frequency: columns=(1, *range(2, 9)) or
+      ("V", "C@1kHz", "C@10kHz") lists them and ("V", ...) takes every column but the voltage;
+      each is analysed as a group named after its header (group_column "column"), its empty
+      cells left out and counted in a warning.
+    - A path is read whole into memory before its table is parsed: a file cut short or
+      rewritten meanwhile gives a result or InputError, never a crash.
     - Several sweeps in one file: a block with the same values as an earlier one is used once;
       several blocks are analysed as one curve unless block=N picks one.  where={"Freq": 1e3}
       keeps the rows with that value (numbers compare to 6 significant digits), group_by="Freq"
@@ -119,17 +125,33 @@ UNITS
     Its value is C in farads (F) for kind "cv" and 1/C^2 in F^-2 for kind "inverse"; plotted
     is what the window's chart shows: C in picofarads for "cv", 0.1 x 1/C^2 for "inverse".
 
+RESULTS
+    Results hold their own data and cannot be changed: assigning an attribute raises
+    AttributeError, arrays are read-only, lists are tuples and dicts read-only.  They compare
+    by value (==) and pickle.  Profile.to_frame(), Table.to_frame() and
+    GroupedResult.to_frame() (a row per group) give pandas DataFrames with float64 columns;
+    pandas is imported only then.
+
+MISSING VALUES
+    For analyze(), a masked entry of a numpy masked array and pandas' NA (nullable Float64)
+    are missing values, as NaN is.  nan_policy="propagate" (the default) keeps what NaN does:
+    a missing capacitance is an unphysical point, a missing voltage InputError;
+    nan_policy="omit" leaves the points out with an AnalysisWarning counting them;
+    nan_policy="raise" raises InputError at the first, with its index.
+
 ERRORS AND WARNINGS
-    An argument of the wrong type raises TypeError; a wrong value ValueError, with
-    junction-analyze's message for its options ("--area: ...").  Input that the window refuses
-    with an error box, and data that cannot be analysed, raise InputError: for the sweep with
-    the error box's text; for measured data with junction-analyze's message, the file and the
-    line (for points in memory, the point's number).  A file that cannot be opened raises
+    An argument of the wrong type raises TypeError; a wrong value ValueError, with the
+    analysis's message naming the keyword argument ("area: ...").  Input that the window
+    refuses with an error box, and data that cannot be analysed, raise InputError: for the
+    sweep with the error box's text; for measured data with junction-analyze's message, options
+    named as keyword arguments ("choose fit_range=(vmin, vmax)" for "choose --fit-range"), the
+    file and the line (for points in memory, index: the point's 0-based index).  A file that cannot be opened raises
     OSError.  The square root of a negative number shows the window's math-error box: in an
     "inverse" sweep the sweep goes on, the value is NaN and SweepResult.math_errors counts it;
     in a "cv" sweep the NaN ends the sweep with InputError, as the window's error box follows
     its math-error box there.  Warnings are AnalysisWarning, issued with warnings.warn and
-    kept in the result's warnings list.
+    kept in the result's warnings; to_dict() keeps junction-analyze's JSON, its warnings in the
+    program's words.
 
 FLOATING POINT AND THREADS
     Sweeps and analyses run under Junction's numeric model (x87 extended precision, rounding to

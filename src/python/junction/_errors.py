@@ -13,39 +13,72 @@ class InputError(ValueError):
     Raised by junction.read_table, junction.analyze_file and junction.analyze for data that
     cannot be analysed: an empty file, a file without data rows, a field that is not a number
     (unless skip_bad_lines), a column name no header holds, a block or a where that selects
-    nothing, fewer than 3 usable points in the fit range, all points at one voltage.  The
-    message is the one junction-analyze prints for it, and str() of the error is that program's
-    whole line on stderr: "data.csv:17: column 2 (capacitance) is not a number: "n/a"".
+    nothing, fewer than 3 usable points in the fit range, all points at one voltage, and with
+    nan_policy="raise" a missing value.  The message is the one junction-analyze prints for
+    it, with the options named as this package's keyword arguments (fit_range=, not
+    --fit-range), and str() of the error is "FILE:LINE: MESSAGE", as that program's line on
+    stderr: "data.csv:17: column 2 (capacitance) is not a number: "n/a"".
 
     InputError is a ValueError, so ``except ValueError`` catches it too.
 
-    Attributes:
-        message -- the message (str).
-        file    -- the name of the file the input was read from, as the caller gave it, or
-                   None when the input did not come from a named file (junction.sweep,
-                   junction.analyze, a file object without a name).
-        line    -- the 1-based number of the line of that file at fault (for a fault of the
-                   data as a whole, the line where the data ended); for junction.analyze the
-                   1-based number of the point at fault; None for junction.sweep.
+    Attributes
+    ----------
+    message : str
+        The message.
+    file : str or None
+        The name of the file the input was read from, as the caller gave it; None when the
+        input did not come from a named file (junction.sweep, junction.analyze, a file object
+        without a name).
+    line : int or None
+        The 1-based number of the line of that file at fault (for a fault of the data as a
+        whole, the line where the data ended); None for junction.sweep and junction.analyze.
+    index : int or None
+        For junction.analyze, the 0-based index of the point at fault in the caller's arrays
+        (for a fault of the points as a whole, the last point); else None.
 
     str() of the error is the message, preceded by "FILE:LINE: " where a file is known, by
-    "line LINE: " or "point LINE: " where only the line or point is.
+    "line LINE: " or "index INDEX: " where only the line or the index is.  Errors are equal
+    when their class, message, file, line and index are; they pickle with all of them.
     """
 
-    def __init__(self, message, file=None, line=None, *, unit="line"):
+    def __init__(self, message, file=None, line=None, *, index=None):
         super().__init__(message)
         self.message = message
         self.file = file
         self.line = line
-        self._unit = unit
+        self.index = index
 
     def __str__(self):
         if self.file is not None:
             where = [str(part) for part in (self.file, self.line) if part is not None]
             return ":".join(where) + ": " + self.message
         if self.line is not None:
-            return "{} {}: {}".format(self._unit, self.line, self.message)
+            return "line {}: {}".format(self.line, self.message)
+        if self.index is not None:
+            return "index {}: {}".format(self.index, self.message)
         return self.message
+
+    def __repr__(self):
+        shown = [repr(self.message)]
+        for name in ("file", "line", "index"):
+            value = getattr(self, name)
+            if value is not None:
+                shown.append("{}={!r}".format(name, value))
+        return "{}({})".format(type(self).__name__, ", ".join(shown))
+
+    def _key(self):
+        return (type(self), self.message, self.file, self.line, self.index)
+
+    def __eq__(self, other):
+        if not isinstance(other, InputError):
+            return NotImplemented
+        return self._key() == other._key()
+
+    def __hash__(self):
+        return hash(self._key())
+
+    def __reduce__(self):
+        return (type(self), (self.message, self.file, self.line), {"index": self.index})
 
 
 class AnalysisWarning(UserWarning):

@@ -1,8 +1,9 @@
-"""Keyword arguments of the analysis functions as junction-analyze's options.
+"""Keyword arguments of the analysis functions as the analysis's options.
 
-Each argument becomes the option text a user would type (a float in its shortest round-trip
-form, so the number read back is the same double), and the compiled core applies them with the
-command line's own parsing: a wrong value raises ValueError with the command line's message.
+Each argument becomes the option's value for the core's one table of options: a float in its
+shortest round-trip form (the number read back is the same double), a column name in quotes
+(a name whatever it holds), so that the core applies exactly the values given. A wrong value
+raises ValueError with the core's message, which the caller puts in Python's words.
 """
 
 import numbers
@@ -48,12 +49,9 @@ def _count_text(name, value):
 
 
 def _written_name(text):
-    """A header name as junction-analyze's options take it: in double quotes ("" for a quote)
-    where it would be split at a comma or an "=" or lose a blank at either end. (Digits alone
-    stay bare, a column number as they always were; beside a name they are a name.)"""
-    plain = (text and not any(c in ',="' for c in text)
-             and text[0] not in " \t" and text[-1] not in " \t")
-    return text if plain else '"' + text.replace('"', '""') + '"'
+    """A header name in double quotes ("" for a quote): the core takes it as a name, whatever
+    it holds (digits, a comma, an "=", blanks at either end)."""
+    return '"' + text.replace('"', '""') + '"'
 
 
 def _column_text(name, value):
@@ -76,19 +74,32 @@ def _text(name, value):
 
 
 def _columns_text(columns):
-    if isinstance(columns, str):
-        return columns
     if not isinstance(columns, (tuple, list)):
         raise TypeError(
-            "columns takes (V, C), two column numbers or names, not " + _type_name(columns)
+            "columns takes a tuple (V, C) of two column numbers (int) or two names (str), "
+            "(V, C1, C2, ...) or (V, ...) for a wide table, not " + _type_name(columns)
         )
-    texts = [_column_text("columns", column) for column in columns]
-    # junction-analyze reads a number beside a name as a name; an int is always a number.
-    if len(texts) == 2 and isinstance(columns[0], str) != isinstance(columns[1], str):
-        raise ValueError(
-            "columns takes two column numbers or two names, not one of each: {!r}".format(
-                tuple(columns))
-        )
+    if len(columns) == 2 and columns[1] is Ellipsis:
+        return _column_text("columns", columns[0]) + ",*"
+    if len(columns) <= 2:
+        texts = [_column_text("columns", column) for column in columns]
+        # The reader takes both columns by number or both by header name.
+        if len(texts) == 2 and isinstance(columns[0], str) != isinstance(columns[1], str):
+            raise ValueError(
+                "columns takes two column numbers or two names, not one of each: {!r}".format(
+                    tuple(columns))
+            )
+        return ",".join(texts)
+    # A wide table: each capacitance column a group.  Beside a voltage named, the reader takes
+    # a bare number for a name, so a column by number goes as a range of one.
+    texts = [_column_text("columns", columns[0])]
+    for column in columns[1:]:
+        if column is Ellipsis:
+            raise ValueError("columns takes ... alone after the voltage column, as in ('V', ...)")
+        text = _column_text("columns", column)
+        if isinstance(columns[0], str) and not isinstance(column, str) and text.isdigit():
+            text += "-" + text
+        texts.append(text)
     return ",".join(texts)
 
 
@@ -100,8 +111,6 @@ def _where_options(where):
     options = []
     for column, wanted in where.items():
         column_text = _column_text("where", column)
-        if "=" in column_text:
-            raise ValueError("where: a column name cannot hold '=': {!r}".format(column))
         values = list(wanted) if isinstance(wanted, (tuple, list)) else [wanted]
         if not values:
             raise ValueError("where: no value given for column {!r}".format(column))

@@ -1,13 +1,8 @@
-"""The text of a measured table from a path or a file object, as the core reads it: bytes."""
+"""A measured table read from a path or a file object by the core's reader."""
 
-import contextlib
-import mmap
 import os
-import stat
 
-# Mapped and faulted in at once, as junction-analyze maps its input: no copy, no page-by-page
-# faults while the reader runs.
-_POPULATE = getattr(mmap, "MAP_POPULATE", 0)
+from . import _junction
 
 
 def _type_name(value):
@@ -31,10 +26,13 @@ def _text_bytes(text):
         return text.encode("utf-8", "replace")
 
 
-@contextlib.contextmanager
-def opened(source):
-    """Yields (text, file): the table's bytes as a buffer and the name of the file, as the
-    caller gave it, for messages (None for a file object without a name)."""
+def read(source, options):
+    """(table, file): the table the core read, and the name of the file as the caller gave it,
+    for messages (None for a file object without a name).
+
+    A path is read by the core, whole into memory before the table is parsed, as
+    junction-analyze reads it: a file cut short or rewritten meanwhile is read as it was at
+    some moment, never a crash."""
     if isinstance(source, (bytes, bytearray, memoryview)):
         raise TypeError(
             "source is a path (str or os.PathLike) or a file object, not {}; the content of "
@@ -45,26 +43,13 @@ def opened(source):
     if isinstance(source, (str, os.PathLike)):
         path = os.fspath(source)
         file = os.fsdecode(path)
-        with open(path, "rb") as stream:
-            info = os.fstat(stream.fileno())
-            if not (stat.S_ISREG(info.st_mode) and info.st_size > 0):
-                # A pipe, a device, an empty file: read to its end.
-                yield stream.read(), file
-                return
-            mapping = mmap.mmap(
-                stream.fileno(), 0, flags=mmap.MAP_PRIVATE | _POPULATE, prot=mmap.PROT_READ
-            )
-            try:
-                yield mapping, file
-            finally:
-                mapping.close()
-        return
-    read = getattr(source, "read", None)
-    if not callable(read):
+        return _junction.read_file(os.fsencode(path), options, file), file
+    read_method = getattr(source, "read", None)
+    if not callable(read_method):
         raise TypeError(
             "source is a path (str or os.PathLike) or a file object, not " + _type_name(source)
         )
-    content = read()
+    content = read_method()
     if isinstance(content, str):
         content = _text_bytes(content)
     elif isinstance(content, bytearray):
@@ -74,4 +59,5 @@ def opened(source):
             "the file object's read() gave {}, not str or bytes".format(_type_name(content))
         )
     name = getattr(source, "name", None)
-    yield content, name if isinstance(name, str) else None
+    file = name if isinstance(name, str) else None
+    return _junction.read(content, options, file), file

@@ -54,43 +54,52 @@ def _utf8(text):
 def sweep(kind, nd, er, vd, area, start, end, *, decimal_separator="."):
     """Sweep the voltage from start up to end in steps of 1 V, as the Junction window does.
 
-    kind is "cv" for the capacitance C at each voltage (the window's C-V button) or "inverse"
-    for 1/C^2 (its 1/c^2-V button).  The six other arguments are the texts of the window's
-    six fields, each a str exactly as a user types it, as junction-sweep takes them on its
-    command line; an empty str is an empty field, blanks are kept:
-
-        nd     donor density Nd, in cm^-3
-        er     relative permittivity E (no unit)
-        vd     diffusion potential Vd, in volts
-        area   contact area, in units of 1e-9 m^2 (1 stands for 1e-9 m^2 = 1000 um^2,
-               whatever the window's label says)
-        start  first voltage, in volts
-        end    upper bound of the voltages, in volts
-
-    decimal_separator (keyword only) is the one character that the texts use as their decimal
-    point, and the result lines too; "." unless given.
-
     The capacitance follows C = S sqrt(K / (2 (Vd - V))) with K = E 8.854e-12 1.602e-19 Nd 1e6
     and S = 1e-9 area, computed with the same extended-precision arithmetic as the window and
     junction-sweep, so values and result lines are identical to theirs.
 
-    Returns a SweepResult (voltage_V, value, plotted, lines, math_errors).
+    Parameters
+    ----------
+    kind : {"cv", "inverse"}
+        "cv" for the capacitance C at each voltage (the window's C-V button), "inverse" for
+        1/C^2 (its 1/c^2-V button).
+    nd, er, vd, area, start, end : str
+        The texts of the window's six fields, each exactly as a user types it, as
+        junction-sweep takes them on its command line (an empty str is an empty field, blanks
+        are kept): nd the donor density Nd in cm^-3, er the relative permittivity E (no
+        unit), vd the diffusion potential Vd in volts, area the contact area in units of
+        1e-9 m^2 (1 stands for 1e-9 m^2 = 1000 um^2, whatever the window's label says), start
+        the first voltage and end the upper bound of the voltages, in volts.
+    decimal_separator : str, default "."
+        The one character that the texts use as their decimal point, and the result lines
+        too.
 
-    Raises:
-        TypeError   -- an argument is not a str.
-        ValueError  -- kind is neither "cv" nor "inverse", or decimal_separator is not one
-                       character.
-        InputError  -- (a ValueError) a field that is not a number or is empty, a number beyond
-                       the range of a double, more than 100,000 voltages, or an arithmetic fault
-                       that ends the sweep; its message is the error box's text.
+    Returns
+    -------
+    SweepResult
+        voltage_V, value, plotted, lines and math_errors.
 
-    Example:
-        >>> r = junction.sweep("cv", "1e16", "11.9", "0.8", "1", "-6", "0")
-        >>> r.lines[0]
-        '-6 => 1.11405091894401E-13'
-        >>> r.voltage_V
-        array([-6., -5., -4., -3., -2., -1.,  0.])
+    Raises
+    ------
+    TypeError
+        An argument is not a str.
+    ValueError
+        kind is neither "cv" nor "inverse", or decimal_separator is not one character.
+    InputError
+        (a ValueError) a field that is not a number or is empty, a number beyond the range of
+        a double, more than 100,000 voltages, or an arithmetic fault that ends the sweep; its
+        message is the error box's text.
 
+    Examples
+    --------
+    >>> r = junction.sweep("cv", "1e16", "11.9", "0.8", "1", "-6", "0")
+    >>> r.lines[0]
+    '-6 => 1.11405091894401E-13'
+    >>> r.voltage_V
+    array([-6., -5., -4., -3., -2., -1.,  0.])
+
+    Notes
+    -----
     The sweep runs without holding the global interpreter lock, so other Python threads run
     meanwhile.
     """

@@ -5,20 +5,24 @@
 #include <string>
 #include <string_view>
 
-namespace junction {
+namespace junction::analysis {
 
 // The whole content of an input, read at once: tables are parsed from memory. A file is read,
 // not mapped: an instrument may truncate or rewrite it meanwhile, which a mapping would turn
-// into a crash.
+// into a crash. The command line and the Python module read through it.
 class InputText {
 public:
     // The file at path, or in for "-". On failure problem() tells why and text() is empty.
     InputText(const std::string& path, std::istream& in);
+    // The file at path, whatever its name ("-" too).
+    explicit InputText(const std::string& path);
     InputText(const InputText&) = delete;
     InputText& operator=(const InputText&) = delete;
 
     std::string_view text() const noexcept { return text_; }
     const std::string& problem() const noexcept { return problem_; }
+    // The errno behind problem(); 0 when there is none.
+    int errorNumber() const noexcept { return errorNumber_; }
 
     // Gives the memory back once the text has been parsed.
     void release();
@@ -26,6 +30,7 @@ public:
 private:
     void readStream(std::istream& in);
     void readFile(const std::string& path);
+    void fail(const char* what, int error);
 
     // Room for `wanted` more bytes after the first `size`, keeping those.
     void makeRoom(std::size_t size, std::size_t wanted);
@@ -35,9 +40,10 @@ private:
     std::unique_ptr<char[]> buffer_;
     std::size_t capacity_ = 0;
     std::string problem_;
+    int errorNumber_ = 0;
 };
 
 // How messages name the input: the path, or "(standard input)" for "-".
 std::string inputName(const std::string& path);
 
-}  // namespace junction
+}  // namespace junction::analysis

@@ -1,4 +1,4 @@
-#include "cli/input_text.h"
+#include "analysis/input_text.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 
 #include "analysis/large_arrays.h"
 
-namespace junction {
+namespace junction::analysis {
 
 namespace {
 
@@ -27,7 +27,7 @@ void InputText::makeRoom(std::size_t size, std::size_t wanted) {
         return;
     const std::size_t capacity = std::max(size + wanted, 2 * capacity_);
     std::unique_ptr<char[]> larger(new char[capacity]);
-    analysis::adviseHugePages(larger.get(), capacity);
+    adviseHugePages(larger.get(), capacity);
     if (size > 0)
         std::memcpy(larger.get(), buffer_.get(), size);
     buffer_ = std::move(larger);
@@ -42,10 +42,19 @@ InputText::InputText(const std::string& path, std::istream& in) {
     }
 }
 
+InputText::InputText(const std::string& path) {
+    readFile(path);
+}
+
 void InputText::release() {
     buffer_.reset();
     capacity_ = 0;
     text_ = {};
+}
+
+void InputText::fail(const char* what, int error) {
+    problem_ = errorText(what, error);
+    errorNumber_ = error;
 }
 
 void InputText::readStream(std::istream& in) {
@@ -67,14 +76,14 @@ void InputText::readStream(std::istream& in) {
 void InputText::readFile(const std::string& path) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        problem_ = errorText("cannot open", errno);
+        fail("cannot open", errno);
         return;
     }
     struct stat status {};
     if (fstat(fd, &status) != 0) {
-        problem_ = errorText("cannot read", errno);
+        fail("cannot read", errno);
     } else if (S_ISDIR(status.st_mode)) {
-        problem_ = errorText("cannot read", EISDIR);
+        fail("cannot read", EISDIR);
     } else {
         // Until the end, whatever size the system reports: a file may grow meanwhile, and some
         // (/proc, network file systems) report 0 though they have content.
@@ -89,7 +98,7 @@ void InputText::readFile(const std::string& path) {
             if (got < 0 && errno == EINTR)
                 continue;
             if (got < 0) {
-                problem_ = errorText("cannot read", errno);
+                fail("cannot read", errno);
                 break;
             }
             if (got == 0)
@@ -105,4 +114,4 @@ std::string inputName(const std::string& path) {
     return path == "-" ? "(standard input)" : path;
 }
 
-}  // namespace junction
+}  // namespace junction::analysis
