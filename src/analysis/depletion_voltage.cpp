@@ -583,6 +583,13 @@ SensorDepletion sensorDepletion(std::span<const double> voltage_V,
     if (settings.method == DepletionMethod::LogLog && !points.magnitude_V.empty() &&
         points.magnitude_V.front() == 0)
         result.warnings.push_back("log-log: the points at 0 V are left out of its lines");
+    // A voltage is given only where it was found.
+    for (DepletionKink* kink : {&result.gainLayer, &result.fullDepletion}) {
+        if (!kink->found) {
+            kink->voltage_V = kNaN;
+            kink->sigma_V = kNaN;
+        }
+    }
     if (result.fullDepletion.found && result.fullDepletion.farPoints >= 2)
         plateauQuantities(points, sample, result);
     return result;
