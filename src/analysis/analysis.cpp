@@ -248,6 +248,25 @@ std::vector<std::string> analysisWarnings(const MottSchottkyFit& fit, const Erro
     return warnings;
 }
 
+std::optional<SensorDepletion> depletionOf(const MeasuredCurve& curve,
+                                           const AnalysisSettings& settings) {
+    if (!settings.depletion)
+        return std::nullopt;
+    std::vector<double> capacitance(curve.usableCapacitance().begin(),
+                                    curve.usableCapacitance().end());
+    for (double& c : capacitance)
+        c -= settings.openCapacitance_F;
+    return sensorDepletion(curve.usableVoltage(), capacitance, settings.sample,
+                           *settings.depletion);
+}
+
+void addDepletionWarnings(Analysis& analysis) {
+    if (analysis.depletion) {
+        for (const std::string& warning : analysis.depletion->warnings)
+            analysis.warnings.push_back(warning);
+    }
+}
+
 }  // namespace
 
 Analysis analyzeCurve(MeasuredCurve curve, const AnalysisSettings& settings,
@@ -266,6 +285,8 @@ Analysis analyzeCurve(MeasuredCurve curve, const AnalysisSettings& settings,
     }
     analysis.fit = fitCurve(analysis.curve, settings, context);
     analysis.warnings = analysisWarnings(analysis.fit, context);
+    analysis.depletion = depletionOf(analysis.curve, settings);
+    addDepletionWarnings(analysis);
     analysis.profile = dopingProfile(
         analysis.curve, settings.sample, settings.profileWindow,
         slopes.valid() ? slopes.get() : slopesByVoltage(analysis.curve, settings.profileWindow),
@@ -284,6 +305,8 @@ void refit(Analysis& analysis, const AnalysisSettings& settings, const ErrorCont
     analysis.sample = settings.sample;
     analysis.fit = std::move(fit);
     analysis.warnings = analysisWarnings(analysis.fit, context);
+    analysis.depletion = depletionOf(analysis.curve, settings);
+    addDepletionWarnings(analysis);
     if (signChanged || profileChanged || sampleChanged || analysis.profile.depth_um.empty()) {
         analysis.profile = dopingProfile(analysis.curve, settings.sample, settings.profileWindow,
                                          analysis.fit.line.slope);

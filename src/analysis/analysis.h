@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/depletion_voltage.h"
 #include "analysis/doping_profile.h"
 #include "analysis/measured_curve.h"
 #include "analysis/measured_table.h"
@@ -25,6 +26,10 @@ struct AnalysisSettings {
     std::optional<VoltageRange> fitRange;  // none: chosen from the data
     double straightnessPercent = 10;
     std::size_t profileWindow = 5;
+    // A sensor's depletion voltages, only where asked for; the open capacitance is taken from
+    // the points they are found on.
+    std::optional<DepletionSettings> depletion;
+    double openCapacitance_F = 0;
 };
 
 // The fit and the profile of one curve.
@@ -33,6 +38,7 @@ struct Analysis {
     MeasuredCurve curve;
     MottSchottkyFit fit;
     DopingProfile profile;
+    std::optional<SensorDepletion> depletion;
     // The automatic range's, points that stand out, results that cannot be physical.
     std::vector<std::string> warnings;
 };

@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "analysis/column_names.h"
+#include "analysis/depletion_ranges.h"
 #include "analysis/number_field.h"
+#include "analysis/open_correction.h"
 #include "analysis/units.h"
 
 namespace junction::analysis {
@@ -235,10 +237,26 @@ constexpr std::string_view kValueOptions[] = {
     "--device",           "--straightness",
 };
 
+// A sensor's options, kept apart from the others.
+constexpr std::string_view kSensorOptions[] = {
+    "--depletion-method", "--depletion-ranges", "--carrier", "--mobility", "--open",
+};
+
+// Any of the sensor's options asks for its depletion voltages.
+DepletionSettings& depletionOf(AnalysisSettings& settings) {
+    if (!settings.depletion)
+        settings.depletion.emplace();
+    return *settings.depletion;
+}
+
 }  // namespace
 
 bool isAnalysisOption(std::string_view name) {
     for (const std::string_view option : kValueOptions) {
+        if (name == option)
+            return true;
+    }
+    for (const std::string_view option : kSensorOptions) {
         if (name == option)
             return true;
     }
@@ -357,6 +375,41 @@ bool applyAnalysisOption(std::string_view name, std::string_view value, Analysis
         }
         settings.straightnessPercent = *percent;
         options.straightnessText = std::string(value);
+    } else if (name == "--depletion-method") {
+        const auto method = depletionMethodNamed(value);
+        if (!method) {
+            problem = "--depletion-method is inverse-square or log-log";
+            return false;
+        }
+        depletionOf(settings).method = *method;
+    } else if (name == "--depletion-ranges") {
+        const auto ranges = parseDepletionRanges(value, problem);
+        if (!ranges)
+            return false;
+        depletionOf(settings).ranges = ranges;
+        options.depletionRangesText = std::string(value);
+    } else if (name == "--carrier") {
+        const auto carrier = carrierNamed(value);
+        if (!carrier) {
+            problem = "--carrier is electrons or holes";
+            return false;
+        }
+        depletionOf(settings).carrier = *carrier;
+    } else if (name == "--mobility") {
+        const auto mobility = positiveNumber(value);
+        if (!mobility || !std::isfinite(*mobility)) {
+            problem = "--mobility takes a positive number of cm^2/(V s)";
+            return false;
+        }
+        depletionOf(settings).mobility_cm2_per_Vs = *mobility;
+        options.mobilityText = std::string(value);
+    } else if (name == "--open") {
+        const auto open = parseOpenCapacitance_F(value, problem);
+        if (!open)
+            return false;
+        depletionOf(settings);
+        settings.openCapacitance_F = *open;
+        options.openText = std::string(value);
     } else {
         problem = "unknown option " + std::string(name);
         return false;
@@ -403,6 +456,18 @@ std::vector<std::string> analysisArguments(const AnalysisOptions& options) {
         add("--group-by", reading.groupBy->text());
     if (reading.block)
         add("--block", std::to_string(*reading.block));
+    if (settings.depletion) {
+        const DepletionSettings& depletion = *settings.depletion;
+        add("--depletion-method", std::string(depletionMethodName(depletion.method)));
+        if (depletion.ranges && options.depletionRangesText)
+            add("--depletion-ranges", *options.depletionRangesText);
+        if (depletion.carrier != DepletionSettings{}.carrier)
+            add("--carrier", std::string(carrierName(depletion.carrier)));
+        if (depletion.mobility_cm2_per_Vs && options.mobilityText)
+            add("--mobility", *options.mobilityText);
+        if (options.openText)
+            add("--open", *options.openText);
+    }
     if (reading.skipBadLines)
         arguments.emplace_back("--skip-bad-lines");
     return arguments;

@@ -23,6 +23,9 @@ struct AnalysisOptions {
     std::optional<std::string> fitRangeText;
     std::optional<std::string> straightnessText;
     std::optional<std::string> columnsText;
+    std::optional<std::string> depletionRangesText;
+    std::optional<std::string> mobilityText;
+    std::optional<std::string> openText;
 };
 
 // Whether --name is one of the analysis's options that take a value (--columns, --where, ...).

@@ -259,6 +259,56 @@ void appendGroupValue(std::string& text, const GroupKey& key) {
         appendJsonString(text, key.text);
 }
 
+void appendRangeMember(std::string& text, std::string_view indent, std::string_view key,
+                       const BiasRange& range, bool present) {
+    appendJsonKey(text, indent, key);
+    if (present) {
+        text += '[';
+        appendJsonNumber(text, range.minimum_V);
+        text += ", ";
+        appendJsonNumber(text, range.maximum_V);
+        text += ']';
+    } else {
+        text += "null";
+    }
+    text += ",\n";
+}
+
+// The voltage, its uncertainty, the two ranges and, when absent, why.
+void appendKink(std::string& text, const DepletionKink& kink, std::string_view indent,
+                std::string_view prefix, std::string_view near, std::string_view far) {
+    const std::string name(prefix);
+    appendMember(text, indent, name + "_voltage_V", kink.voltage_V);
+    appendMember(text, indent, name + "_voltage_sigma_V", kink.sigma_V);
+    appendRangeMember(text, indent, name + "_" + std::string(near) + "_V", kink.nearRange,
+                      kink.found);
+    appendRangeMember(text, indent, name + "_" + std::string(far) + "_V", kink.farRange,
+                      kink.found);
+    appendJsonKey(text, indent, name + "_reason");
+    if (kink.found)
+        text += "null";
+    else
+        appendJsonString(text, kink.reason);
+    text += ",\n";
+}
+
+void appendDepletion(std::string& text, const SensorDepletion& depletion, std::string_view indent) {
+    appendStringMember(text, indent, "depletion_method", depletionMethodName(depletion.method));
+    appendKink(text, depletion.gainLayer, indent, "gain_layer_depletion", "foot", "drop");
+    appendKink(text, depletion.fullDepletion, indent, "full_depletion", "rise", "plateau");
+    appendBoolMember(text, indent, "full_depletion_ranges_given",
+                     depletion.fullDepletion.rangesGiven);
+    appendMember(text, indent, "plateau_capacitance_F", depletion.plateauCapacitance_F);
+    appendMember(text, indent, "depleted_thickness_um", depletion.thickness_um);
+    appendMember(text, indent, "depleted_thickness_sigma_um", depletion.thicknessSigma_um);
+    appendMember(text, indent, "effective_doping_cm3", depletion.effectiveDoping_cm3);
+    appendMember(text, indent, "effective_doping_sigma_cm3", depletion.effectiveDopingSigma_cm3);
+    appendStringMember(text, indent, "carrier", carrierName(depletion.carrier));
+    appendMember(text, indent, "mobility_cm2_per_Vs", depletion.mobility_cm2_per_Vs);
+    appendMember(text, indent, "resistivity_kOhm_cm", depletion.resistivity_kOhm_cm);
+    appendMember(text, indent, "resistivity_sigma_kOhm_cm", depletion.resistivitySigma_kOhm_cm);
+}
+
 }  // namespace
 
 void appendJsonFit(std::string& text, const Analysis& analysis, std::string_view indent) {
@@ -295,6 +345,8 @@ void appendJsonFit(std::string& text, const Analysis& analysis, std::string_view
     appendMember(text, in, "density_spread", fit.densitySpread);
     appendBoolMember(text, in, "straight", fit.straight);
     appendSegments(text, fit, in);
+    if (analysis.depletion)
+        appendDepletion(text, *analysis.depletion, in);
     appendMember(text, in, "r_squared", fit.line.rSquared, true);
     text += indent;
     text += '}';

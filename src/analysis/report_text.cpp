@@ -281,6 +281,41 @@ std::string profileText(const Analysis& analysis) {
            std::to_string(profile.window) + ", " + ends + ")";
 }
 
+std::string biasRangeText(const BiasRange& range, std::size_t points) {
+    return rounded(range.minimum_V, 6) + " V to " + rounded(range.maximum_V, 6) + " V, " +
+           plural(points, "point", "points");
+}
+
+std::string kinkText(const DepletionKink& kink, std::string_view lines, std::string_view near,
+                     std::string_view far) {
+    if (!kink.found)
+        return "none: " + kink.reason;
+    return rounded(kink.voltage_V, 6) + " +/- " + rounded(kink.sigma_V, 2) + " V (" +
+           std::string(lines) + (kink.rangesGiven ? ", ranges given" : "") + "; " +
+           std::string(near) + " " + biasRangeText(kink.nearRange, kink.nearPoints) + "; " +
+           std::string(far) + " " + biasRangeText(kink.farRange, kink.farPoints) + ")";
+}
+
+void appendDepletionLines(const SensorDepletion& depletion, std::vector<ReportLine>& lines) {
+    lines.push_back(
+        {"gain layer V_gl", kinkText(depletion.gainLayer, "inverse-square", "gain layer", "drop")});
+    lines.push_back({"full depletion V_fd",
+                     kinkText(depletion.fullDepletion, depletionMethodName(depletion.method),
+                              "rise", "plateau")});
+    if (!depletion.fullDepletion.found)
+        return;
+    lines.push_back(
+        {"sensor bulk", "d = " + rounded(depletion.thickness_um, 6) + " +/- " +
+                            rounded(depletion.thicknessSigma_um, 2) +
+                            " um, N_eff = " + rounded(depletion.effectiveDoping_cm3, 6) + " +/- " +
+                            rounded(depletion.effectiveDopingSigma_cm3, 2) + " cm^-3" +
+                            (depletion.gainLayer.found ? " (from V_fd - V_gl)" : "") +
+                            ", rho = " + rounded(depletion.resistivity_kOhm_cm, 6) + " +/- " +
+                            rounded(depletion.resistivitySigma_kOhm_cm, 2) + " kOhm cm (" +
+                            std::string(carrierName(depletion.carrier)) + ", " +
+                            rounded(depletion.mobility_cm2_per_Vs, 6) + " cm^2/(V s))"});
+}
+
 }  // namespace
 
 std::vector<ReportLine> analysisLines(const Analysis& analysis) {
@@ -297,6 +332,8 @@ std::vector<ReportLine> analysisLines(const Analysis& analysis) {
     lines.push_back({"R^2", rounded(fit.line.rSquared, 8)});
     lines.push_back({"depth range", rounded(fit.depthMin_um, 4) + " um to " +
                                         rounded(fit.depthMax_um, 4) + " um over the fit range"});
+    if (analysis.depletion)
+        appendDepletionLines(*analysis.depletion, lines);
     lines.push_back({"profile", profileText(analysis)});
     const std::vector<UnphysicalPoint>& unphysical = analysis.curve.unphysical;
     if (!unphysical.empty()) {

@@ -70,3 +70,50 @@ MeasuredTable syntheticTable(const SyntheticJunction& junction, double first_V, 
 }
 
 }  // namespace junction::analysis::testing
+
+namespace junction::analysis::testing {
+
+double syntheticSensorCapacitance_F(const SyntheticSensor& sensor, double reverseBias_V) {
+    const double free_um = syntheticDepth_um(sensor.junction, -reverseBias_V);
+    const double depth_um = free_um < sensor.thickness_um ? free_um : sensor.thickness_um;
+    return static_cast<double>(kVacuumPermittivity_F_per_m *
+                               sensor.junction.sample.relativePermittivity *
+                               sensor.junction.sample.area_m2 / (depth_um * 1e-6L));
+}
+
+double syntheticBiasAtDepth_V(const SyntheticJunction& junction, double depth_um) {
+    const long double eps = permittivity_F_per_m(junction);
+    const long double q = kElementaryCharge_C;
+    const long double thermal = kBoltzmann_J_per_K * junction.temperature_K / q;
+    const long double depth = depth_um * 1e-6L;
+    const long double step = junction.stepDepth_um * 1e-6L;
+    const long double shallow = junction.shallow_cm3 * 1e6L;
+    const long double deep = junction.deep_cm3 * 1e6L;
+    long double bending = 0;
+    if (depth <= step) {
+        bending = q * shallow * depth * depth / (2 * eps);
+    } else {
+        const long double u = depth - step;
+        bending = q * shallow * step * step / (2 * eps) + q * deep * u * u / (2 * eps) +
+                  q * deep * step * u / eps;
+    }
+    return static_cast<double>(bending - (junction.builtInPotential_V - thermal));
+}
+
+SensorPoints syntheticSensorPoints(const SyntheticSensor& sensor, double most_V, std::size_t count,
+                                   double sign, double relativeNoise, std::uint32_t seed) {
+    std::mt19937 generator(seed);
+    std::normal_distribution<double> normal;
+    SensorPoints points;
+    for (std::size_t i = 0; i < count; ++i) {
+        const double bias = most_V * static_cast<double>(i) / static_cast<double>(count - 1);
+        double capacitance = syntheticSensorCapacitance_F(sensor, bias);
+        if (relativeNoise > 0)
+            capacitance *= 1 + relativeNoise * normal(generator);
+        points.voltage_V.push_back(sign * bias);
+        points.capacitance_F.push_back(capacitance);
+    }
+    return points;
+}
+
+}  // namespace junction::analysis::testing

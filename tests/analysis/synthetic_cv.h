@@ -41,3 +41,31 @@ MeasuredTable syntheticTable(const SyntheticJunction& junction, double first_V, 
                              std::size_t count, const Noise& noise = {});
 
 }  // namespace junction::analysis::testing
+
+namespace junction::analysis::testing {
+
+// A silicon sensor of the given thickness: the junction's shallow density is an LGAD's gain
+// layer down to stepDepth_um (the same density twice: a p-i-n diode), the deep one the bulk;
+// once the depletion reaches the back, C stays.
+struct SyntheticSensor {
+    SyntheticJunction junction;
+    double thickness_um = 300;
+};
+
+// C (F) at a reverse bias written as positive volts.
+double syntheticSensorCapacitance_F(const SyntheticSensor& sensor, double reverseBias_V);
+
+// The reverse bias (positive volts) at which the depletion reaches depth_um, by the formula:
+// the thickness gives full depletion, the gain layer's depth its depletion voltage.
+double syntheticBiasAtDepth_V(const SyntheticJunction& junction, double depth_um);
+
+// The points at `count` evenly spaced reverse biases from 0 to most_V (positive volts), each
+// written with `sign` (+1 or -1), each C times (1 + relativeNoise * draw).
+struct SensorPoints {
+    std::vector<double> voltage_V;
+    std::vector<double> capacitance_F;
+};
+SensorPoints syntheticSensorPoints(const SyntheticSensor& sensor, double most_V, std::size_t count,
+                                   double sign, double relativeNoise = 0, std::uint32_t seed = 1);
+
+}  // namespace junction::analysis::testing
