@@ -42,11 +42,13 @@ PlainRows readPlainRows(std::string_view text, const RowShape& shape) {
                 rows.tallies[i].add(columnValue(fields[i], shape.decimalComma));
         }
         const double capacitance_F = *capacitance / shape.unitsPerFarad;
-        if (auto problem = capacitanceProblem(capacitance_F, *capacitance, capacitanceField,
-                                              shape.capacitanceLabel)) {
+        auto problem = shape.checkCapacitance
+                           ? capacitanceProblem(capacitance_F, *capacitance, capacitanceField,
+                                                shape.capacitanceLabel)
+                           : std::nullopt;
+        if (problem)
             rows.unphysical.push_back(
                 {rows.voltage_V.size(), line.number - 1, std::move(*problem)});
-        }
         rows.voltage_V.push_back(*voltage);
         rows.capacitance_F.push_back(capacitance_F);
         rows.lastRowEnd = line.last;

@@ -20,6 +20,7 @@ struct RowShape {
     std::size_t capacitanceIndex = 1;
     double unitsPerFarad = 1;
     std::string capacitanceLabel;  // for the problems of unphysical rows
+    bool checkCapacitance = true;  // false: the rows' capacitances are read later
     std::vector<bool> tallied;     // the columns whose values are counted
 };
 

@@ -398,6 +398,7 @@ private:
         shape.capacitanceIndex = block.capacitanceIndex;
         shape.unitsPerFarad = options_.unitsPerFarad;
         shape.capacitanceLabel = capacitanceLabel_;
+        shape.checkCapacitance = !wide_;
         shape.tallied.assign(block.tallies.size(), false);
         for (std::size_t i = 0; i < shape.tallied.size(); ++i)
             shape.tallied[i] = i != block.voltageIndex && i != block.capacitanceIndex;
@@ -569,11 +570,15 @@ private:
             std::size_t firstBadLine = 0;
         };
         std::vector<Column> columns(groups_.size());
+        const std::size_t rows = table_.voltage_V.size();
+        for (Column& column : columns) {
+            column.cells.reserve(rows);
+            column.rows.reserve(rows);
+        }
         TextLines lines(text_);
         TextLine line;
         SplitLine fields;
         std::size_t block = 0;
-        const std::size_t rows = table_.voltage_V.size();
         for (std::size_t r = 0; r < rows; ++r) {
             const std::size_t number = lineOfRow(table_.rowLines, r);
             while (line.number != number) {
@@ -609,6 +614,12 @@ private:
             }
         }
         MeasuredTable spread;
+        std::size_t cells = 0;
+        for (const Column& column : columns)
+            cells += column.cells.size();
+        spread.voltage_V.reserve(cells);
+        spread.capacitance_F.reserve(cells);
+        spread.group.reserve(cells);
         for (std::uint32_t g = 0; g < columns.size(); ++g) {
             Column& column = columns[g];
             const std::size_t first = spread.voltage_V.size();
@@ -621,6 +632,8 @@ private:
             for (auto& [cell, problem] : column.unphysical)
                 spread.unphysical.push_back(
                     {first + cell, column.cells[cell].line, std::move(problem)});
+            column.cells = {};
+            column.rows = {};
             const std::string name = "column=" + printableText(groups_[g].text) + ": ";
             if (column.empty > 0) {
                 table_.warnings.push_back(name + std::to_string(column.empty) + " empty " +
@@ -725,8 +738,11 @@ private:
         if (block.groupIndex)
             table_.group.push_back(groupOf(block, fields, line.number));
         const double capacitance_F = *capacitance / options_.unitsPerFarad;
-        if (auto problem = capacitanceProblem(capacitance_F, *capacitance, capacitanceField,
-                                              capacitanceLabel_))
+        // A wide table's capacitances are read when the rows are spread over its columns.
+        auto problem = wide_ ? std::nullopt
+                             : capacitanceProblem(capacitance_F, *capacitance, capacitanceField,
+                                                  capacitanceLabel_);
+        if (problem)
             table_.unphysical.push_back(
                 {table_.voltage_V.size(), line.number, std::move(*problem)});
         table_.noteRowLine(table_.voltage_V.size(), line.number);
@@ -1041,9 +1057,6 @@ private:
             checkGroupColumn();
         }
         if (wide_) {
-            // The rows were read with the voltage in place of a capacitance: what was found
-            // unphysical in them is not.
-            table_.unphysical.clear();
             if (!options_.inspecting)
                 spreadColumns(wideColumns);
             else
