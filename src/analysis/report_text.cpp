@@ -169,6 +169,18 @@ std::string_view fitRangeName(FitRangeChoice choice) {
     return "";
 }
 
+std::string csvField(std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos)
+        return std::string(text);
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
 std::string groupValueText(const GroupKey& key) {
     return key.numeric ? roundTripText(key.number) : key.text;
 }

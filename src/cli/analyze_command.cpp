@@ -7,6 +7,7 @@
 #include "analysis/printable_text.h"
 #include "analysis/report_text.h"
 #include "analysis/table_reader.h"
+#include "cli/analyze_batch.h"
 #include "cli/analyze_command_line.h"
 #include "cli/plot_loader.h"
 #include "cli/window_loader.h"
@@ -95,6 +96,8 @@ int runAnalyzeCommand(const std::vector<std::string>& args, std::istream& in, st
             break;
     }
     const AnalyzeOptions& options = line.options;
+    if (options.files.size() > 1)
+        return runAnalyzeBatch(options, in, out, err);
     const std::string name = analysis::inputName(options.file);
     analysis::InputText input(options.file, in);
     if (!input.problem().empty()) {

@@ -1,5 +1,6 @@
 #include "cli/analyze_command_line.h"
 
+#include <algorithm>
 #include <string_view>
 #include <tuple>
 
@@ -8,13 +9,20 @@
 namespace junction {
 
 const char* const kAnalyzeCommandUsage =
-    "Usage: junction-analyze [OPTION]... --permittivity ER --area AREA FILE\n"
+    "Usage: junction-analyze [OPTION]... --permittivity ER --area AREA FILE...\n"
     "  or:  junction-analyze --inspect [READER OPTION]... FILE\n"
     "  or:  junction-analyze --window [OPTION]... [FILE]\n"
     "Fit the Mott-Schottky line 1/C^2 against V to a measured capacitance-voltage table and\n"
     "report the donor density, the built-in potential and the doping profile N(W) at every\n"
     "point. FILE is the table as an instrument or a spreadsheet writes it, or - for standard\n"
     "input.\n"
+    "\n"
+    "Several FILEs are analysed alike, in parallel on every processor, and reported in the\n"
+    "order given: first a summary with a row per file (per group): N, V_i, V_bi, V_gl and\n"
+    "V_fd where asked for, the fit range and its verdict, the warnings; then each file's\n"
+    "report (text), only the summary rows with a first column file (csv), or\n"
+    "{\"files\": [...]} holding each file's object, or its name and error (json). A file that\n"
+    "cannot be read or analysed is a row with its error, and the others are still analysed.\n"
     "\n"
     "The sample:\n"
     "  --permittivity ER        relative permittivity of the semiconductor (required)\n"
@@ -140,7 +148,8 @@ const char* const kAnalyzeCommandUsage =
     "Exit status:\n"
     "  0  done (warnings go to standard error)\n"
     "  1  bad input: one line on standard error names the file and the line, and nothing\n"
-    "     is written to standard output; for --window, no display to show it on\n"
+    "     is written to standard output; for --window, no display to show it on; for\n"
+    "     several FILEs, any of them not read or analysed (the others are reported)\n"
     "  2  wrong command line: one line on standard error says what is wrong\n";
 
 namespace {
@@ -270,10 +279,18 @@ AnalyzeCommandLine parseAnalyzeCommandLine(const std::vector<std::string>& args)
     }
     if (options.plotWidth > 0 && !options.plotPath)
         return usage("--size is for --plot");
-    if (files.size() != 1)
-        return usage(files.empty() ? "FILE is missing (- reads standard input)"
-                                   : "only one FILE is analysed at a time");
+    if (files.empty())
+        return usage("FILE is missing (- reads standard input)");
+    if (files.size() > 1) {
+        if (inspect)
+            return usage("--inspect looks at one FILE at a time");
+        if (options.plotPath)
+            return usage("--plot draws one FILE at a time");
+        if (std::count(files.begin(), files.end(), "-") > 1)
+            return usage("- (standard input) can be read only once");
+    }
     options.file = files.front();
+    options.files = std::move(files);
     line.action =
         inspect ? AnalyzeCommandLine::Action::Inspect : AnalyzeCommandLine::Action::Analyze;
     return line;
