@@ -155,6 +155,13 @@ CASES = [
     ("uncertainty_column.csv", []),
     ("up_and_down.csv", []),
     ("frequency_columns.csv", ["--columns", "V,*"]),
+    ("pin_plateau.csv", []),
+    ("pin_plateau_positive.csv", []),
+    ("lgad.csv", []),
+    ("pin_no_plateau.csv", []),
+    ("open_missing_voltage.csv", []),
+    ("series_dissipation.csv", ["--columns", "V,Cs"]),
+    ("leaky_frequencies.csv", ["--columns", "V,Cp", "--group-by", "Freq"]),
 ]
 
 # The fixtures that are not text tables, and what the refusal calls them.
