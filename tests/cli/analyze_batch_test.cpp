@@ -138,7 +138,9 @@ TEST_F(AnalyzeBatch, JsonHoldsEachFilesObject) {
     const std::size_t failed = json.out.find("\"error\": {\"message\": \"cannot open");
     ASSERT_NE(failed, std::string::npos);
     // The entries, cut at the lines that close them.
-    const std::string body = json.out.substr(14, json.out.size() - 14 - 6);
+    const std::string head = "{\n  \"files\": [\n";
+    const std::string body = json.out.substr(
+        head.size(), json.out.size() - head.size() - std::string("  ]\n}\n").size());
     const std::size_t firstEnd = body.find("\n    },\n");
     const std::size_t secondStart = body.find("    {\n", firstEnd + 8);
     ASSERT_NE(secondStart, std::string::npos);
@@ -204,7 +206,7 @@ TEST_F(AnalyzeBatch, ExitStatus) {
         {"all analysed", {first, second}, kExitOk, 2},
         {"one unreadable", {first, missing}, kExitBadInput, 2},
         {"one not analysable", {tooShort, second}, kExitBadInput, 2},
-        {"a group fails in a file read", {"--group-by", "3", groups, second}, kExitOk, 3},
+        {"a group fails in a file read", {"--group-by", "3", groups, groups}, kExitOk, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

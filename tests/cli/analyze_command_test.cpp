@@ -251,7 +251,10 @@ TEST(AnalyzeCommand, OptionValuesInBothFormsAndBeginningWithAMinus) {
     std::string renamed = separate.out;
     renamed.replace(renamed.find(fromStdin), fromStdin.size(), "\"file\": \"" + path + "\"");
     EXPECT_EQ(dashed.out, renamed);
-    EXPECT_EQ(runInProcess(withSample({"--", "--format=json", path})).status, kExitUsage);
+    // After "--" an option's spelling is a file too: two files, one of them not there.
+    const CommandRun asFile = runInProcess(withSample({"--", "--format=json", path}));
+    EXPECT_EQ(asFile.status, kExitBadInput);
+    EXPECT_TRUE(asFile.err.starts_with("--format=json: cannot open")) << asFile.err;
 }
 
 TEST(AnalyzeCommand, HelpAndVersion) {

@@ -75,11 +75,12 @@ def test_each_result_is_analyze_files_own(lot):
                                         area="0.785mm2", group_by=None)
         alone = [junction.analyze_file(paths[0], permittivity=11.9, area="0.785mm2"),
                  junction.analyze_file(paths[3], permittivity=11.9, area="0.785mm2")]
-        by_group = junction.analyze_files([grouped, paths[0]], permittivity=11.9,
+        by_group = junction.analyze_files([grouped, grouped], permittivity=11.9,
                                           area="0.785mm2", group_by="T")
     assert result.results[0] == alone[0] and result.results[2] == alone[1]
     frame = by_group.to_frame()
-    assert list(frame["group"]) == [300.0, 350.0, None]
+    assert list(frame["file"]) == [grouped] * 4
+    assert list(frame["group"]) == [300.0, 350.0, 300.0, 350.0]
     assert frame["error"][1] != "" and math.isnan(frame["donor_density_cm3"][1])
     assert by_group.failed == 0
     assert pickle.loads(pickle.dumps(result)) == result
@@ -105,7 +106,7 @@ def test_warnings_come_in_the_order_of_the_files(tmp_path):
 
 
 @pytest.mark.parametrize("options, error", [
-    ({}, TypeError),
+    ({"area": "0.785mm2"}, TypeError),
     ({"permittivity": 11.9, "area": "0.785mm2", "bogus": 1}, TypeError),
     ({"permittivity": 11.9, "area": "0.785mm2", "workers": 0}, ValueError),
     ({"permittivity": -1, "area": "0.785mm2"}, ValueError),

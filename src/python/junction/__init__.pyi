@@ -166,12 +166,11 @@ class FilesResult:
     def __len__(self) -> int: ...
 
 def analyze_files(paths: Iterable[Union[str, os.PathLike[str]]], *, permittivity: _Number,
-                  workers: Optional[int] = ..., area: Optional[str] = ...,
-                  area_m2: Optional[float] = ...,
+                  area: Optional[str] = ..., area_m2: Optional[float] = ...,
                   columns: Optional[_Columns] = ..., capacitance_unit: str = ...,
                   where: Optional[_Where] = ..., group_by: Optional[_Column] = ...,
                   block: Optional[int] = ..., skip_bad_lines: bool = ...,
                   temperature_K: _Number = ..., device: Literal["schottky", "pn"] = ...,
                   fit_range: Optional[Union[tuple[_Number, _Number], str]] = ...,
-                  straightness_percent: _Number = ..., profile_window: Union[int, str] = ...
-                  ) -> FilesResult: ...
+                  straightness_percent: _Number = ..., profile_window: Union[int, str] = ...,
+                  workers: Optional[int] = ...) -> FilesResult: ...

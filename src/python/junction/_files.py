@@ -141,19 +141,22 @@ class FilesResult(Frozen):
         return "FilesResult(files={}, failed={})".format(len(self.files), self.failed)
 
 
-def analyze_files(paths, *, workers=None, **options):
+def analyze_files(paths, *, permittivity, area=None, area_m2=None, columns=None,
+                  capacitance_unit="F", where=None, group_by=None, block=None,
+                  skip_bad_lines=False, temperature_K=300, device="schottky", fit_range=None,
+                  straightness_percent=10, profile_window=5, workers=None):
     """Analyse a lot of files alike: junction-analyze FILE FILE... in one call.
 
     Parameters
     ----------
     paths : iterable of str or os.PathLike
         The files, analysed in this order.
+    permittivity, area, area_m2, columns, capacitance_unit, where, group_by, block, \
+skip_bad_lines, temperature_K, device, fit_range, straightness_percent, profile_window
+        As for analyze_file, the same for every file.
     workers : int, optional
         Threads to read and analyse on (default: the processors this process may use). The
         analysis runs without the global interpreter lock, so threads run side by side.
-    **options
-        The keyword arguments of analyze_file (permittivity, area or area_m2, columns, ...),
-        the same for every file.
 
     Returns
     -------
@@ -166,7 +169,7 @@ def analyze_files(paths, *, workers=None, **options):
     Raises
     ------
     TypeError, ValueError
-        An option is wrong (before any file is read).
+        An option is wrong: raised as analyze_file raises it, instead of a result.
 
     Examples
     --------
@@ -184,17 +187,11 @@ def analyze_files(paths, *, workers=None, **options):
             else (os.cpu_count() or 1)
     if isinstance(workers, bool) or not isinstance(workers, int) or workers < 1:
         raise ValueError("workers must be a whole number from 1")
-    arguments = dict(area=None, area_m2=None, columns=None, capacitance_unit="F", where=None,
-                     group_by=None, block=None, skip_bad_lines=False, temperature_K=300,
-                     device="schottky", fit_range=None, straightness_percent=10,
-                     profile_window=5)
-    unknown = sorted(set(options) - set(arguments) - {"permittivity"})
-    if unknown:
-        raise TypeError("analyze_files got an unexpected keyword argument {!r}".format(
-            unknown[0]))
-    if "permittivity" not in options:
-        raise TypeError("analyze_files needs the keyword argument 'permittivity'")
-    arguments.update(options)
+    arguments = dict(permittivity=permittivity, area=area, area_m2=area_m2, columns=columns,
+                     capacitance_unit=capacitance_unit, where=where, group_by=group_by,
+                     block=block, skip_bad_lines=skip_bad_lines, temperature_K=temperature_K,
+                     device=device, fit_range=fit_range,
+                     straightness_percent=straightness_percent, profile_window=profile_window)
 
     def one(file):
         try:
