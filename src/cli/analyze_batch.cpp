@@ -1,5 +1,6 @@
 #include "cli/analyze_batch.h"
 
+#include <malloc.h>
 #include <sched.h>
 
 #include <algorithm>
@@ -99,6 +100,11 @@ FileOutcome analyzeFile(const AnalyzeOptions& options, const std::string& path, 
 
 int runAnalyzeBatch(const AnalyzeOptions& options, std::istream& in, std::ostream& out,
                     std::ostream& err) {
+    // Each file's arrays are freed before the next file's are taken: kept by the allocator
+    // rather than given back to the system and faulted in again (each time a TLB flush across
+    // the threads), they cost a third less time per file.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
     const std::vector<std::string>& files = options.files;
     const analysis::OutputFormat format = options.format;
     const unsigned threads = availableProcessors();
