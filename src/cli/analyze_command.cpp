@@ -1,6 +1,7 @@
 #include "cli/analyze_command.h"
 
 #include "analysis/analysis.h"
+#include "analysis/analysis_options.h"
 #include "analysis/data_error.h"
 #include "analysis/input_text.h"
 #include "analysis/output_formats.h"
@@ -76,7 +77,7 @@ int writeResults(const AnalyzeOptions& options, const analysis::AnalysisReport& 
 
 int runAnalyzeCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
                       std::ostream& err) {
-    const AnalyzeCommandLine line = parseAnalyzeCommandLine(args);
+    AnalyzeCommandLine line = parseAnalyzeCommandLine(args);
     switch (line.action) {
         case AnalyzeCommandLine::Action::Usage:
             // One line: the whole help would bury what is wrong.
@@ -94,6 +95,13 @@ int runAnalyzeCommand(const std::vector<std::string>& args, std::istream& in, st
         case AnalyzeCommandLine::Action::Analyze:
         case AnalyzeCommandLine::Action::Inspect:
             break;
+    }
+    if (line.action == AnalyzeCommandLine::Action::Analyze) {
+        if (const std::string problem = analysis::readOpenMeasurement(line.options.analysis);
+            !problem.empty()) {
+            err << problem << '\n';
+            return kExitBadInput;
+        }
     }
     const AnalyzeOptions& options = line.options;
     if (options.files.size() > 1)
