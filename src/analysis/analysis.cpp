@@ -268,7 +268,7 @@ std::vector<double> lessOpenMeasurement(const MeasuredCurve& curve,
             break;
         }
     }
-    throw DataError(line, "--open " + printableText(open.name) + ": " + corrected.problem);
+    throw DataError(line, "--open " + withoutControlBytes(open.name) + ": " + corrected.problem);
 }
 
 std::optional<SensorDepletion> depletionOf(const MeasuredCurve& curve,

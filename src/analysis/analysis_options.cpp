@@ -1,6 +1,7 @@
 #include "analysis/analysis_options.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -246,11 +247,18 @@ constexpr std::string_view kSensorOptions[] = {
 constexpr std::string_view kImpedanceOptions[] = {"--model", "--frequency"};
 
 // --open takes a capacitance with its unit, or else the file of an open measurement: a value
-// that begins as a number is a capacitance, right or wrong.
+// that begins as a number (a digit, a sign, a point before a digit) is a capacitance, right or
+// wrong; ./open.csv is a file.
 bool looksLikeCapacitance(std::string_view value) {
     value = trimmed(value);
-    return !value.empty() && (std::isdigit(static_cast<unsigned char>(value.front())) ||
-                              value.front() == '.' || value.front() == '+' || value.front() == '-');
+    const auto digitAt = [&](std::size_t i) {
+        return i < value.size() && std::isdigit(static_cast<unsigned char>(value[i]));
+    };
+    if (value.empty())
+        return true;
+    if (value.front() == '+' || value.front() == '-')
+        return true;
+    return digitAt(0) || (value.front() == '.' && digitAt(1));
 }
 
 // Any of the sensor's options asks for its depletion voltages.
@@ -419,7 +427,7 @@ bool applyAnalysisOption(std::string_view name, std::string_view value, Analysis
         depletionOf(settings).mobility_cm2_per_Vs = *mobility;
         options.mobilityText = std::string(value);
     } else if (name == "--open") {
-        if (!looksLikeCapacitance(value) && !trimmed(value).empty()) {
+        if (!looksLikeCapacitance(value)) {
             depletionOf(settings);
             options.openFile = std::string(value);
             options.openText = std::string(value);
