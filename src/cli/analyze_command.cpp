@@ -78,6 +78,14 @@ int writeResults(const AnalyzeOptions& options, const analysis::AnalysisReport& 
 int runAnalyzeCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
                       std::ostream& err) {
     AnalyzeCommandLine line = parseAnalyzeCommandLine(args);
+    if (line.action == AnalyzeCommandLine::Action::Analyze ||
+        line.action == AnalyzeCommandLine::Action::Window) {
+        if (const std::string problem = analysis::readOpenMeasurement(line.options.analysis);
+            !problem.empty()) {
+            err << problem << '\n';
+            return kExitBadInput;
+        }
+    }
     switch (line.action) {
         case AnalyzeCommandLine::Action::Usage:
             // One line: the whole help would bury what is wrong.
@@ -95,13 +103,6 @@ int runAnalyzeCommand(const std::vector<std::string>& args, std::istream& in, st
         case AnalyzeCommandLine::Action::Analyze:
         case AnalyzeCommandLine::Action::Inspect:
             break;
-    }
-    if (line.action == AnalyzeCommandLine::Action::Analyze) {
-        if (const std::string problem = analysis::readOpenMeasurement(line.options.analysis);
-            !problem.empty()) {
-            err << problem << '\n';
-            return kExitBadInput;
-        }
     }
     const AnalyzeOptions& options = line.options;
     if (options.files.size() > 1)

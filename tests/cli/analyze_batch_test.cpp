@@ -21,8 +21,8 @@ struct CommandRun {
     std::string err;
 };
 
-CommandRun runInProcess(const std::vector<std::string>& args) {
-    std::istringstream in;
+CommandRun runInProcess(const std::vector<std::string>& args, const std::string& input = "") {
+    std::istringstream in(input);
     std::ostringstream out, err;
     const int status = runAnalyzeCommand(args, in, out, err);
     return {status, out.str(), err.str()};
@@ -183,6 +183,20 @@ TEST_F(AnalyzeBatch, ManyFilesKeepTheirOrder) {
             std::getline(fields, field, ',');
         EXPECT_NEAR(std::stod(field), 0.1 + 0.05 * ((i * 7) % 40), 1e-9);
     }
+}
+
+// Standard input is one file of the lot, named as for one file.
+TEST_F(AnalyzeBatch, StandardInputAmongTheFiles) {
+    const CommandRun run =
+        runInProcess(withSample({"--format", "csv", first, "-"}), straightTable(0.5));
+    ASSERT_EQ(run.status, kExitOk) << run.err;
+    const std::vector<std::string> out = lines(run.out);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(firstField(out[2]), "(standard input)");
+    const CommandRun second = runInProcess(withSample({"--format", "csv", first, this->second}));
+    // Past the name, the row of the same table read from standard input is the file's.
+    EXPECT_EQ(out[2].substr(out[2].find(',')),
+              lines(second.out)[2].substr(lines(second.out)[2].find(',')));
 }
 
 // The status is 1 only when a file as a whole fails; a group that fails inside a file that is
