@@ -83,7 +83,7 @@ const char* const kAnalyzeCommandUsage =
     "                           1 / (q mu N_eff); N_eff = 2 eps (V_fd - V_gl) / (q d^2)\n"
     "  --mobility MU            in cm^2/(V s) (default 480 for holes, 1350 for electrons,\n"
     "                           silicon at 300 K, not scaled with the temperature)\n"
-    "  --open C|FILE            the open capacitance with its unit (0.35pF), or the file of\n"
+    "  --open OPEN              the open capacitance with its unit (0.35pF), or the file of\n"
     "                           an open measurement (read as FILE is, holding every voltage\n"
     "                           of FILE; a voltage it lacks is an error naming it), taken\n"
     "                           from every point before the depletion voltages\n"
