@@ -92,6 +92,7 @@ bench: build
 	bench/cli/sweep_plot_bench.sh 7 $(BUILD_DIR)
 	bench/cli/analyze_bench.sh 1000000 $(BUILD_DIR) 3
 	bench/cli/automatic_range_bench.sh 10000000 $(BUILD_DIR) 1
+	bench/cli/batch_bench.sh 10000 1000 $(BUILD_DIR) 3
 	/usr/bin/python3 bench/python/analyze_file_bench.py 1000000 $(BUILD_DIR) 7
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/analysis_window/junction-bench-window
 	bench/analysis_window/window_open_bench.sh 1000000 $(BUILD_DIR) 5

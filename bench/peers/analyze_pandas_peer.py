@@ -40,10 +40,8 @@ def windowed_slopes(x, y, window):
     return slopes
 
 
-def main():
-    er, area, path = float(sys.argv[1]), float(sys.argv[2]), sys.argv[3]
-    write_csv = "--csv" in sys.argv[4:]
-
+def analyze(er, area, path, write_csv=False, summary=sys.stderr):
+    """Reads one table, fits it and computes its profile; the fit goes to summary."""
     table = pd.read_csv(path, comment="#", header=None, usecols=[0, 1], engine="c",
                         dtype=np.float64).to_numpy()
     order = np.argsort(table[:, 0], kind="stable")
@@ -73,10 +71,15 @@ def main():
     print(f"N = {density:.6g} +/- {density * slope_sigma / abs(slope):.2g} cm^-3, "
           f"V_i = {intercept_v:.6g} V, V_bi = {built_in:.6g} V, "
           f"profile median {np.nanmedian(profile):.6g} cm^-3, depth {depth.min():.4g} um",
-          file=sys.stderr)
+          file=summary)
     if write_csv:
         pd.DataFrame({"voltage_V": v, "capacitance_F": c, "inverse_square_per_F2": y,
                       "depth_um": depth, "density_cm3": profile}).to_csv(sys.stdout, index=False)
+
+
+def main():
+    er, area, path = float(sys.argv[1]), float(sys.argv[2]), sys.argv[3]
+    analyze(er, area, path, write_csv="--csv" in sys.argv[4:])
 
 
 if __name__ == "__main__":

@@ -11,6 +11,8 @@
 #include "analysis/data_error.h"
 #include "analysis/data_row.h"
 #include "analysis/fit_range.h"
+#include "analysis/impedance_effects.h"
+#include "analysis/open_correction.h"
 #include "analysis/printable_text.h"
 #include "analysis/table_reader.h"
 #include "results/round_trip_text.h"
@@ -248,14 +250,39 @@ std::vector<std::string> analysisWarnings(const MottSchottkyFit& fit, const Erro
     return warnings;
 }
 
+// The open measurement's capacitance taken from the curve's; a voltage it lacks is named at
+// its line in the measured file.
+std::vector<double> lessOpenMeasurement(const MeasuredCurve& curve,
+                                        const AnalysisSettings::OpenMeasurement& open) {
+    OpenCorrected corrected = subtractOpen(curve.usableVoltage(), curve.usableCapacitance(),
+                                           open.voltage_V, open.capacitance_F);
+    if (corrected.problem.empty())
+        return std::move(corrected.capacitance_F);
+    std::vector<double> known(open.voltage_V);
+    std::sort(known.begin(), known.end());
+    std::size_t line = 1;
+    for (std::size_t i = 0; i < curve.size(); ++i) {
+        if (!std::isnan(curve.inverseSquare_per_F2[i]) &&
+            !std::binary_search(known.begin(), known.end(), curve.voltage_V[i])) {
+            line = curve.lineOf(i);
+            break;
+        }
+    }
+    throw DataError(line, "--open " + withoutControlBytes(open.name) + ": " + corrected.problem);
+}
+
 std::optional<SensorDepletion> depletionOf(const MeasuredCurve& curve,
                                            const AnalysisSettings& settings) {
     if (!settings.depletion)
         return std::nullopt;
-    std::vector<double> capacitance(curve.usableCapacitance().begin(),
-                                    curve.usableCapacitance().end());
-    for (double& c : capacitance)
-        c -= settings.openCapacitance_F;
+    std::vector<double> capacitance;
+    if (settings.openMeasurement) {
+        capacitance = lessOpenMeasurement(curve, *settings.openMeasurement);
+    } else {
+        capacitance.assign(curve.usableCapacitance().begin(), curve.usableCapacitance().end());
+        for (double& c : capacitance)
+            c -= settings.openCapacitance_F;
+    }
     return sensorDepletion(curve.usableVoltage(), capacitance, settings.sample,
                            *settings.depletion);
 }
@@ -343,11 +370,24 @@ AnalysisReport analyzeTable(MeasuredTable table, const TableReadOptions& reading
     context.columnHint = table.columnHint;
     context.capacitanceUnit = reading.capacitanceUnit;
     context.unitsPerFarad = reading.unitsPerFarad;
+    const ModelApplied model = applyCapacitanceModel(table, settings, context.line);
+    report.modelSource = model.source;
+    const bool impedanceNotes =
+        !model.dissipation.empty() || !model.frequency_Hz.empty() || settings.frequency_Hz;
     if (table.groups.empty()) {
         GroupResult group;
+        // The curve takes the rows; D is judged at their voltages in file order.
+        const std::vector<double> voltage =
+            impedanceNotes ? table.voltage_V : std::vector<double>();
         MeasuredCurve curve = sortedCurve(table);
         group.rows = curve.size();
         group.analysis = analyzeCurve(std::move(curve), settings, context);
+        if (impedanceNotes) {
+            std::vector<std::size_t> rows(voltage.size());
+            for (std::size_t r = 0; r < rows.size(); ++r)
+                rows[r] = r;
+            noteImpedance(*group.analysis, voltage, rows, model, settings);
+        }
         for (const std::string& warning : group.analysis->warnings)
             report.warnings.push_back(warning);
         report.groups.push_back(std::move(group));
@@ -362,6 +402,17 @@ AnalysisReport analyzeTable(MeasuredTable table, const TableReadOptions& reading
             const std::string label = groupLabel(table, group.key);
             try {
                 group.analysis = analyzeCurve(std::move(curve), settings, context);
+                if (impedanceNotes) {
+                    std::vector<std::size_t> rows;
+                    std::vector<double> voltage;
+                    for (std::size_t r = 0; r < table.group.size(); ++r) {
+                        if (table.group[r] == k) {
+                            rows.push_back(r);
+                            voltage.push_back(table.voltage_V[r]);
+                        }
+                    }
+                    noteImpedance(*group.analysis, voltage, rows, model, settings);
+                }
                 for (const std::string& warning : group.analysis->warnings)
                     report.warnings.push_back(label + ": " + warning);
             } catch (const DataError& e) {

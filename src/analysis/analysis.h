@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/capacitance_model.h"
 #include "analysis/depletion_voltage.h"
 #include "analysis/doping_profile.h"
 #include "analysis/measured_curve.h"
@@ -30,6 +31,18 @@ struct AnalysisSettings {
     // the points they are found on.
     std::optional<DepletionSettings> depletion;
     double openCapacitance_F = 0;
+    // An open measurement instead of a constant: the capacitance at each voltage of the curve.
+    struct OpenMeasurement {
+        std::string name;  // the file, as messages name it
+        std::vector<double> voltage_V;
+        std::vector<double> capacitance_F;
+    };
+    std::optional<OpenMeasurement> openMeasurement;
+    // The capacitance of the parallel or the series model, converted from the columns the file
+    // carries; none: the capacitance column as it is.
+    std::optional<CapacitanceModel> model;
+    // The measurement frequency where no column gives it, for D from G or Rs.
+    std::optional<double> frequency_Hz;
 };
 
 // The fit and the profile of one curve.
@@ -39,6 +52,10 @@ struct Analysis {
     MottSchottkyFit fit;
     DopingProfile profile;
     std::optional<SensorDepletion> depletion;
+    // The measurement frequency of the curve's rows, where the file's frequency column holds
+    // one value for them (or --frequency gives it); the source says which.
+    std::optional<double> frequency_Hz;
+    std::string frequencySource;
     // The automatic range's, points that stand out, results that cannot be physical.
     std::vector<std::string> warnings;
 };
@@ -92,7 +109,8 @@ struct AnalysisReport {
     std::string inputName;  // the file as the user named it; empty for points from memory
     TableReadOptions reading;
     AnalysisSettings settings;
-    MeasuredTable input;  // its rows are given to the groups' curves
+    MeasuredTable input;      // its rows are given to the groups' curves
+    std::string modelSource;  // with --model: the columns its capacitance came from
     bool grouped = false;
     std::vector<GroupResult> groups;
     // The reader's and every group's warnings, in order, each one line.

@@ -1,6 +1,7 @@
 #include "analysis/analysis_options.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -242,6 +243,24 @@ constexpr std::string_view kSensorOptions[] = {
     "--depletion-method", "--depletion-ranges", "--carrier", "--mobility", "--open",
 };
 
+// The capacitance of the parallel or the series model, and the frequency it is measured at.
+constexpr std::string_view kImpedanceOptions[] = {"--model", "--frequency"};
+
+// --open takes a capacitance with its unit, or else the file of an open measurement: a value
+// that begins as a number (a digit, a sign, a point before a digit) is a capacitance, right or
+// wrong; ./open.csv is a file.
+bool looksLikeCapacitance(std::string_view value) {
+    value = trimmed(value);
+    const auto digitAt = [&](std::size_t i) {
+        return i < value.size() && std::isdigit(static_cast<unsigned char>(value[i]));
+    };
+    if (value.empty())
+        return true;
+    if (value.front() == '+' || value.front() == '-')
+        return true;
+    return digitAt(0) || (value.front() == '.' && digitAt(1));
+}
+
 // Any of the sensor's options asks for its depletion voltages.
 DepletionSettings& depletionOf(AnalysisSettings& settings) {
     if (!settings.depletion)
@@ -257,6 +276,10 @@ bool isAnalysisOption(std::string_view name) {
             return true;
     }
     for (const std::string_view option : kSensorOptions) {
+        if (name == option)
+            return true;
+    }
+    for (const std::string_view option : kImpedanceOptions) {
         if (name == option)
             return true;
     }
@@ -404,12 +427,35 @@ bool applyAnalysisOption(std::string_view name, std::string_view value, Analysis
         depletionOf(settings).mobility_cm2_per_Vs = *mobility;
         options.mobilityText = std::string(value);
     } else if (name == "--open") {
+        if (!looksLikeCapacitance(value)) {
+            depletionOf(settings);
+            options.openFile = std::string(value);
+            options.openText = std::string(value);
+            return true;
+        }
         const auto open = parseOpenCapacitance_F(value, problem);
         if (!open)
             return false;
         depletionOf(settings);
         settings.openCapacitance_F = *open;
+        settings.openMeasurement.reset();
+        options.openFile.reset();
         options.openText = std::string(value);
+    } else if (name == "--model") {
+        const auto model = capacitanceModelNamed(value);
+        if (!model) {
+            problem = "--model is parallel or series";
+            return false;
+        }
+        settings.model = *model;
+    } else if (name == "--frequency") {
+        const auto frequency = positiveNumber(value);
+        if (!frequency || !std::isfinite(*frequency)) {
+            problem = "--frequency takes a positive number of hertz (1e4 for 10 kHz)";
+            return false;
+        }
+        settings.frequency_Hz = *frequency;
+        options.frequencyText = std::string(value);
     } else {
         problem = "unknown option " + std::string(name);
         return false;
@@ -468,6 +514,10 @@ std::vector<std::string> analysisArguments(const AnalysisOptions& options) {
         if (options.openText)
             add("--open", *options.openText);
     }
+    if (settings.model)
+        add("--model", std::string(capacitanceModelName(*settings.model)));
+    if (settings.frequency_Hz && options.frequencyText)
+        add("--frequency", *options.frequencyText);
     if (reading.skipBadLines)
         arguments.emplace_back("--skip-bad-lines");
     return arguments;

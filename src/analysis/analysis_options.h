@@ -26,6 +26,10 @@ struct AnalysisOptions {
     std::optional<std::string> depletionRangesText;
     std::optional<std::string> mobilityText;
     std::optional<std::string> openText;
+    std::optional<std::string> frequencyText;
+    // --open FILE: the open measurement's file, for the front end to read into
+    // settings.openMeasurement (readOpenMeasurement).
+    std::optional<std::string> openFile;
 };
 
 // Whether --name is one of the analysis's options that take a value (--columns, --where, ...).
@@ -45,6 +49,11 @@ std::string missingAnalysisOption(const AnalysisOptions& options);
 // The options that give these settings, each an argument ("--area=0.785mm2"), in a fixed
 // order; options at their defaults are left out.
 std::vector<std::string> analysisArguments(const AnalysisOptions& options);
+
+// Reads the open measurement of --open FILE into the settings, with the reading options of the
+// measured file but one curve (no groups, columns, block); "" when done or not asked for, else
+// the line that says why not, naming the file (and the line).
+std::string readOpenMeasurement(AnalysisOptions& options);
 
 // One argument quoted for a POSIX shell where it needs it.
 std::string shellQuoted(std::string_view argument);

@@ -7,19 +7,6 @@ namespace junction::analysis {
 
 namespace {
 
-// A CSV field: quoted where it holds a separator, a quote or a line end.
-std::string csvField(std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos)
-        return std::string(text);
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"')
-            quoted += '"';
-        quoted += c;
-    }
-    return quoted + '"';
-}
-
 void appendRows(OutputBuffer& buffer, const Analysis& analysis, const std::string& prefix) {
     std::string& text = buffer.text();
     const MeasuredCurve& curve = analysis.curve;

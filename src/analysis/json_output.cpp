@@ -222,6 +222,15 @@ void appendSettings(std::string& text, const AnalysisReport& report) {
     appendMember(text, in, "straightness_percent", settings.straightnessPercent);
     appendCountMember(text, in, "profile_window", settings.profileWindow);
     appendBoolMember(text, in, "skip_bad_lines", reading.skipBadLines);
+    // Only where given, so that a report without them reads as it always did.
+    if (settings.model) {
+        appendStringMember(text, in, "model", capacitanceModelName(*settings.model));
+        appendStringMember(text, in, "model_columns", report.modelSource);
+    }
+    if (settings.frequency_Hz)
+        appendMember(text, in, "frequency_Hz", *settings.frequency_Hz);
+    if (settings.openMeasurement)
+        appendStringMember(text, in, "open_file", settings.openMeasurement->name);
     appendJsonKey(text, in, "where");
     text += '[';
     for (std::size_t i = 0; i < reading.where.size(); ++i) {
@@ -347,6 +356,10 @@ void appendJsonFit(std::string& text, const Analysis& analysis, std::string_view
     appendSegments(text, fit, in);
     if (analysis.depletion)
         appendDepletion(text, *analysis.depletion, in);
+    if (analysis.frequency_Hz) {
+        appendMember(text, in, "frequency_Hz", *analysis.frequency_Hz);
+        appendStringMember(text, in, "frequency_source", analysis.frequencySource);
+    }
     appendMember(text, in, "r_squared", fit.line.rSquared, true);
     text += indent;
     text += '}';

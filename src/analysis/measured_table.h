@@ -8,6 +8,7 @@
 
 #include "analysis/column_names.h"
 #include "analysis/field_splitter.h"
+#include "analysis/impedance_columns.h"
 
 namespace junction::analysis {
 
@@ -188,6 +189,9 @@ struct MeasuredTable {
     // The line of every row, as jumps: one where a row does not follow on the line after the
     // row before it.
     std::vector<RowLineJump> rowLines;
+    // The columns of an LCR meter's quantities beside the chosen ones (Cp, Cs, D, G, the
+    // frequency ...), one value per row; empty where the headers name none that matter.
+    ImpedanceColumns impedance;
 
     // Notes that `row` lies at `line`.
     void noteRowLine(std::size_t row, std::size_t line) {

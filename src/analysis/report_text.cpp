@@ -152,6 +152,14 @@ std::string settingsText(const AnalysisReport& report) {
         text += ", group by " + withoutControlBytes(reading.groupBy->text());
     if (reading.block)
         text += ", block " + std::to_string(*reading.block);
+    if (settings.model) {
+        text += ", model " + std::string(capacitanceModelName(*settings.model)) + " (from " +
+                report.modelSource + ")";
+    }
+    if (settings.frequency_Hz)
+        text += ", frequency " + rounded(*settings.frequency_Hz, 6) + " Hz";
+    if (settings.openMeasurement)
+        text += ", open " + printableText(settings.openMeasurement->name);
     return text;
 }
 
@@ -167,6 +175,18 @@ std::string_view fitRangeName(FitRangeChoice choice) {
             return "no straight run";
     }
     return "";
+}
+
+std::string csvField(std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos)
+        return std::string(text);
+    std::string quoted = "\"";
+    for (const char c : text) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
 }
 
 std::string groupValueText(const GroupKey& key) {
@@ -321,6 +341,10 @@ void appendDepletionLines(const SensorDepletion& depletion, std::vector<ReportLi
 std::vector<ReportLine> analysisLines(const Analysis& analysis) {
     const MottSchottkyFit& fit = analysis.fit;
     std::vector<ReportLine> lines;
+    if (analysis.frequency_Hz) {
+        lines.push_back({"frequency", rounded(*analysis.frequency_Hz, 6) + " Hz (" +
+                                          analysis.frequencySource + ")"});
+    }
     lines.push_back({"fit range", fitRangeText(analysis)});
     lines.push_back({"straightness", straightnessText(fit)});
     lines.push_back({"density spread", spreadText(fit)});

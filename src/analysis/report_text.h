@@ -48,6 +48,9 @@ struct ReportLine {
 };
 std::vector<ReportLine> analysisLines(const Analysis& analysis);
 
+// A CSV field: quoted where it holds a separator, a quote or a line end.
+std::string csvField(std::string_view text);
+
 // A group's value as the outputs write it: the number, or the text.
 std::string groupValueText(const GroupKey& key);
 

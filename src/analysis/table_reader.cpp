@@ -1066,6 +1066,8 @@ private:
             sortGroups(table_, std::move(groups_), groupColumnName_);
         addSweepWarnings(table_, options_, sweeps);
         warnOfCutOff();
+        if (!options_.inspecting)
+            table_.impedance = readImpedanceColumns(text_, table_, options_);
     }
 
     // Settings written on the first row only leave the other rows without a group: refused

@@ -1,12 +1,14 @@
 #include "cli/analyze_command.h"
 
 #include "analysis/analysis.h"
+#include "analysis/analysis_options.h"
 #include "analysis/data_error.h"
 #include "analysis/input_text.h"
 #include "analysis/output_formats.h"
 #include "analysis/printable_text.h"
 #include "analysis/report_text.h"
 #include "analysis/table_reader.h"
+#include "cli/analyze_batch.h"
 #include "cli/analyze_command_line.h"
 #include "cli/plot_loader.h"
 #include "cli/window_loader.h"
@@ -75,7 +77,15 @@ int writeResults(const AnalyzeOptions& options, const analysis::AnalysisReport& 
 
 int runAnalyzeCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
                       std::ostream& err) {
-    const AnalyzeCommandLine line = parseAnalyzeCommandLine(args);
+    AnalyzeCommandLine line = parseAnalyzeCommandLine(args);
+    if (line.action == AnalyzeCommandLine::Action::Analyze ||
+        line.action == AnalyzeCommandLine::Action::Window) {
+        if (const std::string problem = analysis::readOpenMeasurement(line.options.analysis);
+            !problem.empty()) {
+            err << problem << '\n';
+            return kExitBadInput;
+        }
+    }
     switch (line.action) {
         case AnalyzeCommandLine::Action::Usage:
             // One line: the whole help would bury what is wrong.
@@ -95,6 +105,8 @@ int runAnalyzeCommand(const std::vector<std::string>& args, std::istream& in, st
             break;
     }
     const AnalyzeOptions& options = line.options;
+    if (options.files.size() > 1)
+        return runAnalyzeBatch(options, in, out, err);
     const std::string name = analysis::inputName(options.file);
     analysis::InputText input(options.file, in);
     if (!input.problem().empty()) {

@@ -1,5 +1,6 @@
 #include "cli/analyze_command_line.h"
 
+#include <algorithm>
 #include <string_view>
 #include <tuple>
 
@@ -8,13 +9,20 @@
 namespace junction {
 
 const char* const kAnalyzeCommandUsage =
-    "Usage: junction-analyze [OPTION]... --permittivity ER --area AREA FILE\n"
+    "Usage: junction-analyze [OPTION]... --permittivity ER --area AREA FILE...\n"
     "  or:  junction-analyze --inspect [READER OPTION]... FILE\n"
     "  or:  junction-analyze --window [OPTION]... [FILE]\n"
     "Fit the Mott-Schottky line 1/C^2 against V to a measured capacitance-voltage table and\n"
     "report the donor density, the built-in potential and the doping profile N(W) at every\n"
     "point. FILE is the table as an instrument or a spreadsheet writes it, or - for standard\n"
     "input.\n"
+    "\n"
+    "Several FILEs are analysed alike, in parallel on every processor, and reported in the\n"
+    "order given: first a summary with a row per file (per group): N, V_i, V_bi, V_gl and\n"
+    "V_fd where asked for, the fit range and its verdict, the warnings; then each file's\n"
+    "report (text), only the summary rows with a first column file (csv), or\n"
+    "{\"files\": [...]} holding each file's object, or its name and error (json). A file that\n"
+    "cannot be read or analysed is a row with its error, and the others are still analysed.\n"
     "\n"
     "The sample:\n"
     "  --permittivity ER        relative permittivity of the semiconductor (required)\n"
@@ -75,8 +83,22 @@ const char* const kAnalyzeCommandUsage =
     "                           1 / (q mu N_eff); N_eff = 2 eps (V_fd - V_gl) / (q d^2)\n"
     "  --mobility MU            in cm^2/(V s) (default 480 for holes, 1350 for electrons,\n"
     "                           silicon at 300 K, not scaled with the temperature)\n"
-    "  --open C                 the open capacitance with its unit (0.35pF), taken from\n"
-    "                           every point before the depletion voltages\n"
+    "  --open OPEN              the open capacitance with its unit (0.35pF), or the file of\n"
+    "                           an open measurement (read as FILE is, holding every voltage\n"
+    "                           of FILE; a voltage it lacks is an error naming it), taken\n"
+    "                           from every point before the depletion voltages\n"
+    "\n"
+    "The capacitance of an LCR meter (columns named in a header line: Cp, Cs, D, G, Rp,\n"
+    "Rs, X, Z, theta, Freq, each with an optional unit as in \"Cp [pF]\"):\n"
+    "  --model parallel|series  the capacitance of that model, converted from the columns\n"
+    "                           the file carries (Cs = Cp (1 + D^2); D from G or Rs needs\n"
+    "                           the frequency); without it the capacitance column is taken\n"
+    "                           as it is. Where D over the fit range exceeds 0.1, a warning\n"
+    "                           says a resistance distorts C, and with several frequencies\n"
+    "                           whether a series resistance or a leakage is the likely one\n"
+    "  --frequency HZ           the measurement frequency where no column gives it; the\n"
+    "                           frequency is printed where the file's column (or --where on\n"
+    "                           it) gives one value to the curve, or where it is given\n"
     "\n"
     "Output:\n"
     "  --format FORMAT          text (the default: a few lines to read), csv (the profile)\n"
@@ -140,7 +162,8 @@ const char* const kAnalyzeCommandUsage =
     "Exit status:\n"
     "  0  done (warnings go to standard error)\n"
     "  1  bad input: one line on standard error names the file and the line, and nothing\n"
-    "     is written to standard output; for --window, no display to show it on\n"
+    "     is written to standard output; for --window, no display to show it on; for\n"
+    "     several FILEs, any of them not read or analysed (the others are reported)\n"
     "  2  wrong command line: one line on standard error says what is wrong\n";
 
 namespace {
@@ -270,10 +293,18 @@ AnalyzeCommandLine parseAnalyzeCommandLine(const std::vector<std::string>& args)
     }
     if (options.plotWidth > 0 && !options.plotPath)
         return usage("--size is for --plot");
-    if (files.size() != 1)
-        return usage(files.empty() ? "FILE is missing (- reads standard input)"
-                                   : "only one FILE is analysed at a time");
+    if (files.empty())
+        return usage("FILE is missing (- reads standard input)");
+    if (files.size() > 1) {
+        if (inspect)
+            return usage("--inspect looks at one FILE at a time");
+        if (options.plotPath)
+            return usage("--plot draws one FILE at a time");
+        if (std::count(files.begin(), files.end(), "-") > 1)
+            return usage("- (standard input) can be read only once");
+    }
     options.file = files.front();
+    options.files = std::move(files);
     line.action =
         inspect ? AnalyzeCommandLine::Action::Inspect : AnalyzeCommandLine::Action::Analyze;
     return line;

@@ -16,6 +16,8 @@ struct AnalyzeOptions {
     analysis::OutputFormat format = analysis::OutputFormat::Text;
     analysis::AnalysisOptions analysis;
     std::string file;  // "-": standard input; for --window, empty when none is given
+    // Every FILE, in the order given: more than one is a batch, file the first of them.
+    std::vector<std::string> files;
     // --plot FILE and --size WxH: the Mott-Schottky plot, if asked for.
     std::optional<std::string> plotPath;
     int plotWidth = 0;

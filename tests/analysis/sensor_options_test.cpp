@@ -34,6 +34,8 @@ TEST(SensorOptions, EachAsksForTheDepletionVoltagesOrSaysWhatIsWrong) {
         {"--mobility", "-3", "--mobility takes a positive number of cm^2/(V s)"},
         {"--open", "0.35pF", ""},
         {"--open", "0.35", "--open takes a capacitance with its unit"},
+        {"--open", "open.csv", ""},
+        {"--open", "./runs/open 3.txt", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " " + c.value);
@@ -51,6 +53,37 @@ TEST(SensorOptions, EachAsksForTheDepletionVoltagesOrSaysWhatIsWrong) {
         } else {
             EXPECT_TRUE(problem.starts_with(c.problem)) << problem;
         }
+    }
+}
+
+// The model and the frequency ask for no depletion voltages; they come back as arguments.
+TEST(SensorOptions, ModelAndFrequencyOrWhatIsWrong) {
+    struct Case {
+        const char* name;
+        const char* value;
+        const char* problem;  // empty: accepted
+    } const cases[] = {
+        {"--model", "series", ""},
+        {"--model", "parallel", ""},
+        {"--model", "Cs", "--model is parallel or series"},
+        {"--frequency", "1e4", ""},
+        {"--frequency", "-1e4", "--frequency takes a positive number of hertz"},
+        {"--frequency", "inf", "--frequency takes a positive number of hertz"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.value);
+        EXPECT_TRUE(isAnalysisOption(c.name));
+        AnalysisOptions options;
+        std::string problem;
+        const bool accepted = applyAnalysisOption(c.name, c.value, options, problem);
+        EXPECT_EQ(accepted, *c.problem == '\0') << problem;
+        EXPECT_FALSE(options.settings.depletion.has_value());
+        const std::vector<std::string> arguments = analysisArguments(options);
+        const bool echoed = std::find(arguments.begin(), arguments.end(),
+                                      std::string(c.name) + "=" + c.value) != arguments.end();
+        EXPECT_EQ(echoed, accepted);
+        if (!accepted)
+            EXPECT_TRUE(problem.starts_with(c.problem)) << problem;
     }
 }
 

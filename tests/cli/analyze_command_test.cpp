@@ -97,7 +97,13 @@ TEST(AnalyzeCommand, WrongCommandLines) {
         {"permittivity zero", withSample({"--permittivity=0", "-"}),
          "--permittivity takes a positive number (11.9 for silicon)"},
         {"no file", kSample, "FILE is missing (- reads standard input)"},
-        {"two files", withSample({"a.csv", "b.csv"}), "only one FILE is analysed at a time"},
+        {"two files inspected",
+         {"--inspect", "a.csv", "b.csv"},
+         "--inspect looks at one FILE at a time"},
+        {"two files plotted", withSample({"--plot", "x.png", "a.csv", "b.csv"}),
+         "--plot draws one FILE at a time"},
+        {"standard input twice", withSample({"-", "a.csv", "-"}),
+         "- (standard input) can be read only once"},
         {"unknown option", withSample({"--bogus", "x.png", "-"}), "unknown option --bogus"},
         {"plot of another kind", withSample({"--plot", "x.pdf", "-"}),
          "--plot: 'x.pdf' is not a .png or .svg file"},
@@ -156,6 +162,11 @@ TEST(AnalyzeCommand, WrongCommandLines) {
         {"block not a number", withSample({"--block", "first", "-"}),
          "--block takes the number of a block, from 1"},
         {"unknown device", withSample({"--device", "mos", "-"}), "--device is schottky or pn"},
+        {"unknown model", withSample({"--model", "cp", "-"}), "--model is parallel or series"},
+        {"frequency zero", withSample({"--frequency", "0", "-"}),
+         "--frequency takes a positive number of hertz (1e4 for 10 kHz)"},
+        {"frequency with a unit", withSample({"--frequency", "10kHz", "-"}),
+         "--frequency takes a positive number of hertz (1e4 for 10 kHz)"},
         {"straightness of a hundred", withSample({"--straightness", "100", "-"}),
          "--straightness takes a percentage above 0 and below 100 (default 10)"},
         {"straightness with a sign", withSample({"--straightness", "5%", "-"}),
@@ -245,7 +256,10 @@ TEST(AnalyzeCommand, OptionValuesInBothFormsAndBeginningWithAMinus) {
     std::string renamed = separate.out;
     renamed.replace(renamed.find(fromStdin), fromStdin.size(), "\"file\": \"" + path + "\"");
     EXPECT_EQ(dashed.out, renamed);
-    EXPECT_EQ(runInProcess(withSample({"--", "--format=json", path})).status, kExitUsage);
+    // After "--" an option's spelling is a file too: two files, one of them not there.
+    const CommandRun asFile = runInProcess(withSample({"--", "--format=json", path}));
+    EXPECT_EQ(asFile.status, kExitBadInput);
+    EXPECT_TRUE(asFile.err.starts_with("--format=json: cannot open")) << asFile.err;
 }
 
 TEST(AnalyzeCommand, HelpAndVersion) {

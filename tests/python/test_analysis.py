@@ -155,6 +155,13 @@ CASES = [
     ("uncertainty_column.csv", []),
     ("up_and_down.csv", []),
     ("frequency_columns.csv", ["--columns", "V,*"]),
+    ("pin_plateau.csv", []),
+    ("pin_plateau_positive.csv", []),
+    ("lgad.csv", []),
+    ("pin_no_plateau.csv", []),
+    ("open_missing_voltage.csv", []),
+    ("series_dissipation.csv", ["--columns", "V,Cs"]),
+    ("leaky_frequencies.csv", ["--columns", "V,Cp", "--group-by", "Freq"]),
 ]
 
 # The fixtures that are not text tables, and what the refusal calls them.
@@ -695,7 +702,9 @@ def test_reading_and_analysis_let_other_threads_run(tmp_path):
         inside = set()
         while worker.is_alive():
             frame = sys._current_frames().get(worker.ident)
-            if frame is not None and frame.f_code is junction.analyze_file.__code__:
+            # analyze_file calls the core from its helper, which analyze_files shares.
+            if frame is not None and frame.f_code in (junction.analyze_file.__code__,
+                                                      junction._analysis._analyzed_file.__code__):
                 inside.add(frame.f_lineno)
             time.sleep(0)
         worker.join()

@@ -404,7 +404,8 @@ def test_the_package_has_type_hints_that_match_its_functions():
         assert stubbed == actual, name
 
 
-@pytest.mark.parametrize("name", ["read_table", "analyze", "analyze_file", "sweep"])
+@pytest.mark.parametrize("name", [
+    "read_table", "analyze", "analyze_file", "analyze_files", "sweep"])
 def test_public_functions_have_numpydoc_sections(name):
     doc = inspect.getdoc(getattr(junction, name))
     for heading in ("Parameters", "Returns", "Raises"):

@@ -20,6 +20,10 @@ FUNCTIONS AND CLASSES
     analyze_file(source, permittivity=..., area=..., [reader options], ...)
         -> AnalysisResult, or GroupedResult with group_by
         Both in one call: what junction-analyze prints, with to_dict() equal to its JSON.
+    analyze_files(paths, permittivity=..., area=..., [options of analyze_file])
+        -> FilesResult
+        A lot of files alike, on every processor: results and errors a file each, and
+        to_frame() the summary junction-analyze FILE FILE... --format csv prints.
     InputError       input that cannot be used (a ValueError), naming the file and line.
     AnalysisWarning  a result that needs a look (a UserWarning), through the warnings module.
     __version__ is the version of Junction the package belongs to.
@@ -175,6 +179,7 @@ from ._analysis import (
     read_table,
 )
 from ._errors import AnalysisWarning, InputError
+from ._files import FilesResult, analyze_files
 from ._sweep import SweepResult, sweep
 
 __version__ = _junction.__version__
@@ -182,6 +187,7 @@ __version__ = _junction.__version__
 __all__ = [
     "AnalysisResult",
     "AnalysisWarning",
+    "FilesResult",
     "Fit",
     "GroupedResult",
     "InputError",
@@ -190,6 +196,7 @@ __all__ = [
     "Table",
     "analyze",
     "analyze_file",
+    "analyze_files",
     "read_table",
     "sweep",
 ]

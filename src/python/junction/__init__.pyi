@@ -1,6 +1,6 @@
 # Types of the junction package, for type checkers and editors.
 import os
-from collections.abc import Iterator, Mapping, Sequence
+from collections.abc import Iterable, Iterator, Mapping, Sequence
 from typing import IO, Any, Literal, Optional, Union
 
 import numpy as np
@@ -153,3 +153,24 @@ def analyze_file(source: _Source, *, permittivity: _Number, area: Optional[str] 
                  fit_range: Optional[Union[tuple[_Number, _Number], str]] = ...,
                  straightness_percent: _Number = ..., profile_window: Union[int, str] = ...
                  ) -> Union[AnalysisResult, GroupedResult]: ...
+
+class FilesResult:
+    files: tuple[str, ...]
+    results: tuple[Optional[Union[AnalysisResult, GroupedResult]], ...]
+    errors: tuple[Optional[str], ...]
+    warnings: tuple[str, ...]
+    @property
+    def failed(self) -> int: ...
+    def rows(self) -> list[dict[str, Any]]: ...
+    def to_frame(self) -> Any: ...
+    def __len__(self) -> int: ...
+
+def analyze_files(paths: Iterable[Union[str, os.PathLike[str]]], *, permittivity: _Number,
+                  area: Optional[str] = ..., area_m2: Optional[float] = ...,
+                  columns: Optional[_Columns] = ..., capacitance_unit: str = ...,
+                  where: Optional[_Where] = ..., group_by: Optional[_Column] = ...,
+                  block: Optional[int] = ..., skip_bad_lines: bool = ...,
+                  temperature_K: _Number = ..., device: Literal["schottky", "pn"] = ...,
+                  fit_range: Optional[Union[tuple[_Number, _Number], str]] = ...,
+                  straightness_percent: _Number = ..., profile_window: Union[int, str] = ...,
+                  workers: Optional[int] = ...) -> FilesResult: ...

@@ -799,6 +799,20 @@ profile_window
     -----
     Reading and analysis run without holding the global interpreter lock.
     """
+    result = _analyzed_file(
+        source, permittivity=permittivity, area=area, area_m2=area_m2, columns=columns,
+        capacitance_unit=capacitance_unit, where=where, group_by=group_by, block=block,
+        skip_bad_lines=skip_bad_lines, temperature_K=temperature_K, device=device,
+        fit_range=fit_range, straightness_percent=straightness_percent,
+        profile_window=profile_window)
+    _warn(result.warnings, result.file, stacklevel=2)
+    return result
+
+
+def _analyzed_file(source, *, permittivity, area, area_m2, columns, capacitance_unit, where,
+                   group_by, block, skip_bad_lines, temperature_K, device, fit_range,
+                   straightness_percent, profile_window):
+    """analyze_file without issuing its warnings: the caller does, on its own thread."""
     given = dict(columns=columns, where=where, group_by=group_by, block=block,
                  fit_range=fit_range)
     with _in_python_words(given):
@@ -837,5 +851,4 @@ profile_window
                 rows=group["rows"])
         result = GroupedResult(members, account["group_column"], results, errors, input,
                                report_warnings, account["skipped_lines"], file)
-    _warn(report_warnings, file, stacklevel=2)
     return result
