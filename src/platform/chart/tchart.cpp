@@ -5,6 +5,7 @@
 
 #include "platform/application.h"
 #include "platform/chart/log_scale.h"
+#include "platform/chart/scientific_ticks.h"
 #include "platform/exceptions.h"
 
 namespace junction {
@@ -78,6 +79,18 @@ PlotRanges TChart::automaticRanges() const {
     for (const auto& series : series_) {
         include(x, logarithmic ? series->XRangeOfPositiveY() : series->XRange());
         include(y, logarithmic ? series->PositiveYRange() : series->YRange());
+    }
+    if (settings_.style == ChartStyle::Scientific) {
+        // Points on the limits are drawn whole, and a left axis that must show 0 reaches it.
+        constexpr double kMargin = 0.05;
+        if (settings_.leftIncludesZero && !logarithmic && !y.empty())
+            y.include(0);
+        const AxisScale left = LeftScale();
+        if (y.empty())
+            return {paddedRange(automaticRange(x), kMargin, AxisScale::Linear),
+                    logarithmic ? logAutomaticRange(y) : automaticRange(y)};
+        return {paddedRange(automaticRange(x), kMargin, AxisScale::Linear),
+                paddedRange(automaticRange(y), kMargin, left)};
     }
     return {automaticRange(x), logarithmic ? logAutomaticRange(y) : automaticRange(y)};
 }
@@ -259,6 +272,19 @@ void TChart::mousePressEvent(QMouseEvent* event) {
 
 void TChart::mouseMoveEvent(QMouseEvent* event) {
     RunGuarded([this, event] { handleMouseMove(event); });
+}
+
+void TChart::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The scientific style's charts undo the zoom with a double click of the left button; the
+    // classic ones take it as another press, as they always have.
+    if (settings_.style != ChartStyle::Scientific) {
+        QWidget::mouseDoubleClickEvent(event);
+        return;
+    }
+    RunGuarded([this, event] {
+        if (event->button() == Qt::LeftButton && Layout().plot.contains(event->position().toPoint()))
+            UndoZoom();
+    });
 }
 
 void TChart::mouseReleaseEvent(QMouseEvent* event) {
