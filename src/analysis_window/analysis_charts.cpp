@@ -47,12 +47,30 @@ struct ChartTexts {
 // Capacitance is plotted in pF and shown in the prefix that suits it; the Mott-Schottky chart
 // reaches 1/C^2 = 0, where the fitted line meets the voltage axis.
 const ChartTexts kChartTexts[3] = {
-    {"C-V", {"C", "F", 1e-12, true}, {"電圧", "V"}, "voltage (V)", "C (pF)", "measured-cv", false,
+    {"C-V",
+     {"C", "F", 1e-12, true},
+     {"電圧", "V"},
+     "voltage (V)",
+     "C (pF)",
+     "measured-cv",
+     false,
      false},
-    {"Mott-Schottky", {"1/C²", "F⁻²"}, {"電圧", "V"}, "voltage (V)", "1/C^2 (1/F^2)",
-     "mott-schottky", false, true},
-    {"ドーピングプロファイル", {"N", "cm⁻³"}, {"深さ W", "µm"}, "depth (um)", "N (cm^-3)",
-     "doping-profile", true, false},
+    {"Mott-Schottky",
+     {"1/C²", "F⁻²"},
+     {"電圧", "V"},
+     "voltage (V)",
+     "1/C^2 (1/F^2)",
+     "mott-schottky",
+     false,
+     true},
+    {"ドーピングプロファイル",
+     {"N", "cm⁻³"},
+     {"深さ W", "µm"},
+     "depth (um)",
+     "N (cm^-3)",
+     "doping-profile",
+     true,
+     false},
 };
 
 std::unique_ptr<TChart> makeChart(const ChartTexts& texts, QWidget* parent) {
@@ -81,8 +99,9 @@ std::unique_ptr<TChart> makeChart(const ChartTexts& texts, QWidget* parent) {
     }
     // A double click on the plot undoes the zoom as well.
     TChart* zoomed = chart.get();
-    installChartMenu(*chart, {ChartMenuData::EverySeries,
-                              {{QStringLiteral("ズームを戻す"), [zoomed] { zoomed->UndoZoom(); }}}});
+    installChartMenu(*chart,
+                     {ChartMenuData::EverySeries,
+                      {{QStringLiteral("ズームを戻す"), [zoomed] { zoomed->UndoZoom(); }}}});
     return chart;
 }
 
@@ -161,9 +180,8 @@ void AnalysisCharts::rebuild(const std::vector<std::string>& titles, bool analys
         // With groups the legend names each group by its points of the fit range, in the
         // group's full colour.
         for (std::size_t g = 0; g < titles.size(); ++g) {
-            groups_[g].fitRange =
-                addSeries<TPointSeries>(*Profile(), grouped ? groupColour(g) : clRed,
-                                        named(g, "フィット範囲", ""));
+            groups_[g].fitRange = addSeries<TPointSeries>(
+                *Profile(), grouped ? groupColour(g) : clRed, named(g, "フィット範囲", ""));
         }
     }
     // A legend of one series would list its points' values.

@@ -121,9 +121,8 @@ void drawMeasured(const PlotRequest& request, const QString& path, ChartImageFor
     // The width shared out: the last chart takes what is left over.
     const int each = total.width() / static_cast<int>(drawn.size());
     for (std::size_t i = 0; i < drawn.size(); ++i) {
-        const int width = i + 1 < drawn.size()
-                              ? each
-                              : total.width() - each * static_cast<int>(drawn.size() - 1);
+        const int width =
+            i + 1 < drawn.size() ? each : total.width() - each * static_cast<int>(drawn.size() - 1);
         drawn[i]->setMinimumSize(1, 1);
         drawn[i]->resize(width, total.height());
     }

@@ -20,6 +20,8 @@ constexpr int kAxisTitleGap = 4;  // label texts to the axis title
 constexpr std::size_t kLegendSamples = 2000;
 // A corner that would cover more of the sampled points than this is no place for the legend.
 constexpr double kLegendCoverLimit = 0.01;
+// A legend below the axis leaves the plot at least this share of the chart's height.
+constexpr double kSmallestPlotShare = 0.4;
 
 using M = ScientificLegendMetrics;
 
@@ -46,23 +48,22 @@ AxisText axisText(const AxisQuantity& quantity, const std::string& plainTitle, A
         unit = prefix.symbol + unit;
         text.scale = quantity.toUnit / std::pow(10.0, prefix.exponent);
     }
-    text.title = QString::fromStdString(unit.empty() ? quantity.name
-                                                     : quantity.name + " (" + unit + ")");
+    text.title =
+        QString::fromStdString(unit.empty() ? quantity.name : quantity.name + " (" + unit + ")");
     return text;
 }
 
 QString withSeparator(const std::string& label, std::string_view decimalSeparator) {
     QString text = QString::fromStdString(label);
     if (decimalSeparator != ".")
-        text.replace(QLatin1Char('.'), QString::fromUtf8(decimalSeparator.data(),
-                                                         static_cast<qsizetype>(
-                                                             decimalSeparator.size())));
+        text.replace(QLatin1Char('.'),
+                     QString::fromUtf8(decimalSeparator.data(),
+                                       static_cast<qsizetype>(decimalSeparator.size())));
     return text;
 }
 
 QString factorText(int exponent) {
-    return exponent == 0 ? QString()
-                         : QString::fromStdString("×" + powerOfTenText(exponent));
+    return exponent == 0 ? QString() : QString::fromStdString("×" + powerOfTenText(exponent));
 }
 
 AxisTicks ticksFor(AxisRange range, AxisScale scale, double length, double valueScale,
@@ -76,8 +77,10 @@ std::vector<AxisLabel> labelsOf(const AxisTicks& ticks, const AxisMap& map,
                                 std::string_view decimalSeparator) {
     std::vector<AxisLabel> labels;
     for (std::size_t i = 0; i < ticks.values.size(); ++i) {
-        labels.push_back({ticks.values[i], map.pixel(ticks.values[i]),
-                          withSeparator(ticks.labels[i], decimalSeparator), {}});
+        labels.push_back({ticks.values[i],
+                          map.pixel(ticks.values[i]),
+                          withSeparator(ticks.labels[i], decimalSeparator),
+                          {}});
     }
     return labels;
 }
@@ -87,7 +90,8 @@ std::vector<const TChartSeries*> listedSeries(const LayoutInput& in) {
     bool anyPoints = false;
     for (const TChartSeries* series : in.series) {
         anyPoints = anyPoints || series->Count() > 0;
-        if (series->ShowInLegend())
+        // An empty series has nothing to name.
+        if (series->ShowInLegend() && series->Count() > 0)
             listed.push_back(series);
     }
     if (!in.settings.legendVisible || !anyPoints)
@@ -134,7 +138,7 @@ struct LegendSize {
 
 LegendSize legendSize(const std::vector<QString>& rows, const QFontMetrics& text) {
     LegendSize size;
-    size.rowHeight = text.height() + 2;
+    size.rowHeight = text.height();
     int widest = 0;
     for (const QString& row : rows) {
         size.textWidths.push_back(text.horizontalAdvance(row));
@@ -177,8 +181,8 @@ ChartLayout layOutAxes(const LayoutInput& in, int reservedBelow) {
         out.title = QRect(area.left(), top, area.width(), titleMetrics.height());
         top = out.title.bottom() + 1 + kTitleGap;
     }
-    const AxisText leftText = axisText(s.leftQuantity, s.leftAxisTitle, in.ranges.left,
-                                       out.leftScale);
+    const AxisText leftText =
+        axisText(s.leftQuantity, s.leftAxisTitle, in.ranges.left, out.leftScale);
     const AxisText bottomText =
         axisText(s.bottomQuantity, s.bottomAxisTitle, in.ranges.bottom, AxisScale::Linear);
     out.leftTitleText = leftText.title;
@@ -208,8 +212,8 @@ ChartLayout layOutAxes(const LayoutInput& in, int reservedBelow) {
         labelsLeft += th + kAxisTitleGap;
     const int plotLeft = labelsLeft + widestLeft + outside;
     // Right of the plot: room for half of the last bottom label.
-    const int plotRight = std::max(area.right() - text.horizontalAdvance(QStringLiteral("000")),
-                                   plotLeft);
+    const int plotRight =
+        std::max(area.right() - text.horizontalAdvance(QStringLiteral("000")), plotLeft);
     out.plot = QRect(QPoint(plotLeft, plotTop), QPoint(plotRight, plotBottom));
 
     out.leftLabelsRight = plotLeft - outside - 1;
@@ -218,8 +222,8 @@ ChartLayout layOutAxes(const LayoutInput& in, int reservedBelow) {
         label.rect = QRect(out.leftLabelsRight + 1 - width, label.position - th / 2, width, th);
     }
     if (!out.leftFactor.isEmpty())
-        out.leftFactorRect = QRect(plotLeft, plotTop - th, text.horizontalAdvance(out.leftFactor),
-                                   th);
+        out.leftFactorRect =
+            QRect(plotLeft, plotTop - th, text.horizontalAdvance(out.leftFactor), th);
     if (!out.leftTitleText.isEmpty())
         out.leftTitle = QRect(area.left(), plotTop, th, plotBottom - plotTop + 1);
 
@@ -251,10 +255,13 @@ ChartLayout layOutAxes(const LayoutInput& in, int reservedBelow) {
 
 // The legend in the corner of the plot that covers the fewest points, when one covers almost
 // none; false when the legend is to go below.
-bool placeInside(const LayoutInput& in, const LegendSize& size, ChartLayout& out) {
+bool placeInside(const LayoutInput& in, const LegendSize& size, ChartLayout& out,
+                 bool coverAllowed) {
     const int height = static_cast<int>(out.legendRows.size()) * size.rowHeight + 2 * M::padding;
     const QRect inner = out.plot.adjusted(M::inset, M::inset, -M::inset, -M::inset);
-    if (size.width > inner.width() * 6 / 10 || height > inner.height() * 6 / 10)
+    // A legend of more than about half the plot goes below, unless there is no room there.
+    const int share = coverAllowed ? 10 : 6;
+    if (size.width > inner.width() * share / 10 || height > inner.height() * share / 10)
         return false;
     const std::vector<QPoint> pixels = samplePixels(in, out);
     const QRect corners[] = {
@@ -268,22 +275,24 @@ bool placeInside(const LayoutInput& in, const LegendSize& size, ChartLayout& out
     for (const QRect& corner : corners) {
         // A margin around the box: points just at its edge are covered as well.
         const QRect around = corner.adjusted(-3, -3, 3, 3);
-        const auto covered = static_cast<std::size_t>(std::count_if(
-            pixels.begin(), pixels.end(), [&around](const QPoint& p) { return around.contains(p); }));
+        const auto covered = static_cast<std::size_t>(
+            std::count_if(pixels.begin(), pixels.end(),
+                          [&around](const QPoint& p) { return around.contains(p); }));
         if (covered < fewest) {
             fewest = covered;
             best = corner;
         }
     }
-    if (static_cast<double>(fewest) > kLegendCoverLimit * static_cast<double>(pixels.size()))
+    if (!coverAllowed &&
+        static_cast<double>(fewest) > kLegendCoverLimit * static_cast<double>(pixels.size()))
         return false;
     out.legend = best;
     out.legendRowHeight = size.rowHeight;
     for (std::size_t i = 0; i < out.legendRows.size(); ++i) {
-        out.legendRowRects.emplace_back(best.left() + M::padding,
-                                        best.top() + M::padding +
-                                            static_cast<int>(i) * size.rowHeight,
-                                        best.width() - 2 * M::padding, size.rowHeight);
+        out.legendRowRects.emplace_back(
+            best.left() + M::padding,
+            best.top() + M::padding + static_cast<int>(i) * size.rowHeight,
+            best.width() - 2 * M::padding, size.rowHeight);
     }
     return true;
 }
@@ -304,8 +313,8 @@ void placeBelow(const LegendSize& size, ChartLayout& out) {
         out.legendRowRects.emplace_back(x, y, item, size.rowHeight);
         x += item + M::itemGap;
     }
-    out.legend = QRect(QPoint(out.plot.left(), top), QPoint(out.chartArea.right(),
-                                                            y + size.rowHeight - 1));
+    out.legend =
+        QRect(QPoint(out.plot.left(), top), QPoint(out.chartArea.right(), y + size.rowHeight - 1));
 }
 
 }  // namespace
@@ -322,14 +331,19 @@ ChartLayout layOutScientificChart(const LayoutInput& in) {
     const LegendSize size = legendSize(rows, text);
     out.legendRows = rows;
     out.legendMarkers = listed;
-    if (placeInside(in, size, out))
+    if (placeInside(in, size, out, false))
         return out;
-    // Below: the plot gives up the legend's height, never its width.
-    out = layOutAxes(in, belowHeight(size, out.chartArea.right() + 1 - out.plot.left()));
-    out.legendRows = std::move(rows);
-    out.legendMarkers = listed;
-    placeBelow(size, out);
-    return out;
+    // Below: the plot gives up the legend's height, never its width; in a chart too small for
+    // that, the legend goes over the fewest points.
+    ChartLayout below =
+        layOutAxes(in, belowHeight(size, out.chartArea.right() + 1 - out.plot.left()));
+    if (below.plot.height() < out.chartArea.height() * kSmallestPlotShare &&
+        placeInside(in, size, out, true))
+        return out;
+    below.legendRows = std::move(rows);
+    below.legendMarkers = listed;
+    placeBelow(size, below);
+    return below;
 }
 
 }  // namespace junction

@@ -41,9 +41,9 @@ void paintLeft(QPainter& p, const ChartLayout& layout, const TChartSettings& s) 
     if (layout.leftScale == AxisScale::Logarithmic) {
         const AxisMap left = layout.LeftMap();
         for (const double value : logMinorTickValues(layout.ranges.left, plot.height()))
-            p.fillRect(QRect(tickEnd - s.minorTickLength + 1, left.pixel(value),
-                             s.minorTickLength, 1),
-                       kFrame);
+            p.fillRect(
+                QRect(tickEnd - s.minorTickLength + 1, left.pixel(value), s.minorTickLength, 1),
+                kFrame);
     }
 }
 

@@ -17,6 +17,8 @@ constexpr double kSlack = 1e-9;
 // Shown numbers from this magnitude up, or below the other, take a common factor.
 constexpr double kLargeNumber = 1e4;
 constexpr double kSmallNumber = 1e-2;
+// Pixels between labels when an axis is too short for the wished gap.
+constexpr double kSqueezedGap = 3;
 
 // The double nearest to mantissa x 10^exponent, correctly rounded (so 2.5e-3 is the double a
 // user types); infinite or zero beyond the double range.
@@ -76,10 +78,11 @@ std::optional<Candidate> candidate(AxisRange range, double step) {
     return Candidate{step, first, last};
 }
 
-AxisTicks labelled(const Candidate& c, double scale) {
+AxisTicks labelled(const Candidate& c, AxisRange range, double scale) {
     AxisTicks ticks;
+    // A tick within the slack of an end lies on it: 3 x 1e-15 is a little above 3e-15.
     for (double k = c.first; k <= c.last; ++k)
-        ticks.values.push_back(k * c.step);
+        ticks.values.push_back(std::clamp(k * c.step, range.min, range.max));
     const double largest =
         std::max(std::fabs(ticks.values.front()), std::fabs(ticks.values.back())) * scale;
     if (largest >= kLargeNumber || (largest > 0 && largest < kSmallNumber))
@@ -120,7 +123,7 @@ AxisTicks linearTicks(AxisRange range, double axisLength, double scale, const La
     const double span = range.max * 0.5 - range.min * 0.5;  // half, so that it cannot overflow
     if (!(span > 0)) {
         Candidate one{1, range.min, range.min};
-        AxisTicks ticks = labelled(one, scale);
+        AxisTicks ticks = labelled(one, range, scale);
         ticks.values = {range.min};
         return ticks;
     }
@@ -133,7 +136,7 @@ AxisTicks linearTicks(AxisRange range, double axisLength, double scale, const La
             const auto c = step > 0 && std::isfinite(step) ? candidate(range, step) : std::nullopt;
             if (!c || c->count() > kMostTicks)
                 continue;
-            AxisTicks ticks = labelled(*c, scale);
+            AxisTicks ticks = labelled(*c, range, scale);
             const double pitch = (step * 0.5) / span * axisLength;
             const double room = widest(ticks, extent);
             if (c->count() >= 2)
@@ -142,7 +145,8 @@ AxisTicks linearTicks(AxisRange range, double axisLength, double scale, const La
                 chosen = std::move(ticks);
                 break;
             }
-            if (c->count() >= kFewestTicks && pitch >= room + spacing.labelGap / 2)
+            // Squeezed: closer than wished, but the labels still stand a few pixels apart.
+            if (c->count() >= kFewestTicks && pitch >= room + kSqueezedGap)
                 squeezed = std::move(ticks);
         }
     }
@@ -192,9 +196,9 @@ AxisTicks logarithmicTicks(AxisRange range, double axisLength, const LabelExtent
             if (value < range.min || value > range.max)
                 continue;
             multiples.values.push_back(value);
-            multiples.labels.push_back(mantissa == 1 ? powerOfTenText(k)
-                                                     : std::to_string(mantissa) + "×" +
-                                                           powerOfTenText(k));
+            multiples.labels.push_back(mantissa == 1
+                                           ? powerOfTenText(k)
+                                           : std::to_string(mantissa) + "×" + powerOfTenText(k));
         }
     }
     const int count = static_cast<int>(multiples.values.size());

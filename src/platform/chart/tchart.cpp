@@ -282,7 +282,8 @@ void TChart::mouseDoubleClickEvent(QMouseEvent* event) {
         return;
     }
     RunGuarded([this, event] {
-        if (event->button() == Qt::LeftButton && Layout().plot.contains(event->position().toPoint()))
+        if (event->button() == Qt::LeftButton &&
+            Layout().plot.contains(event->position().toPoint()))
             UndoZoom();
     });
 }
