@@ -11,8 +11,8 @@ namespace analysis {
 struct AnalysisReport;
 }
 
-// Which chart a plot draws: one of the window's two characteristic charts, or the
-// Mott-Schottky plot of measured data with its fitted line.
+// Which chart a plot draws: one of the window's two characteristic charts, or the analysis
+// window's charts of measured data.
 enum class PlotChart { Capacitance, InverseSquare, MottSchottky };
 
 // Which of the analysis window's charts a plot of measured data draws: one, or the three side by
@@ -43,20 +43,6 @@ struct PlotRequest {
     // The plotted points, as the window's chart would hold them.
     std::vector<double> x;
     std::vector<double> y;
-    // The fitted line of a Mott-Schottky plot, through its two end points.
-    std::vector<double> lineX;
-    std::vector<double> lineY;
-    // A Mott-Schottky plot of several groups (a C-V per frequency): points and line of each,
-    // named in the legend. When there are groups, x, y, lineX and lineY are not drawn.
-    struct Group {
-        std::string title;
-        std::vector<double> x;
-        std::vector<double> y;
-        std::vector<double> lineX;
-        std::vector<double> lineY;
-    };
-    std::vector<Group> groups;
-
     // A plot of measured data (chart MottSchottky): the analysis, drawn by the analysis window's
     // own charts as the window shows it, and which of them. The points above are then not used.
     const analysis::AnalysisReport* report = nullptr;

@@ -4,7 +4,6 @@
 #include <QByteArray>
 #include <QLocale>
 #include <QtGlobal>
-#include <iterator>
 #include <memory>
 
 #include "analysis/analysis.h"
@@ -50,26 +49,6 @@ void quietMessages(QtMsgType type, const QMessageLogContext&, const QString& mes
 void addPoints(TChartSeries& series, const std::vector<double>& x, const std::vector<double>& y) {
     for (std::size_t i = 0; i < x.size() && i < y.size(); ++i)
         series.AddPoint(x[i], y[i]);
-}
-
-// One point series and one fitted line per group, in colours told apart, the points named in
-// the legend. The chart's own two series take the first group.
-void addGroups(TChart& chart, const std::vector<PlotRequest::Group>& groups) {
-    static constexpr TColor kColours[] = {clBlue,   0x00A000, 0x0080FF, 0x800080,
-                                          0x008080, 0x808000, 0x4040C0, 0x000000};
-    for (std::size_t g = 0; g < groups.size(); ++g) {
-        const TColor colour = kColours[g % std::size(kColours)];
-        TChartSeries* points =
-            g == 0 ? chart.Series(0) : chart.AddSeries(std::make_unique<TPointSeries>(colour));
-        TChartSeries* line =
-            g == 0 ? chart.Series(1) : chart.AddSeries(std::make_unique<TFastLineSeries>(colour));
-        points->SetSeriesColor(colour);
-        line->SetSeriesColor(colour);
-        points->SetTitle(groups[g].title);
-        line->SetTitle(groups[g].title + " fit");
-        addPoints(*points, groups[g].x, groups[g].y);
-        addPoints(*line, groups[g].lineX, groups[g].lineY);
-    }
 }
 
 // The analysis window's charts of a report, filled as the window fills them after a run: each
@@ -146,13 +125,7 @@ void drawPlot(const PlotRequest& request) {
     TChartSeries* points = kind.setUp(chart);
     const NumberSeparators separators = numberSeparatorsOf(QLocale());
     chart.SetNumberSeparators(separators.decimal, separators.thousands);
-    if (request.groups.empty()) {
-        addPoints(*points, request.x, request.y);
-        if (chart.SeriesCount() > 1)
-            addPoints(*chart.Series(1), request.lineX, request.lineY);
-    } else {
-        addGroups(chart, request.groups);
-    }
+    addPoints(*points, request.x, request.y);
     saveChartImage(chart, path, *format, 2.0);
 }
 
