@@ -90,8 +90,7 @@ std::vector<const TChartSeries*> listedSeries(const LayoutInput& in) {
     bool anyPoints = false;
     for (const TChartSeries* series : in.series) {
         anyPoints = anyPoints || series->Count() > 0;
-        // An empty series has nothing to name.
-        if (series->ShowInLegend() && series->Count() > 0)
+        if (series->ShowInLegend())
             listed.push_back(series);
     }
     if (!in.settings.legendVisible || !anyPoints)
