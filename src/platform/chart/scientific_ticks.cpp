@@ -122,10 +122,10 @@ AxisTicks linearTicks(AxisRange range, double axisLength, double scale, const La
         return {};
     const double span = range.max * 0.5 - range.min * 0.5;  // half, so that it cannot overflow
     if (!(span > 0)) {
-        Candidate one{1, range.min, range.min};
-        AxisTicks ticks = labelled(one, range, scale);
-        ticks.values = {range.min};
-        return ticks;
+        // One value: as it reads, to six digits.
+        char text[32];
+        std::snprintf(text, sizeof text, "%.6g", range.min * scale);
+        return {{range.min}, {text}, 0};
     }
     // From a step that gives more ticks than any axis takes, up through coarser ones.
     const int start = decadeBelow(span * 2 / (4 * kMostTicks));

@@ -67,7 +67,7 @@ std::vector<const TChartSeries*> TChart::drawnSeries() const {
 // The axes take in the points of every series; a logarithmic axis only those of positive Y.
 PlotRanges TChart::automaticRanges() const {
     const bool logarithmic = LeftScale() == AxisScale::Logarithmic;
-    if (series_.empty())
+    if (series_.empty() && settings_.style != ChartStyle::Scientific)
         return logarithmic ? PlotRanges{{}, logAutomaticRange({})} : PlotRanges{};
     ValueRange x, y;
     const auto include = [](ValueRange& into, const ValueRange& from) {
@@ -85,12 +85,11 @@ PlotRanges TChart::automaticRanges() const {
         constexpr double kMargin = 0.05;
         if (settings_.leftIncludesZero && !logarithmic && !y.empty())
             y.include(0);
-        const AxisScale left = LeftScale();
-        if (y.empty())
-            return {paddedRange(automaticRange(x), kMargin, AxisScale::Linear),
-                    logarithmic ? logAutomaticRange(y) : automaticRange(y)};
-        return {paddedRange(automaticRange(x), kMargin, AxisScale::Linear),
-                paddedRange(automaticRange(y), kMargin, left)};
+        // No points: -1 to 1, or 1 to 10 in decades.
+        const AxisRange left = logarithmic && y.empty()
+                                   ? logAutomaticRange(y)
+                                   : paddedRange(automaticRange(y), kMargin, LeftScale());
+        return {paddedRange(automaticRange(x), kMargin, AxisScale::Linear), left};
     }
     return {automaticRange(x), logarithmic ? logAutomaticRange(y) : automaticRange(y)};
 }

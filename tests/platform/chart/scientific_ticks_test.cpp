@@ -162,6 +162,9 @@ TEST(ScientificTicks, DegenerateRanges) {
     EXPECT_TRUE(linearTicks({0, NAN}, 300, 1, kAcross).values.empty());
     EXPECT_TRUE(linearTicks({0, 1}, 0, 1, kAcross).values.empty());
     EXPECT_EQ(linearTicks({5, 5}, 300, 1, kAcross).values, std::vector<double>{5});
+    EXPECT_EQ(linearTicks({0, 0}, 300, 1e-12, kAcross).labels, std::vector<std::string>{"0"});
+    EXPECT_EQ(linearTicks({2.5e5, 2.5e5}, 300, 1e-3, kAcross).labels,
+              std::vector<std::string>{"250"});
     EXPECT_TRUE(logarithmicTicks({-1, 10}, 300, kUpward).values.empty());
 }
 
