@@ -17,7 +17,7 @@ constexpr int kLabelGap = 3;      // tick end to label text
 constexpr int kAxisTitleGap = 4;  // label texts to the axis title
 // Points sampled per series when looking for the legend's corner: enough to see where the data
 // lie, few enough for every layout.
-constexpr std::size_t kLegendSamples = 2000;
+constexpr std::size_t kLegendSamples = 1000;
 // A corner that would cover more of the sampled points than this is no place for the legend.
 constexpr double kLegendCoverLimit = 0.01;
 // A legend below the axis leaves the plot at least this share of the chart's height.
