@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iterator>
 #include <memory>
 
@@ -110,6 +111,19 @@ TChartSeries* addSeries(TChart& chart, TColor colour, const std::string& title) 
     TChartSeries* series = chart.AddSeries(std::make_unique<Series>(colour));
     series->SetTitle(title);
     return series;
+}
+
+// "V_i = -0.657 V" with the locale's decimal separator.
+std::string interceptTitle(double intercept_V) {
+    char number[32];
+    std::snprintf(number, sizeof number, "%.3g", intercept_V);
+    std::string text = number;
+    if (Application) {
+        const std::string& separator = Application->Separators().decimal;
+        if (const auto point = text.find('.'); point != std::string::npos)
+            text.replace(point, 1, separator);
+    }
+    return "V_i = " + text + " V";
 }
 
 ValueRange unionOf(const std::vector<const ValueRange*>& ranges) {
@@ -278,6 +292,9 @@ void AnalysisCharts::drawFits(const std::vector<std::optional<DrawnFit>>& fits, 
             s.intercept->SetPoints({intercept}, {0.0});
         else
             s.intercept->SetPoints({}, {});
+        // The legend reads the exact intercept; a preview's moves with the mouse.
+        if (exact)
+            s.intercept->SetTitle(interceptTitle(intercept));
         XYPoints ideal = idealCurve(fit, drawn->sample, fit.voltageMin_V, fit.voltageMax_V,
                                     kIdealCurvePoints, capacitance.min, capacitance.max);
         s.ideal->SetPoints(std::move(ideal.x), std::move(ideal.y));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <utility>
@@ -52,7 +53,7 @@ void show(AnalysisCharts& charts, AnalysisJobResult& result) {
 
 TChartSeries* seriesTitled(const TChart& chart, const std::string& title) {
     for (int i = 0; i < chart.SeriesCount(); ++i) {
-        if (chart.Series(i)->Title() == title)
+        if (chart.Series(i)->Title().starts_with(title))
             return chart.Series(i);
     }
     return nullptr;
@@ -123,7 +124,8 @@ TEST(AnalysisCharts, PlotsKeepTheirRoomAndLegendsCoverNoPoints) {
     }
 }
 
-// The line meets 1/C^2 = 0 at the fit's intercept, inside the axes, and a mark stands there.
+// The line meets 1/C^2 = 0 at the fit's intercept, inside the axes, and a mark stands there,
+// its value in the legend.
 TEST(AnalysisCharts, MottSchottkyLineReachesItsMarkedIntercept) {
     AnalysisJobResult result = analysed(kInputs[0].file, kInputs[0].arguments);
     ASSERT_TRUE(result.report);
@@ -141,6 +143,9 @@ TEST(AnalysisCharts, MottSchottkyLineReachesItsMarkedIntercept) {
     ASSERT_EQ(mark->Count(), 1);
     EXPECT_EQ(mark->XValue(0), intercept);
     EXPECT_EQ(mark->YValue(0), 0);
+    char value[32];
+    std::snprintf(value, sizeof value, "V_i = %.3g V", intercept);
+    EXPECT_EQ(mark->Title(), value);
 
     const ChartLayout layout = chart.Layout();
     EXPECT_LT(layout.ranges.left.min, 0);
