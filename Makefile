@@ -8,7 +8,7 @@ JOBS ?= $(shell nproc)
 
 PACKAGES := g++ cmake ninja-build make ccache libgtest-dev libbenchmark-dev \
             qt6-base-dev qt6-svg-dev qt6-qpa-plugins qt6-translations-l10n libgl-dev \
-            fonts-ipafont-gothic fonts-ipafont-mincho fontconfig \
+            fonts-ipafont-gothic fonts-ipafont-mincho fonts-dejavu-core fontconfig \
             xvfb xauth libx11-dev libxcb1-dev help2man librsvg2-bin \
             python3-dev pybind11-dev python3-numpy python3-pytest python3-pandas
 

@@ -6,7 +6,8 @@
 #   analysis/            never includes from ui/;
 #   python/              includes from none of the Qt folders (ui/, plot/) nor from cli/;
 #   analysis_window/     includes only from analysis/, results/ and platform/; of the others
-#                        only ui/ (its one entry header), app/ and cli/ include from it;
+#                        only ui/ (its one entry header), app/, cli/ and plot/ (which draws
+#                        the window's charts into files) include from it;
 #   app/, cli/, python/  are included by nothing outside themselves.
 set -u
 src=${1:-src}
@@ -23,7 +24,7 @@ awk -F: '
     if (from == "analysis" && to == "ui") bad = 1
     if (from == "python" && (to == "ui" || to == "plot")) bad = 1
     if (from == "analysis_window" && to != from && to != "analysis" && to != "results" && to != "platform") bad = 1
-    if (to == "analysis_window" && from != to && from != "app" && from != "cli" && !(from == "ui" && inc == "analysis_window/open_analysis_window.h")) bad = 1
+    if (to == "analysis_window" && from != to && from != "app" && from != "cli" && from != "plot" && !(from == "ui" && inc == "analysis_window/open_analysis_window.h")) bad = 1
     if ((to == "app" || to == "cli" || to == "python") && from != to) bad = 1
     if (bad) { print file ":" $2 ": includes " inc " against the layers"; found = 1 }
 }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 
+#include "platform/chart/chart_settings.h"
 #include "platform/chart/tchart.h"
 
 namespace {
@@ -31,9 +32,13 @@ junction::TChartSeries* addMeasuredPoints(junction::TChart& chart, int count) {
     return points;
 }
 
-std::unique_ptr<junction::TChart> analysisChart(int count, bool withFitAndBand, bool logarithmic) {
+// The analysis window draws in the scientific style; the classic one is the main window's, for
+// comparison.
+std::unique_ptr<junction::TChart> analysisChart(int count, bool withFitAndBand, bool logarithmic,
+                                                bool scientific) {
     auto chart = std::make_unique<junction::TChart>();
-    junction::TChartSettings settings;
+    junction::TChartSettings settings =
+        scientific ? junction::scientificChartSettings() : junction::TChartSettings{};
     settings.title = "Mott-Schottky";
     settings.leftAxisLogarithmic = logarithmic;
     chart->SetSettings(settings);
@@ -50,9 +55,10 @@ std::unique_ptr<junction::TChart> analysisChart(int count, bool withFitAndBand, 
 }
 
 // Every repaint maps all the points again, as after new data, a zoom or a scroll step.
-// Arguments: number of points, logarithmic Y axis (0 or 1).
+// Arguments: number of points, logarithmic Y axis (0 or 1), scientific style (0 or 1).
 void PointSeriesPaint(benchmark::State& state) {
-    const auto chart = analysisChart(static_cast<int>(state.range(0)), false, state.range(1) != 0);
+    const auto chart = analysisChart(static_cast<int>(state.range(0)), false, state.range(1) != 0,
+                                     state.range(2) != 0);
     junction::TChartSeries& points = *chart->Series(0);
     QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
@@ -63,15 +69,19 @@ void PointSeriesPaint(benchmark::State& state) {
     state.counters["points"] = static_cast<double>(points.Count());
 }
 BENCHMARK(PointSeriesPaint)
-    ->Args({100'000, 0})
-    ->Args({1'000'000, 0})
-    ->Args({1'000'000, 1})
+    ->Args({100'000, 0, 0})
+    ->Args({100'000, 0, 1})
+    ->Args({1'000'000, 0, 0})
+    ->Args({1'000'000, 0, 1})
+    ->Args({1'000'000, 1, 0})
+    ->Args({1'000'000, 1, 1})
     ->Unit(benchmark::kMillisecond);
 
 // A repaint after the plot frame or the ranges changed (a zoom or scroll step, another size):
 // the points are mapped again, their logarithms are not taken again.
 void RemapRepaint(benchmark::State& state) {
-    const auto chart = analysisChart(static_cast<int>(state.range(0)), false, state.range(1) != 0);
+    const auto chart = analysisChart(static_cast<int>(state.range(0)), false, state.range(1) != 0,
+                                     state.range(2) != 0);
     QImage image(kWidth + 1, kHeight, QImage::Format_ARGB32_Premultiplied);
     int step = 0;
     for (auto _ : state) {
@@ -81,12 +91,18 @@ void RemapRepaint(benchmark::State& state) {
     }
     state.counters["points"] = static_cast<double>(chart->Series(0)->Count());
 }
-BENCHMARK(RemapRepaint)->Args({1'000'000, 0})->Args({1'000'000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(RemapRepaint)
+    ->Args({1'000'000, 0, 0})
+    ->Args({1'000'000, 0, 1})
+    ->Args({1'000'000, 1, 0})
+    ->Args({1'000'000, 1, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // A repaint while a fit range is dragged: the band moves and the fitted line is refitted; the
 // measured points stay as they were.
 void BandDragRepaint(benchmark::State& state) {
-    const auto chart = analysisChart(static_cast<int>(state.range(0)), true, state.range(1) != 0);
+    const auto chart = analysisChart(static_cast<int>(state.range(0)), true, state.range(1) != 0,
+                                     state.range(2) != 0);
     junction::TChartSeries& fit = *chart->Series(1);
     QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
     chart->render(&image);
@@ -103,9 +119,12 @@ void BandDragRepaint(benchmark::State& state) {
     state.counters["points"] = static_cast<double>(chart->Series(0)->Count());
 }
 BENCHMARK(BandDragRepaint)
-    ->Args({100'000, 0})
-    ->Args({1'000'000, 0})
-    ->Args({1'000'000, 1})
+    ->Args({100'000, 0, 0})
+    ->Args({100'000, 0, 1})
+    ->Args({1'000'000, 0, 0})
+    ->Args({1'000'000, 0, 1})
+    ->Args({1'000'000, 1, 0})
+    ->Args({1'000'000, 1, 1})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

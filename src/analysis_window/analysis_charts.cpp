@@ -1,6 +1,8 @@
 #include "analysis_window/analysis_charts.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <iterator>
 #include <memory>
 
@@ -34,35 +36,57 @@ TColor lighter(TColor colour) {
 
 struct ChartTexts {
     const char* title;
-    const char* leftAxisTitle;
-    const char* foot;
+    AxisQuantity left;
+    AxisQuantity bottom;
     const char* dataXTitle;
     const char* dataYTitle;
     const char* exportName;
     bool logarithmic;
+    bool leftIncludesZero;
 };
 
-constexpr ChartTexts kChartTexts[3] = {
-    {"C-V", "C (pF)", "電圧(V)", "voltage (V)", "C (pF)", "measured-cv", false},
-    {"Mott-Schottky", "1/C^2 (1/F^2)", "電圧(V)", "voltage (V)", "1/C^2 (1/F^2)", "mott-schottky",
+// Capacitance is plotted in pF and shown in the prefix that suits it; the Mott-Schottky chart
+// reaches 1/C^2 = 0, where the fitted line meets the voltage axis.
+const ChartTexts kChartTexts[3] = {
+    {"C-V",
+     {"C", "F", 1e-12, true},
+     {"電圧", "V"},
+     "voltage (V)",
+     "C (pF)",
+     "measured-cv",
+     false,
      false},
-    {"ドーピングプロファイル", "N (cm^-3)", "深さ W (µm)", "depth (um)", "N (cm^-3)",
-     "doping-profile", true},
+    {"Mott-Schottky",
+     {"1/C²", "F⁻²"},
+     {"電圧", "V"},
+     "voltage (V)",
+     "1/C^2 (1/F^2)",
+     "mott-schottky",
+     false,
+     true},
+    {"ドーピングプロファイル",
+     {"N", "cm⁻³"},
+     {"深さ W", "µm"},
+     "depth (um)",
+     "N (cm^-3)",
+     "doping-profile",
+     true,
+     false},
 };
 
 std::unique_ptr<TChart> makeChart(const ChartTexts& texts, QWidget* parent) {
     auto chart = std::make_unique<TChart>(parent);
-    TChartSettings settings = chart->Settings();
+    TChartSettings settings = scientificChartSettings();
     settings.title = texts.title;
-    settings.leftAxisTitle = texts.leftAxisTitle;
-    settings.foot = texts.foot;
-    settings.bottomAxisTitle.clear();
-    settings.textFont = chartFont();
-    settings.textColor = Qt::black;
+    settings.leftQuantity = texts.left;
+    settings.bottomQuantity = texts.bottom;
+    settings.leftAxisTitle = texts.left.name;
+    settings.bottomAxisTitle = texts.bottom.name;
     settings.dataXTitle = texts.dataXTitle;
     settings.dataYTitle = texts.dataYTitle;
     settings.exportName = texts.exportName;
     settings.leftAxisLogarithmic = texts.logarithmic;
+    settings.leftIncludesZero = texts.leftIncludesZero;
     chart->SetSettings(std::move(settings));
     chart->setMinimumSize(240, 200);
     if (Application) {
@@ -74,7 +98,11 @@ std::unique_ptr<TChart> makeChart(const ChartTexts& texts, QWidget* parent) {
             shown->SetNumberSeparators(now.decimal, now.thousands);
         });
     }
-    installChartMenu(*chart, {ChartMenuData::EverySeries, {}});
+    // A double click on the plot undoes the zoom as well.
+    TChart* zoomed = chart.get();
+    installChartMenu(*chart,
+                     {ChartMenuData::EverySeries,
+                      {{QStringLiteral("ズームを戻す"), [zoomed] { zoomed->UndoZoom(); }}}});
     return chart;
 }
 
@@ -83,6 +111,19 @@ TChartSeries* addSeries(TChart& chart, TColor colour, const std::string& title) 
     TChartSeries* series = chart.AddSeries(std::make_unique<Series>(colour));
     series->SetTitle(title);
     return series;
+}
+
+// "V_i = -0.657 V" with the locale's decimal separator.
+std::string interceptTitle(double intercept_V) {
+    char number[32];
+    std::snprintf(number, sizeof number, "%.3g", intercept_V);
+    std::string text = number;
+    if (Application) {
+        const std::string& separator = Application->Separators().decimal;
+        if (const auto point = text.find('.'); point != std::string::npos)
+            text.replace(point, 1, separator);
+    }
+    return "V_i = " + text + " V";
 }
 
 ValueRange unionOf(const std::vector<const ValueRange*>& ranges) {
@@ -139,14 +180,22 @@ void AnalysisCharts::rebuild(const std::vector<std::string>& titles, bool analys
             groups_[g].line->SetShowInLegend(!grouped);
         }
         for (std::size_t g = 0; g < titles.size(); ++g) {
-            groups_[g].profile = addSeries<TPointSeries>(
-                *Profile(), grouped ? lighter(groupColour(g)) : clBlue, named(g, "N(W)", ""));
+            const TColor colour = grouped ? groupColour(g) : clBlack;
+            groups_[g].intercept =
+                MottSchottky()->AddSeries(std::make_unique<TPointSeries>(colour, 9));
+            groups_[g].intercept->SetTitle("V_i");
+            groups_[g].intercept->SetShowInLegend(!grouped);
         }
         for (std::size_t g = 0; g < titles.size(); ++g) {
-            groups_[g].fitRange =
-                addSeries<TPointSeries>(*Profile(), grouped ? groupColour(g) : clRed,
-                                        named(g, "フィット範囲", " フィット範囲"));
-            groups_[g].fitRange->SetShowInLegend(!grouped);
+            groups_[g].profile = addSeries<TPointSeries>(
+                *Profile(), grouped ? lighter(groupColour(g)) : clBlue, named(g, "N(W)", ""));
+            groups_[g].profile->SetShowInLegend(!grouped);
+        }
+        // With groups the legend names each group by its points of the fit range, in the
+        // group's full colour.
+        for (std::size_t g = 0; g < titles.size(); ++g) {
+            groups_[g].fitRange = addSeries<TPointSeries>(
+                *Profile(), grouped ? groupColour(g) : clRed, named(g, "フィット範囲", ""));
         }
     }
     // A legend of one series would list its points' values.
@@ -180,6 +229,7 @@ void AnalysisCharts::ShowPoints(const std::vector<std::string>& titles,
             s.fitRange->SetPoints(std::move(p.inFitRange.x), std::move(p.inFitRange.y));
             s.ideal->SetPoints({}, {});
             s.line->SetPoints({}, {});
+            s.intercept->SetPoints({}, {});
             // What marking another fit range needs: the profile's order.
             points_[g].analysis = std::move(p.analysis);
             points_[g].profileOrder = std::move(p.profileOrder);
@@ -189,24 +239,38 @@ void AnalysisCharts::ShowPoints(const std::vector<std::string>& titles,
         chart->SetBand(std::nullopt);
 }
 
-void AnalysisCharts::drawFits(const std::vector<std::optional<DrawnFit>>& fits, bool markProfile) {
+void AnalysisCharts::drawFits(const std::vector<std::optional<DrawnFit>>& fits, bool markProfile,
+                              bool exact) {
     if (!analysed_)
         return;
-    std::vector<const ValueRange*> inverseSquares, capacitances;
+    std::vector<const ValueRange*> inverseSquares, capacitances, voltages;
     for (const GroupSeries& s : groups_) {
         inverseSquares.push_back(&s.inverseSquare->YRange());
         capacitances.push_back(&s.capacitance->YRange());
+        voltages.push_back(&s.inverseSquare->XRange());
     }
-    // Drawn within the points' ranges, the fits never move the axes: a dragged range repaints
-    // only what changed.
-    const ValueRange inverseSquare = unionOf(inverseSquares);
     const ValueRange capacitance = unionOf(capacitances);
+    if (exact) {
+        // The exact fits' lines reach 1/C^2 = 0 at their intercepts, unless an intercept lies so
+        // far off that the points would shrink to a corner. A dragged range draws within this
+        // same box, so that the axes stay still under the mouse.
+        const ValueRange inverseSquare = unionOf(inverseSquares);
+        ValueRange box = unionOf(voltages);
+        const double reach = box.max - box.min;
+        for (const std::optional<DrawnFit>& drawn : fits) {
+            const double intercept = drawn ? drawn->fit.line.xIntercept : NAN;
+            if (!box.empty() && intercept >= box.min - reach && intercept <= box.max + reach)
+                box.include(intercept);
+        }
+        lineBox_ = {box.min, box.max, std::min(inverseSquare.min, 0.0), inverseSquare.max};
+    }
     for (std::size_t g = 0; g < groups_.size(); ++g) {
         GroupSeries& s = groups_[g];
         const std::optional<DrawnFit>& drawn = g < fits.size() ? fits[g] : std::nullopt;
         if (!drawn) {
             s.line->SetPoints({}, {});
             s.ideal->SetPoints({}, {});
+            s.intercept->SetPoints({}, {});
             if (markProfile) {
                 // No fit: every point of the profile outside a range (an empty one).
                 XYPoints inside, outside;
@@ -217,12 +281,20 @@ void AnalysisCharts::drawFits(const std::vector<std::optional<DrawnFit>>& fits, 
             continue;
         }
         const analysis::MottSchottkyFit& fit = drawn->fit;
-        const auto segment =
-            fittedLineInBox(fit, s.inverseSquare->XValues(), inverseSquare.min, inverseSquare.max);
+        const auto segment = lineInBox(fit.line.slope, fit.line.xIntercept, lineBox_.xMin,
+                                       lineBox_.xMax, lineBox_.yMin, lineBox_.yMax);
         if (segment)
             s.line->SetPoints({segment->x0, segment->x1}, {segment->y0, segment->y1});
         else
             s.line->SetPoints({}, {});
+        const double intercept = fit.line.xIntercept;
+        if (intercept >= lineBox_.xMin && intercept <= lineBox_.xMax)
+            s.intercept->SetPoints({intercept}, {0.0});
+        else
+            s.intercept->SetPoints({}, {});
+        // The legend reads the exact intercept; a preview's moves with the mouse.
+        if (exact)
+            s.intercept->SetTitle(interceptTitle(intercept));
         XYPoints ideal = idealCurve(fit, drawn->sample, fit.voltageMin_V, fit.voltageMax_V,
                                     kIdealCurvePoints, capacitance.min, capacitance.max);
         s.ideal->SetPoints(std::move(ideal.x), std::move(ideal.y));
@@ -237,7 +309,7 @@ void AnalysisCharts::drawFits(const std::vector<std::optional<DrawnFit>>& fits, 
 
 void AnalysisCharts::ShowFits(const std::vector<std::optional<DrawnFit>>& fits, BandRange range,
                               bool markProfile) {
-    drawFits(fits, markProfile);
+    drawFits(fits, markProfile, true);
     Capacitance()->SetBand(range);
     MottSchottky()->SetBand(range);
     ValueRange depths;
@@ -253,7 +325,7 @@ void AnalysisCharts::ShowFits(const std::vector<std::optional<DrawnFit>>& fits, 
 
 void AnalysisCharts::ShowPreviews(const std::vector<std::optional<DrawnFit>>& fits, BandRange range,
                                   std::optional<BandRange> depths) {
-    drawFits(fits, false);
+    drawFits(fits, false, false);
     Capacitance()->SetBand(range);
     MottSchottky()->SetBand(range);
     Profile()->SetBand(depths);

@@ -20,9 +20,10 @@ struct DrawnFit {
     analysis::Sample sample;
 };
 
-// The analysis window's three charts side by side: C-V (the measured points and the ideal
-// curve of the fit over the fit range), Mott-Schottky (1/C^2, the fitted line, the fit range
-// as a band whose edges the user drags) and the doping profile N(W) on a logarithmic axis
+// The analysis window's three charts side by side, in the scientific style: C-V (the measured
+// points and the ideal curve of the fit over the fit range), Mott-Schottky (1/C^2 from 0 up, the
+// fitted line down to its intercept V_i, marked, the fit range as a band whose edges the user
+// drags) and the doping profile N(W) on a logarithmic axis
 // (the points of the fit range a series apart from the others, the range's depths as a band). A
 // series per group in each, named in the legend. Each chart has the chart menu with the data of
 // every series.
@@ -66,12 +67,15 @@ private:
         TChartSeries* ideal = nullptr;
         TChartSeries* inverseSquare = nullptr;
         TChartSeries* line = nullptr;
+        // Where the fitted line meets 1/C^2 = 0.
+        TChartSeries* intercept = nullptr;
         // The profile's points outside the fit range and inside it.
         TChartSeries* profile = nullptr;
         TChartSeries* fitRange = nullptr;
     };
     void rebuild(const std::vector<std::string>& titles, bool analysed);
-    void drawFits(const std::vector<std::optional<DrawnFit>>& fits, bool markProfile);
+    // Exact fits set the box the Mott-Schottky lines are drawn in; previews draw within it.
+    void drawFits(const std::vector<std::optional<DrawnFit>>& fits, bool markProfile, bool exact);
     void bandMoved(double lo, double hi, bool finished);
 
     QHBoxLayout* layout_;
@@ -80,6 +84,9 @@ private:
     std::vector<CurvePoints> points_;
     bool analysed_ = false;
     std::vector<std::string> titles_;
+    struct {
+        double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
+    } lineBox_;
     std::function<void(double, double, bool)> onRangeDragged_;
 };
 

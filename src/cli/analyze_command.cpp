@@ -17,38 +17,15 @@ namespace junction {
 
 namespace {
 
-// The measured 1/C^2 points and the fitted line over the whole voltage range, per group.
-PlotRequest mottSchottkyPlot(const AnalyzeOptions& options,
-                             const analysis::AnalysisReport& report) {
+// The analysis drawn by the analysis window's charts, as the window shows it.
+PlotRequest measuredPlot(const AnalyzeOptions& options, const analysis::AnalysisReport& report) {
     PlotRequest plot;
     plot.chart = PlotChart::MottSchottky;
     plot.path = *options.plotPath;
     plot.width = options.plotWidth;
     plot.height = options.plotHeight;
-    for (const analysis::GroupResult& group : report.groups) {
-        if (!group.analysis)
-            continue;
-        const analysis::Analysis& analysis = *group.analysis;
-        PlotRequest::Group series;
-        if (report.grouped) {
-            series.title = report.input.groupColumnName + "=" + analysis::groupValueText(group.key);
-        }
-        const auto v = analysis.curve.usableVoltage();
-        const auto y = analysis.curve.usableInverseSquare();
-        series.x.assign(v.begin(), v.end());
-        series.y.assign(y.begin(), y.end());
-        const analysis::LineSegment line = analysis::fittedLineOverCurve(analysis);
-        series.lineX = {line.x0, line.x1};
-        series.lineY = {line.y0, line.y1};
-        if (!report.grouped) {
-            plot.x = std::move(series.x);
-            plot.y = std::move(series.y);
-            plot.lineX = std::move(series.lineX);
-            plot.lineY = std::move(series.lineY);
-        } else {
-            plot.groups.push_back(std::move(series));
-        }
-    }
+    plot.report = &report;
+    plot.measured = options.plotChart;
     return plot;
 }
 
@@ -57,7 +34,7 @@ PlotRequest mottSchottkyPlot(const AnalyzeOptions& options,
 int writeResults(const AnalyzeOptions& options, const analysis::AnalysisReport& report,
                  const std::string& name, std::ostream& out, std::ostream& err) {
     if (options.plotPath) {
-        if (const auto failure = writePlot(mottSchottkyPlot(options, report))) {
+        if (const auto failure = writePlot(measuredPlot(options, report))) {
             err << "junction-analyze: " << *failure << '\n';
             return kExitBadInput;
         }

@@ -104,9 +104,14 @@ const char* const kAnalyzeCommandUsage =
     "  --format FORMAT          text (the default: a few lines to read), csv (the profile)\n"
     "                           or json (the fit, the profile and the account of the input)\n"
     "  --plot FILE              also draw the Mott-Schottky plot, the measured 1/C^2 points\n"
-    "                           and the fitted line, into FILE: PNG or SVG by its extension\n"
-    "  --size WxH               the plot's size in screen pixels (default 480x300); a PNG has\n"
-    "                           twice as many pixels each way\n"
+    "                           and the fitted line down to its intercept V_i, into FILE:\n"
+    "                           PNG, SVG or PDF by its extension; the charts are the\n"
+    "                           analysis window's\n"
+    "  --chart CHART            what --plot draws: ms (the Mott-Schottky plot, the\n"
+    "                           default), cv (C-V with the ideal curve of the fit), profile\n"
+    "                           (N against depth) or all (the three side by side)\n"
+    "  --size WxH               the plot's size in screen pixels (default 480x300, for all\n"
+    "                           1440x420); a PNG has twice as many pixels each way\n"
     "  --window                 show FILE in the analysis window instead, its settings taken\n"
     "                           from these options; --permittivity and --area may be left\n"
     "                           out there (the values of the last run are taken); needs a\n"
@@ -170,7 +175,7 @@ namespace {
 
 bool takesValue(std::string_view name) {
     return analysis::isAnalysisOption(name) || name == "--format" || name == "--plot" ||
-           name == "--size";
+           name == "--size" || name == "--chart";
 }
 
 AnalyzeCommandLine usage(std::string problem) {
@@ -196,6 +201,14 @@ bool applyOutputOption(std::string_view name, std::string_view value, AnalyzeOpt
             return false;
         }
         options.plotPath = std::string(value);
+    } else if (name == "--chart") {
+        const auto chart = measuredChartNamed(value);
+        if (!chart) {
+            problem = "--chart is ms, cv, profile or all";
+            return false;
+        }
+        options.plotChart = *chart;
+        options.plotChartGiven = true;
     } else if (name == "--size") {
         const auto size = parsePlotSize(value);
         if (!size) {
@@ -268,6 +281,8 @@ AnalyzeCommandLine parseAnalyzeCommandLine(const std::vector<std::string>& args)
         if (!applied)
             return usage(problem);
     }
+    if (options.plotChartGiven && !options.plotPath)
+        return usage("--chart is for --plot");
     if (window) {
         // The window shows what it reads; the settings it needs and lacks, it asks for.
         if (inspect)

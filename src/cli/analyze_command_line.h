@@ -6,6 +6,7 @@
 
 #include "analysis/analysis_options.h"
 #include "analysis/output_formats.h"
+#include "plot/plot_request.h"
 
 namespace junction {
 
@@ -22,6 +23,9 @@ struct AnalyzeOptions {
     std::optional<std::string> plotPath;
     int plotWidth = 0;
     int plotHeight = 0;
+    // --chart: which of the analysis window's charts the plot draws.
+    MeasuredChart plotChart = MeasuredChart::MottSchottky;
+    bool plotChartGiven = false;
 };
 
 struct AnalyzeCommandLine {

@@ -12,7 +12,7 @@ bool isPlotFileName(std::string_view path) {
     std::string extension(path.substr(dot + 1));
     for (char& c : extension)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return extension == "png" || extension == "svg";
+    return extension == "png" || extension == "svg" || extension == "pdf";
 }
 
 std::optional<std::pair<int, int>> parsePlotSize(std::string_view text) {
@@ -32,7 +32,7 @@ std::optional<std::pair<int, int>> parsePlotSize(std::string_view text) {
 }
 
 std::string plotFileProblem(std::string_view path) {
-    return "--plot: '" + std::string(path) + "' is not a .png or .svg file";
+    return "--plot: '" + std::string(path) + "' is not a .png, .svg or .pdf file";
 }
 
 std::string plotSizeProblem(std::string_view text) {

@@ -7,7 +7,7 @@
 
 namespace junction {
 
-// --plot FILE: a name ending in .png or .svg, in any case.
+// --plot FILE: a name ending in .png, .svg or .pdf, in any case.
 bool isPlotFileName(std::string_view path);
 
 // --size WxH: both sides whole numbers of window pixels within these limits, which keep a PNG

@@ -1,19 +1,40 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace junction {
 
-// Which chart a plot draws: one of the window's two characteristic charts, or the
-// Mott-Schottky plot of measured data with its fitted line.
+namespace analysis {
+struct AnalysisReport;
+}
+
+// Which chart a plot draws: one of the window's two characteristic charts, or the analysis
+// window's charts of measured data.
 enum class PlotChart { Capacitance, InverseSquare, MottSchottky };
+
+// Which of the analysis window's charts a plot of measured data draws: one, or the three side by
+// side. Named on the command line ms, cv, profile and all.
+enum class MeasuredChart { MottSchottky, CapacitanceVoltage, Profile, All };
+inline std::optional<MeasuredChart> measuredChartNamed(std::string_view name) {
+    if (name == "ms")
+        return MeasuredChart::MottSchottky;
+    if (name == "cv")
+        return MeasuredChart::CapacitanceVoltage;
+    if (name == "profile")
+        return MeasuredChart::Profile;
+    if (name == "all")
+        return MeasuredChart::All;
+    return std::nullopt;
+}
 
 // A chart to draw into a file, handed from a command-line program to the chart module. Plain
 // C++: the programs that ask for it never link Qt.
 struct PlotRequest {
     PlotChart chart = PlotChart::Capacitance;
-    // A .png or .svg file.
+    // A .png, .svg or .pdf file.
     std::string path;
     // The chart's size in the window's pixels; 0 takes the window's own chart size. A PNG is
     // drawn at twice this scale.
@@ -22,19 +43,10 @@ struct PlotRequest {
     // The plotted points, as the window's chart would hold them.
     std::vector<double> x;
     std::vector<double> y;
-    // The fitted line of a Mott-Schottky plot, through its two end points.
-    std::vector<double> lineX;
-    std::vector<double> lineY;
-    // A Mott-Schottky plot of several groups (a C-V per frequency): points and line of each,
-    // named in the legend. When there are groups, x, y, lineX and lineY are not drawn.
-    struct Group {
-        std::string title;
-        std::vector<double> x;
-        std::vector<double> y;
-        std::vector<double> lineX;
-        std::vector<double> lineY;
-    };
-    std::vector<Group> groups;
+    // A plot of measured data (chart MottSchottky): the analysis, drawn by the analysis window's
+    // own charts as the window shows it, and which of them. The points above are then not used.
+    const analysis::AnalysisReport* report = nullptr;
+    MeasuredChart measured = MeasuredChart::MottSchottky;
 };
 
 // The chart module's entry: draws the request into its file. Returns true, or false with the

@@ -4,9 +4,12 @@
 #include <QByteArray>
 #include <QLocale>
 #include <QtGlobal>
-#include <iterator>
 #include <memory>
 
+#include "analysis/analysis.h"
+#include "analysis_window/analysis_charts.h"
+#include "analysis_window/analysis_job.h"
+#include "analysis_window/measured_points.h"
 #include "platform/chart/chart_image.h"
 #include "platform/exceptions.h"
 #include "platform/locale_settings.h"
@@ -48,31 +51,72 @@ void addPoints(TChartSeries& series, const std::vector<double>& x, const std::ve
         series.AddPoint(x[i], y[i]);
 }
 
-// One point series and one fitted line per group, in colours told apart, the points named in
-// the legend. The chart's own two series take the first group.
-void addGroups(TChart& chart, const std::vector<PlotRequest::Group>& groups) {
-    static constexpr TColor kColours[] = {clBlue,   0x00A000, 0x0080FF, 0x800080,
-                                          0x008080, 0x808000, 0x4040C0, 0x000000};
-    for (std::size_t g = 0; g < groups.size(); ++g) {
-        const TColor colour = kColours[g % std::size(kColours)];
-        TChartSeries* points =
-            g == 0 ? chart.Series(0) : chart.AddSeries(std::make_unique<TPointSeries>(colour));
-        TChartSeries* line =
-            g == 0 ? chart.Series(1) : chart.AddSeries(std::make_unique<TFastLineSeries>(colour));
-        points->SetSeriesColor(colour);
-        line->SetSeriesColor(colour);
-        points->SetTitle(groups[g].title);
-        line->SetTitle(groups[g].title + " fit");
-        addPoints(*points, groups[g].x, groups[g].y);
-        addPoints(*line, groups[g].lineX, groups[g].lineY);
+// The analysis window's charts of a report, filled as the window fills them after a run: each
+// group's points and exact fit, the fit range as the band.
+void drawMeasured(const PlotRequest& request, const QString& path, ChartImageFormat format) {
+    const analysis::AnalysisReport& report = *request.report;
+    AnalysisCharts charts;
+    std::vector<std::string> titles;
+    std::vector<CurvePoints> points;
+    std::vector<std::optional<DrawnFit>> fits;
+    for (const analysis::GroupResult& group : report.groups) {
+        titles.push_back(report.grouped ? groupTitle(report.input, group.key) : std::string());
+        if (!group.analysis) {
+            points.emplace_back();
+            fits.emplace_back();
+            continue;
+        }
+        // The report outlives the charts: the points refer to it without owning it.
+        points.push_back(analysedPoints(
+            std::shared_ptr<const analysis::Analysis>(std::shared_ptr<void>(), &*group.analysis)));
+        fits.push_back(DrawnFit{group.analysis->fit, group.analysis->sample});
     }
+    charts.ShowPoints(titles, std::move(points), true);
+    for (const std::optional<DrawnFit>& fit : fits) {
+        if (fit) {
+            charts.ShowFits(fits, {fit->fit.voltageMin_V, fit->fit.voltageMax_V}, true);
+            break;
+        }
+    }
+    std::vector<TChart*> drawn;
+    switch (request.measured) {
+        case MeasuredChart::CapacitanceVoltage:
+            drawn = {charts.Capacitance()};
+            break;
+        case MeasuredChart::Profile:
+            drawn = {charts.Profile()};
+            break;
+        case MeasuredChart::All:
+            drawn = {charts.Capacitance(), charts.MottSchottky(), charts.Profile()};
+            break;
+        case MeasuredChart::MottSchottky:
+            drawn = {charts.MottSchottky()};
+            break;
+    }
+    const bool all = drawn.size() > 1;
+    const QSize total = request.width > 0 && request.height > 0
+                            ? QSize(request.width, request.height)
+                            : (all ? QSize(1440, 420) : QSize(480, 300));
+    // The width shared out: the last chart takes what is left over.
+    const int each = total.width() / static_cast<int>(drawn.size());
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        const int width =
+            i + 1 < drawn.size() ? each : total.width() - each * static_cast<int>(drawn.size() - 1);
+        drawn[i]->setMinimumSize(1, 1);
+        drawn[i]->resize(width, total.height());
+    }
+    saveChartsImage(std::vector<const TChart*>(drawn.begin(), drawn.end()), path, format, 2.0);
 }
 
 void drawPlot(const PlotRequest& request) {
     const QString path = QString::fromStdString(request.path);
-    const std::optional<ChartImageFormat> format = chartImageFormatOf(path);
+    const std::optional<ChartImageFormat> format = chartImageFormatOf(path, true);
     if (!format)
-        throw Exception("'" + request.path + "': a plot is a .png or .svg file");
+        throw Exception("'" + request.path + "': a plot is a .png, .svg or .pdf file");
+    if (request.report) {
+        drawMeasured(request, path, *format);
+        return;
+    }
 
     const ChartKind kind = chartKind(request.chart);
     TChart chart;
@@ -81,13 +125,7 @@ void drawPlot(const PlotRequest& request) {
     TChartSeries* points = kind.setUp(chart);
     const NumberSeparators separators = numberSeparatorsOf(QLocale());
     chart.SetNumberSeparators(separators.decimal, separators.thousands);
-    if (request.groups.empty()) {
-        addPoints(*points, request.x, request.y);
-        if (chart.SeriesCount() > 1)
-            addPoints(*chart.Series(1), request.lineX, request.lineY);
-    } else {
-        addGroups(chart, request.groups);
-    }
+    addPoints(*points, request.x, request.y);
     saveChartImage(chart, path, *format, 2.0);
 }
 

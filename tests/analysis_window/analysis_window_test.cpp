@@ -690,7 +690,9 @@ TEST_F(AnalysisWindowTest, EachGroupHasItsSeriesAndItsLegendRow) {
     for (TChart* chart : {window->Charts()->Capacitance(), window->Charts()->MottSchottky(),
                           window->Charts()->Profile()}) {
         SCOPED_TRACE(chart->Settings().title);
-        EXPECT_EQ(chart->SeriesCount(), static_cast<int>(2 * groups));
+        // Points and fit; the Mott-Schottky chart also marks each line's intercept.
+        const int perGroup = chart == window->Charts()->MottSchottky() ? 3 : 2;
+        EXPECT_EQ(chart->SeriesCount(), static_cast<int>(perGroup * groups));
         chart->resize(500, 700);
         const ChartLayout layout = chart->Layout();
         std::vector<std::string> rows;
@@ -720,7 +722,7 @@ TEST_F(AnalysisWindowTest, EachGroupHasItsSeriesAndItsLegendRow) {
     type(window->Settings()->groupByBox->lineEdit(), QString());
     ASSERT_EQ(window->Report()->groups.size(), 1u);
     EXPECT_EQ(before.data(), window->Charts()->MottSchottky());
-    EXPECT_EQ(before->SeriesCount(), 2);
+    EXPECT_EQ(before->SeriesCount(), 3);
     EXPECT_FALSE(before->IsZoomed());
 }
 
@@ -748,10 +750,10 @@ TEST_F(AnalysisWindowTest, TheProfileIsLogarithmicAndMarksTheFitRange) {
     EXPECT_EQ(profile.Series(1)->Count(), static_cast<int>(inRange));
     EXPECT_EQ(profile.Band(), (BandRange{fit.depthMin_um, fit.depthMax_um}));
     EXPECT_FALSE(profile.BandDraggable());
-    // Decades on the density axis: "1E15", "1E16", ...
+    // Decades on the density axis: "10¹⁵", "10¹⁶", ...
     bool decade = false;
     for (const AxisLabel& label : profile.Layout().leftLabels)
-        decade = decade || plain(label.text).starts_with("1E1");
+        decade = decade || plain(label.text).starts_with("10¹");
     EXPECT_TRUE(decade);
 
     const TChartSeries& measured = *window->Charts()->Capacitance()->Series(0);

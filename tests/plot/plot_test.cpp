@@ -174,6 +174,54 @@ TEST(AnalyzePlot, DrawsOneSeriesPerGroupWithALegend) {
         EXPECT_NE(texts.find(title), std::string::npos) << title << " in " << texts;
 }
 
+// --chart draws the analysis window's charts, one or the three side by side, in each format the
+// file's extension names.
+TEST(AnalyzePlot, EveryChartInEveryFormat) {
+    const std::string table =
+        std::string(JUNCTION_SOURCE_DIR) + "/tests/analysis/fixtures/frequency_columns.csv";
+    const auto analyze = [&](const std::string& chart, const std::string& plot,
+                             std::vector<std::string> more = {}) {
+        std::vector<std::string> args = {"--permittivity", "11.9", "--area", "1mm2",
+                                         "--columns",      "V,*",  "--plot", plot,
+                                         "--chart",        chart};
+        args.insert(args.end(), more.begin(), more.end());
+        args.push_back(table);
+        return testing::runProgram("junction-analyze", args,
+                                   {.stdinPath = "/dev/null", .unset = {"DISPLAY"}});
+    };
+    const struct {
+        const char* extension;
+        std::string head;
+    } formats[] = {{"png", "\x89PNG\r\n\x1a\n"}, {"svg", "<?xml"}, {"pdf", "%PDF-"}};
+    for (const auto& format : formats) {
+        SCOPED_TRACE(format.extension);
+        const std::string path = tempPath(std::string("all.") + format.extension);
+        const ProgramRun run = analyze("all", path);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string contents = readFile(path);
+        EXPECT_EQ(contents.substr(0, format.head.size()), format.head);
+        if (std::string(format.extension) == "svg") {
+            EXPECT_NE(contents.find("<svg"), std::string::npos);
+            EXPECT_NE(contents.find("</svg>"), std::string::npos);
+            const std::string texts = testing::svgTexts(contents);
+            for (const char* title : {"C-V", "Mott-Schottky", "N (cm⁻³)", "1/C² (F⁻²)"})
+                EXPECT_NE(texts.find(title), std::string::npos) << title;
+        }
+        if (std::string(format.extension) == "pdf") {
+            EXPECT_NE(contents.find("/MediaBox"), std::string::npos);
+            EXPECT_NE(contents.rfind("%%EOF"), std::string::npos);
+        }
+    }
+    const std::string png = tempPath("all.png");
+    EXPECT_EQ(QImage(QString::fromStdString(png)).size(), QSize(2880, 840));
+    for (const char* chart : {"cv", "ms", "profile"}) {
+        SCOPED_TRACE(chart);
+        const std::string one = tempPath(std::string(chart) + ".png");
+        ASSERT_EQ(analyze(chart, one, {"--size", "400x250"}).status, 0);
+        EXPECT_EQ(QImage(QString::fromStdString(one)).size(), QSize(800, 500));
+    }
+}
+
 // Input that cannot be analysed leaves neither a report nor a plot.
 TEST(AnalyzePlot, BadInputWritesNoPlot) {
     const std::string path = tempPath("never.png");

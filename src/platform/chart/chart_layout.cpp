@@ -142,6 +142,8 @@ std::vector<double> ChartLayout::BottomMinorTicks(int count) const {
 
 ChartLayout layOutChart(const LayoutInput& in) {
     const TChartSettings& s = in.settings;
+    if (s.style == ChartStyle::Scientific)
+        return layOutScientificChart(in);
     const QFontMetrics titleMetrics(s.titleFont);
     const QFontMetrics text(s.textFont);
     const int textHeight = text.height();

@@ -42,6 +42,18 @@ struct ChartLayout {
     int leftLabelsRight = 0;  // last pixel column of the left-axis label texts
     int bottomLabelsTop = 0;  // first pixel row of the bottom-axis label texts
 
+    // Scientific style: the axis titles with their units, the common factors written at the
+    // axis ends ("×10¹⁶", empty for none), and each legend row's place (marker and text), inside
+    // the plot or below it.
+    QString leftTitleText;
+    QString bottomTitleText;
+    QString leftFactor;
+    QRect leftFactorRect;
+    QString bottomFactor;
+    QRect bottomFactorRect;
+    std::vector<QRect> legendRowRects;
+    bool legendBelow = false;
+
     // min at the plot's left edge, max at its right edge.
     AxisMap BottomMap() const;
     // min at the plot's bottom edge, max at its top edge, along the left axis' scale.
@@ -71,5 +83,16 @@ struct LegendMetrics {
 };
 
 ChartLayout layOutChart(const LayoutInput& input);
+// The same for the scientific style (layOutChart hands it over by the settings' style).
+ChartLayout layOutScientificChart(const LayoutInput& input);
+
+// Scientific style: the legend's frame, padding, marker and gap in pixels.
+struct ScientificLegendMetrics {
+    static constexpr int inset = 6;  // from the plot frame
+    static constexpr int padding = 4;
+    static constexpr int marker = 22;
+    static constexpr int markerGap = 6;
+    static constexpr int itemGap = 16;  // between items side by side below the plot
+};
 
 }  // namespace junction

@@ -3,6 +3,8 @@
 #include <QPen>
 #include <algorithm>
 
+#include "platform/chart/scientific_paint.h"
+
 namespace junction {
 
 namespace {
@@ -225,8 +227,8 @@ void paintBand(QPainter& p, const ChartLayout& layout, const BandRange& band) {
 }
 
 void paintLine(QPainter& p, const TChartSeries& series, const SeriesPixels& pixels,
-               PaintScratch& scratch) {
-    p.setPen(QPen(toQColor(series.SeriesColor()), 1));
+               PaintScratch& scratch, int width) {
+    p.setPen(QPen(toQColor(series.SeriesColor()), width));
     const LinePath& path = pixels.line;
     for (std::size_t run = 0; run < path.RunCount(); ++run) {
         scratch.polyline.clear();
@@ -247,23 +249,30 @@ void paintChart(QPainter& painter, const ChartLayout& layout, const TChartSettin
                 const std::vector<const TChartSeries*>& series, const QPalette& palette,
                 const QRect& bounds, PaintScratch& scratch, const std::optional<BandRange>& band) {
     painter.setRenderHint(QPainter::Antialiasing, false);
-    paintPanel(painter, palette, bounds);
-    if (!layout.legend.isEmpty())
-        paintLegend(painter, layout, settings);
-    paintTitles(painter, layout, settings);
-    paintFrame(painter, layout.plot);
-    paintLeftAxis(painter, layout, settings);
-    paintBottomAxis(painter, layout, settings);
+    const bool scientific = settings.style == ChartStyle::Scientific;
+    if (scientific) {
+        paintScientificAxes(painter, layout, settings, bounds);
+    } else {
+        paintPanel(painter, palette, bounds);
+        if (!layout.legend.isEmpty())
+            paintLegend(painter, layout, settings);
+        paintTitles(painter, layout, settings);
+        paintFrame(painter, layout.plot);
+        paintLeftAxis(painter, layout, settings);
+        paintBottomAxis(painter, layout, settings);
+    }
     if (band)
         paintBand(painter, layout, *band);
     for (std::size_t i = 0; i < series.size(); ++i) {
         const TChartSeries& one = *series[i];
         const SeriesPixels& pixels = seriesPixels(layout, one, i, scratch);
         if (one.DrawsLine())
-            paintLine(painter, one, pixels, scratch);
+            paintLine(painter, one, pixels, scratch, scientific ? 2 : 1);
         if (one.MarkSize() > 0)
             paintMarks(painter, layout, one, pixels);
     }
+    if (scientific)
+        paintScientificLegend(painter, layout, settings);
 }
 
 }  // namespace junction

@@ -10,6 +10,31 @@ namespace junction {
 // 12 pixels (9 points at 96 dots per inch).
 QFont chartFont();
 
+// The font of the scientific style: a sans face with superscript digits, the Japanese texts
+// from the chart font's substitutes.
+QFont scientificChartFont();
+
+struct TChartSettings;
+// The scientific style's settings on top of the chart's defaults.
+TChartSettings scientificChartSettings();
+
+// How a chart draws its axes, labels and legend. Classic: the characteristic charts' own rules
+// (1-2-5 label steps, "#,##0.###" labels, the legend at the right, no margins). Scientific: for
+// measured data, a handful of ticks with short labels and a common factor, SI prefixes,
+// superscript units, 5 % margins, a legend inside the plot's emptiest corner or below it, and a
+// double click that undoes the zoom.
+enum class ChartStyle { Classic, Scientific };
+
+// An axis' quantity in the scientific style: its title is "name (unit)", the unit with the SI
+// prefix that suits the values when siPrefix is set. toUnit turns a plotted value into the unit
+// (1e-12 for values in pF of the unit F).
+struct AxisQuantity {
+    std::string name;
+    std::string unit;
+    double toUnit = 1;
+    bool siPrefix = false;
+};
+
 // What a chart shows and how it behaves, apart from its series. The defaults are the chart's own;
 // a characteristic chart sets its texts and fonts on top of them.
 struct TChartSettings {
@@ -47,6 +72,13 @@ struct TChartSettings {
 
     // The left (Y) axis in decades: points whose Y is not positive are left out.
     bool leftAxisLogarithmic = false;
+
+    ChartStyle style = ChartStyle::Classic;
+    // Scientific style only: the axes' quantities (an empty name takes the axis title as it is),
+    // and whether the automatic left range reaches 0.
+    AxisQuantity leftQuantity;
+    AxisQuantity bottomQuantity;
+    bool leftIncludesZero = false;
 
     bool allowZoom = true;
     bool allowPanning = true;

@@ -5,6 +5,7 @@
 
 #include "platform/application.h"
 #include "platform/chart/log_scale.h"
+#include "platform/chart/scientific_ticks.h"
 #include "platform/exceptions.h"
 
 namespace junction {
@@ -66,7 +67,7 @@ std::vector<const TChartSeries*> TChart::drawnSeries() const {
 // The axes take in the points of every series; a logarithmic axis only those of positive Y.
 PlotRanges TChart::automaticRanges() const {
     const bool logarithmic = LeftScale() == AxisScale::Logarithmic;
-    if (series_.empty())
+    if (series_.empty() && settings_.style != ChartStyle::Scientific)
         return logarithmic ? PlotRanges{{}, logAutomaticRange({})} : PlotRanges{};
     ValueRange x, y;
     const auto include = [](ValueRange& into, const ValueRange& from) {
@@ -78,6 +79,17 @@ PlotRanges TChart::automaticRanges() const {
     for (const auto& series : series_) {
         include(x, logarithmic ? series->XRangeOfPositiveY() : series->XRange());
         include(y, logarithmic ? series->PositiveYRange() : series->YRange());
+    }
+    if (settings_.style == ChartStyle::Scientific) {
+        // Points on the limits are drawn whole, and a left axis that must show 0 reaches it.
+        constexpr double kMargin = 0.05;
+        if (settings_.leftIncludesZero && !logarithmic && !y.empty())
+            y.include(0);
+        // No points: -1 to 1, or 1 to 10 in decades.
+        const AxisRange left = logarithmic && y.empty()
+                                   ? logAutomaticRange(y)
+                                   : paddedRange(automaticRange(y), kMargin, LeftScale());
+        return {paddedRange(automaticRange(x), kMargin, AxisScale::Linear), left};
     }
     return {automaticRange(x), logarithmic ? logAutomaticRange(y) : automaticRange(y)};
 }
@@ -259,6 +271,20 @@ void TChart::mousePressEvent(QMouseEvent* event) {
 
 void TChart::mouseMoveEvent(QMouseEvent* event) {
     RunGuarded([this, event] { handleMouseMove(event); });
+}
+
+void TChart::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The scientific style's charts undo the zoom with a double click of the left button; the
+    // classic ones take it as another press, as they always have.
+    if (settings_.style != ChartStyle::Scientific) {
+        QWidget::mouseDoubleClickEvent(event);
+        return;
+    }
+    RunGuarded([this, event] {
+        if (event->button() == Qt::LeftButton &&
+            Layout().plot.contains(event->position().toPoint()))
+            UndoZoom();
+    });
 }
 
 void TChart::mouseReleaseEvent(QMouseEvent* event) {

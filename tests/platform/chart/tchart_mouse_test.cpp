@@ -89,6 +89,22 @@ TEST_F(ChartMouseTest, SixteenPixelsOrLessDoNothingOtherDirectionsUndo) {
     }
 }
 
+// The main window's charts keep their zoom on a double click; only the scientific style's
+// charts take it to undo the zoom.
+TEST_F(ChartMouseTest, ADoubleClickUndoesTheZoomOnlyInTheScientificStyle) {
+    leftDrag(inPlot(40, 10), inPlot(160, 60));
+    ASSERT_TRUE(chart1.IsZoomed());
+    QTest::mouseDClick(&chart1, Qt::LeftButton, {}, inPlot(100, 30));
+    EXPECT_TRUE(chart1.IsZoomed());
+
+    TChartSettings scientific = scientificChartSettings();
+    chart1.SetSettings(scientific);
+    leftDrag(inPlot(40, 10), inPlot(160, 60));
+    ASSERT_TRUE(chart1.IsZoomed());
+    QTest::mouseDClick(&chart1, Qt::LeftButton, {}, chart1.Layout().plot.center());
+    EXPECT_FALSE(chart1.IsZoomed());
+}
+
 TEST_F(ChartMouseTest, SmallDragsDoNotZoom) {
     for (const QPoint drag : {QPoint(16, 16), QPoint(17, 16), QPoint(16, 17), QPoint(0, 0)}) {
         SCOPED_TRACE(drag.x() * 100 + drag.y());
