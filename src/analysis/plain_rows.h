@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -21,6 +22,8 @@ struct RowShape {
     double unitsPerFarad = 1;
     std::string capacitanceLabel;  // for the problems of unphysical rows
     std::vector<bool> tallied;     // the columns whose values are counted
+    // Set, the reading stops early (its rows are not used then).
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 // Rows of that shape read from the start of a text up to the first line that is not such a

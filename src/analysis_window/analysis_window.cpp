@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScrollArea>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
@@ -21,6 +22,7 @@
 
 #include "analysis/output_formats.h"
 #include "analysis/report_text.h"
+#include "analysis_window/band_limits.h"
 #include "analysis_window/preview_text.h"
 #include "analysis_window/remembered_settings.h"
 #include "analysis_window/report_refit.h"
@@ -48,20 +50,60 @@ QString qtext(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-// The settings a user gave, and for the sample the ones remembered where none is given.
-SettingTexts startingTexts(const analysis::AnalysisOptions& options) {
+// The settings a user gave, and for the sample the ones remembered where none is given. A
+// command line that names the sample at all is taken as it stands for what has a default (the
+// temperature): only the permittivity and the area, without which nothing is analysed, are
+// filled in from memory. Which ones were is told in the status line.
+SettingTexts startingTexts(const analysis::AnalysisOptions& options, QStringList& recalled) {
     SettingTexts texts = settingTextsOf(options);
     const RememberedSample remembered = rememberedSample();
-    if (!options.permittivityText)
+    const bool sampleGiven =
+        options.permittivityText || options.areaText || options.temperatureText;
+    if (!options.permittivityText && !remembered.permittivity.empty()) {
         texts.permittivity = remembered.permittivity;
-    if (!options.areaText) {
+        recalled.push_back(qtext(std::string(settingLabel(Setting::Permittivity))));
+    }
+    if (!options.areaText && !remembered.areaValue.empty()) {
         texts.areaValue = remembered.areaValue;
         if (!remembered.areaUnit.empty())
             texts.areaUnit = remembered.areaUnit;
+        recalled.push_back(qtext(std::string(settingLabel(Setting::Area))));
     }
-    if (!options.temperatureText)
+    if (!sampleGiven && !options.temperatureText && !remembered.temperature.empty()) {
         texts.temperature = remembered.temperature;
+        recalled.push_back(qtext(std::string(settingLabel(Setting::Temperature))));
+    }
     return texts;
+}
+
+// Another file starts with its own columns, rows, groups and range: only the sample carries
+// over.
+SettingTexts sampleOnly(const SettingTexts& texts) {
+    SettingTexts fresh;
+    fresh.permittivity = texts.permittivity;
+    fresh.areaValue = texts.areaValue;
+    fresh.areaUnit = texts.areaUnit;
+    fresh.temperature = texts.temperature;
+    fresh.device = texts.device;
+    return fresh;
+}
+
+// The settings that can be put right for a file that was read but not analysed.
+bool isReadingSetting(Setting setting) {
+    switch (setting) {
+        case Setting::Columns:
+        case Setting::CapacitanceUnit:
+        case Setting::Block:
+        case Setting::Where:
+        case Setting::GroupBy:
+        case Setting::SkipBadLines:
+        case Setting::FitRange:
+        case Setting::Straightness:
+        case Setting::ProfileWindow:
+            return true;
+        default:
+            return false;
+    }
 }
 
 // Whether every problem is one of the sample's: the table can be read and shown without a fit.
@@ -92,7 +134,8 @@ AnalysisWindow::AnalysisWindow(const analysis::AnalysisOptions& options, QWidget
     buildLayout();
     buildMenu();
 
-    const SettingTexts texts = startingTexts(options);
+    QStringList recalled;
+    const SettingTexts texts = startingTexts(options, recalled);
     settings_->SetTexts(texts);
     settings_->ShowProblems(readSettingTexts(texts).problems);
     lastTexts_ = settings_->Texts();
@@ -139,6 +182,29 @@ AnalysisWindow::AnalysisWindow(const analysis::AnalysisOptions& options, QWidget
     const QByteArray geometry = rememberedGeometry();
     if (geometry.isEmpty() || !restoreGeometry(geometry))
         resize(kDefaultSize);
+    fitOnScreen();
+    if (!recalled.isEmpty())
+        setStatus(QStringLiteral("前回の値を使っています: %1").arg(recalled.join(QStringLiteral("、"))));
+}
+
+// A size remembered on a larger screen, or at another scale, is cut to the screen's free area,
+// and the window is moved onto it.
+void AnalysisWindow::fitOnScreen() {
+    const QScreen* screen = this->screen();
+    if (!screen)
+        return;
+    const QRect free = screen->availableGeometry();
+    // The frame is not known before the window is shown: a little room for it.
+    const QSize frame = isVisible() ? frameGeometry().size() - size() : QSize(16, 40);
+    const QSize most = free.size() - frame;
+    const QSize fitted = size().boundedTo(most).expandedTo(minimumSizeHint().boundedTo(most));
+    if (fitted != size())
+        resize(fitted);
+    const QRect outer(pos(), fitted + frame);
+    if (!free.contains(outer)) {
+        move(std::clamp(outer.left(), free.left(), std::max(free.left(), free.right() - outer.width())),
+             std::clamp(outer.top(), free.top(), std::max(free.top(), free.bottom() - outer.height())));
+    }
 }
 
 AnalysisWindow::~AnalysisWindow() {
@@ -207,6 +273,10 @@ void AnalysisWindow::buildLayout() {
     // Messages quote the file's name and its lines: plain text.
     status_->setTextFormat(Qt::PlainText);
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long message wraps within the window rather than widening it.
+    status_->setWordWrap(true);
+    status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    status_->setMinimumWidth(1);
     progress_ = new QProgressBar;
     progress_->setMaximumWidth(200);
     progress_->setTextVisible(false);
@@ -266,11 +336,12 @@ void AnalysisWindow::fillRecentMenu() {
 
 void AnalysisWindow::askOpenFile() {
     const QString path = Application->Presenter().askOpenFileName(
-        {QStringLiteral("測定データを開く"),
-         {QStringLiteral("測定データ (*.csv *.tsv *.txt *.dat)"),
-          QStringLiteral("すべてのファイル (*)")}});
-    if (!path.isEmpty())
-        OpenFile(path);
+        {QStringLiteral("測定データを開く"), measuredDataFilters()},
+        {rememberedFolder(FolderUse::Open), false});
+    if (path.isEmpty())
+        return;
+    rememberFolder(FolderUse::Open, path);
+    OpenFile(path);
 }
 
 std::string AnalysisWindow::CommandText() const {
@@ -297,8 +368,20 @@ void AnalysisWindow::showError(const std::string& message) {
 void AnalysisWindow::OpenFile(const QString& path) {
     if (path.isEmpty())
         return;
+    // A job under way is for the file before: it stops now.
+    jobs_->Cancel();
     opening_ = path;
+    if (settingsOfAFile_) {
+        const SettingTexts texts = sampleOnly(settings_->Texts());
+        settings_->SetTexts(texts);
+        // The lists offered the columns and values of the file before.
+        settings_->ShowTableChoices(analysis::MeasuredTable{});
+        lastTexts_ = texts;
+    }
+    // The command line's settings are for the first file it opens; later files have their own.
+    settingsOfAFile_ = true;
     const SettingsReading reading = readSettingTexts(settings_->Texts());
+    settings_->ShowProblems(reading.problems);
     startAnalysis(Trigger::Open, Setting::Permittivity, reading.options, reading.valid());
 }
 
@@ -424,10 +507,17 @@ void AnalysisWindow::jobDone(Trigger trigger, Setting setting,
     showResult(result, options);
     // Marks left by failed analyses go; what the settings themselves get wrong stays marked.
     settings_->ShowProblems(readSettingTexts(settings_->Texts()).problems);
-    const std::size_t warnings = report_ ? report_->warnings.size() : 0;
     if (trigger == Trigger::Watch)
         setStatus(QStringLiteral("ファイルの変更を読み込みました"));
-    else if (warnings > 0)
+    else
+        showOutcomeStatus();
+}
+
+// After a valid analysis the status line holds its warnings' count, or nothing: a failure
+// told before is no longer news.
+void AnalysisWindow::showOutcomeStatus() {
+    const std::size_t warnings = report_ ? report_->warnings.size() : 0;
+    if (warnings > 0)
         setStatus(QStringLiteral("警告 %1 件 (結果の warning 行)").arg(warnings));
     else
         setStatus({});
@@ -435,20 +525,34 @@ void AnalysisWindow::jobDone(Trigger trigger, Setting setting,
 
 void AnalysisWindow::jobFailed(Trigger trigger, Setting setting, const AnalysisJobResult& result) {
     switch (trigger) {
-        case Trigger::Open:
-            // The window keeps what it showed; with nothing shown yet it takes the file, so
-            // that its settings can be put right here.
-            if (path_.isEmpty() && result.text) {
+        case Trigger::Open: {
+            // A file read whose settings need putting right (its columns, its range) is taken,
+            // its own columns offered and the setting marked; so is any file read while nothing
+            // is shown. A file that cannot be read at all leaves the window as it was.
+            const std::optional<Setting> about = settingOfMessage(result.problem);
+            const bool settable = about && isReadingSetting(*about);
+            if (result.text && (path_.isEmpty() || settable)) {
                 adoptFile(opening_);
                 text_ = result.text;
-                if (result.inspected)
-                    settings_->ShowTableChoices(*result.inspected);
+                charts_->ShowPoints({}, {}, false);
+                charts_->SetSnapVoltages({});
+                voltageSpan_.reset();
+                snapVoltages_.clear();
+                copyResultsButton_->setEnabled(false);
+                saveResultsButton_->setEnabled(false);
+                saveAction_->setEnabled(false);
+                settings_->ShowTableChoices(result.inspected ? *result.inspected
+                                                             : analysis::MeasuredTable{});
+                if (about)
+                    settings_->ShowProblem(*about, result.problem);
                 results_->setPlainText(qtext(result.error));
             }
             opening_.clear();
             setStatus(qtext(result.error));
-            showError(result.error);
+            if (!settable || !about)
+                showError(result.error);
             break;
+        }
         case Trigger::Reload:
             setStatus(qtext(result.error));
             showError(result.error);
@@ -458,15 +562,19 @@ void AnalysisWindow::jobFailed(Trigger trigger, Setting setting, const AnalysisJ
             setStatus(QStringLiteral("読み直せません: %1").arg(qtext(result.error)));
             break;
         case Trigger::Setting:
-        case Trigger::FitRange:
-            settings_->ShowProblem(trigger == Trigger::FitRange ? Setting::FitRange : setting,
-                                   result.error);
+        case Trigger::FitRange: {
+            // At the control the message is about, else at the one just changed.
+            const std::optional<Setting> about = settingOfMessage(result.problem);
+            settings_->ShowProblem(
+                about ? *about : trigger == Trigger::FitRange ? Setting::FitRange : setting,
+                result.error);
             setStatus(qtext(result.error));
             if (trigger == Trigger::FitRange && report_) {
                 // The dragged range's preview goes: the last good analysis is shown again.
                 showReport();
             }
             break;
+        }
     }
 }
 
@@ -521,10 +629,20 @@ void AnalysisWindow::showResult(AnalysisJobResult& result,
     voltageSpan_.reset();
     if (!result.snapVoltages.empty())
         voltageSpan_ = BandRange{result.snapVoltages.front(), result.snapVoltages.back()};
+    snapVoltages_ = result.snapVoltages;
     charts_->SetSnapVoltages(std::move(result.snapVoltages));
     // The profile's points of the fit range came with the points.
     showFits(false);
     showResultsText();
+}
+
+// The band as the fits shown lie.
+BandRange AnalysisWindow::shownBand() const {
+    for (const analysis::GroupResult& group : report_->groups) {
+        if (group.analysis)
+            return {group.analysis->fit.voltageMin_V, group.analysis->fit.voltageMax_V};
+    }
+    return {};
 }
 
 // The report's exact fits, the profile marked at their range, and its results.
@@ -567,6 +685,10 @@ void AnalysisWindow::showFits(bool markProfile) {
 void AnalysisWindow::rangeDragged(double lo, double hi, bool finished) {
     if (!report_)
         return;
+    const BandRange before = dragged_ ? *dragged_ : shownBand();
+    const VoltageBand held = heldBand(snapVoltages_, {before.lo, before.hi}, {lo, hi});
+    lo = held.first;
+    hi = held.second;
     dragged_ = BandRange{lo, hi};
     settings_->ShowFitRange(fieldText(lo), fieldText(hi));
     settings_->ShowProblem(Setting::FitRange, {});
@@ -634,6 +756,8 @@ void AnalysisWindow::fitDraggedRange() {
             charts_->ReorderProfiles();
         shownOptions_ = options;
         showReport();
+        settings_->ShowProblem(Setting::FitRange, {});
+        showOutcomeStatus();
         emit ResultsShown();
         return;
     }
@@ -651,8 +775,10 @@ void AnalysisWindow::SaveResults() {
     const QString base = QFileInfo(path_).completeBaseName();
     const QStringList filters = {QStringLiteral("JSON (*.json)"), QStringLiteral("CSV (*.csv)"),
                                  QStringLiteral("テキスト (*.txt)")};
+    // Results go where results went last; a save that fails leaves that folder as it was.
     const SaveFileAnswer answer = Application->Presenter().askSaveFileName(
-        {QStringLiteral("結果を保存"), base + QStringLiteral("-analysis.json"), filters});
+        {QStringLiteral("結果を保存"), base + QStringLiteral("-analysis.json"), filters},
+        {rememberedFolder(FolderUse::Save), false});
     if (answer.path.isEmpty())
         return;
     QString path = answer.path;
@@ -663,6 +789,7 @@ void AnalysisWindow::SaveResults() {
     analysis::writeReport(analysis::outputFormatOfFile(path.toStdString()), *report, out);
     const std::string bytes = out.str();
     saveFileContents(path, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    rememberFolder(FolderUse::Save, path);
     setStatus(QStringLiteral("保存しました: %1").arg(path));
 }
 

@@ -100,6 +100,9 @@ private:
     void askOpenFile();
     void fillRecentMenu();
     void showError(const std::string& message);
+    void showOutcomeStatus();
+    void fitOnScreen();
+    BandRange shownBand() const;
     void setStatus(const QString& text);
 
     SettingsPanel* settings_;
@@ -143,6 +146,10 @@ private:
     SettingTexts lastTexts_;
     // The lowest and highest usable voltage of the analysis shown.
     std::optional<BandRange> voltageSpan_;
+    // The measured voltages a dragged edge stops at, sorted.
+    std::vector<double> snapVoltages_;
+    // A file has been opened: the next one starts from its own settings, not these.
+    bool settingsOfAFile_ = false;
 };
 
 }  // namespace junction

@@ -13,6 +13,8 @@ struct ReadControl {
     std::atomic<bool> cancelled{false};
     std::atomic<std::uint64_t> bytesRead{0};
     std::atomic<std::uint64_t> bytesTotal{0};  // 0 while unknown
+    // Of the text read, the bytes the table's reader has gone through.
+    std::atomic<std::size_t> bytesParsed{0};
 };
 
 struct FileText {
