@@ -113,8 +113,8 @@ AnalysisJobResult runAnalysisJob(const AnalysisJob& job, ReadControl& control) {
         // The analysis takes the rows; what it keeps of the table (its blocks, headers and
         // columns) is what the settings offer. Another analysis reads the text again, which
         // costs about what keeping a copy of a million rows would.
-        result.report = std::make_shared<analysis::AnalysisReport>(analysis::analyzeTable(
-            std::move(table), reading, job.options.settings, job.inputName));
+        result.report = std::make_shared<analysis::AnalysisReport>(
+            analysis::analyzeTable(std::move(table), reading, job.options.settings, job.inputName));
         if (cancelled())
             return result;
         layOutAnalysed(result.report, result);

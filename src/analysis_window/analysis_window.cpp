@@ -7,11 +7,12 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QScrollArea>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
@@ -41,6 +42,7 @@ constexpr int kFinishedMilliseconds = 2000;
 // A dragged edge that rests this long is fitted exactly.
 constexpr int kRestMilliseconds = 150;
 constexpr QSize kDefaultSize{1440, 860};
+constexpr QSize kLeastChartsSize{480, 240};
 // The settings' column: wide enough for its fields, the rest goes to the charts.
 constexpr int kSettingsWidth = 320;
 
@@ -182,15 +184,18 @@ AnalysisWindow::AnalysisWindow(const analysis::AnalysisOptions& options, QWidget
     const QByteArray geometry = rememberedGeometry();
     if (geometry.isEmpty() || !restoreGeometry(geometry))
         resize(kDefaultSize);
-    fitOnScreen();
     if (!recalled.isEmpty())
-        setStatus(QStringLiteral("前回の値を使っています: %1").arg(recalled.join(QStringLiteral("、"))));
+        setStatus(
+            QStringLiteral("前回の値を使っています: %1").arg(recalled.join(QStringLiteral("、"))));
 }
 
 // A size remembered on a larger screen, or at another scale, is cut to the screen's free area,
 // and the window is moved onto it.
 void AnalysisWindow::fitOnScreen() {
-    const QScreen* screen = this->screen();
+    // The screen the window will open on: where its remembered place lies.
+    const QScreen* screen = QGuiApplication::screenAt(geometry().center());
+    if (!screen)
+        screen = this->screen();
     if (!screen)
         return;
     const QRect free = screen->availableGeometry();
@@ -202,8 +207,10 @@ void AnalysisWindow::fitOnScreen() {
         resize(fitted);
     const QRect outer(pos(), fitted + frame);
     if (!free.contains(outer)) {
-        move(std::clamp(outer.left(), free.left(), std::max(free.left(), free.right() - outer.width())),
-             std::clamp(outer.top(), free.top(), std::max(free.top(), free.bottom() - outer.height())));
+        move(std::clamp(outer.left(), free.left(),
+                        std::max(free.left(), free.right() - outer.width())),
+             std::clamp(outer.top(), free.top(),
+                        std::max(free.top(), free.bottom() - outer.height())));
     }
 }
 
@@ -229,6 +236,8 @@ void AnalysisWindow::buildLayout() {
                                   settingsArea->verticalScrollBar()->sizeHint().width() + 4);
 
     charts_ = new AnalysisCharts;
+    // The charts shrink with a small screen (1024 x 768) rather than widen the window past it.
+    charts_->setMinimumSize(kLeastChartsSize);
     results_ = new QPlainTextEdit;
     results_->setReadOnly(true);
     results_->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -565,9 +574,10 @@ void AnalysisWindow::jobFailed(Trigger trigger, Setting setting, const AnalysisJ
         case Trigger::FitRange: {
             // At the control the message is about, else at the one just changed.
             const std::optional<Setting> about = settingOfMessage(result.problem);
-            settings_->ShowProblem(
-                about ? *about : trigger == Trigger::FitRange ? Setting::FitRange : setting,
-                result.error);
+            settings_->ShowProblem(about                          ? *about
+                                   : trigger == Trigger::FitRange ? Setting::FitRange
+                                                                  : setting,
+                                   result.error);
             setStatus(qtext(result.error));
             if (trigger == Trigger::FitRange && report_) {
                 // The dragged range's preview goes: the last good analysis is shown again.
@@ -791,6 +801,16 @@ void AnalysisWindow::SaveResults() {
     saveFileContents(path, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
     rememberFolder(FolderUse::Save, path);
     setStatus(QStringLiteral("保存しました: %1").arg(path));
+}
+
+void AnalysisWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // Once placed, before it is first seen: a size restored from another screen or scale, or
+    // the default size, may be larger than the screen it opens on.
+    if (!fittedOnScreen_) {
+        fittedOnScreen_ = true;
+        fitOnScreen();
+    }
 }
 
 void AnalysisWindow::closeEvent(QCloseEvent* event) {

@@ -69,6 +69,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -150,6 +151,7 @@ private:
     std::vector<double> snapVoltages_;
     // A file has been opened: the next one starts from its own settings, not these.
     bool settingsOfAFile_ = false;
+    bool fittedOnScreen_ = false;
 };
 
 }  // namespace junction

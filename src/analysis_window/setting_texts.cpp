@@ -122,8 +122,7 @@ std::optional<Setting> settingOfMessage(std::string_view message) {
             return setting;
     }
     // Columns that the header does not hold, or that hold nothing to analyse.
-    if (message.starts_with("no header line holds") ||
-        message.starts_with("no data rows under the header line"))
+    if (message.starts_with("no header line holds") || message.starts_with("no data rows"))
         return Setting::Columns;
     // Too few points, or points of one voltage, where the analysis fits its line.
     if (message.find("fit range") != std::string_view::npos)
@@ -132,8 +131,8 @@ std::optional<Setting> settingOfMessage(std::string_view message) {
 }
 
 std::string problemText(Setting setting, std::string_view message) {
-    return "「" + std::string(settingLabel(setting)) + "」を直してください: " +
-           std::string(message);
+    return "「" + std::string(settingLabel(setting)) +
+           "」を直してください: " + std::string(message);
 }
 
 bool SettingsReading::valid() const {

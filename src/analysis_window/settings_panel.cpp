@@ -278,8 +278,8 @@ void SettingsPanel::ShowProblem(Setting setting, const std::string& problem) {
     Row& r = row(setting);
     const std::string shown = problem.empty() ? std::string() : problemText(setting, problem);
     r.problem->setText(text(shown));
-    r.problem->setToolTip(shown.empty() ? QString()
-                                        : Qt::convertFromPlainText(text(shown), Qt::WhiteSpaceNormal));
+    r.problem->setToolTip(
+        shown.empty() ? QString() : Qt::convertFromPlainText(text(shown), Qt::WhiteSpaceNormal));
     r.problem->setVisible(!problem.empty());
     for (QWidget* control : r.marked) {
         if (problem.empty()) {

@@ -12,13 +12,16 @@
 #include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QPointer>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
-#include <QToolButton>
 #include <QTextDocument>
+#include <QToolButton>
 #include <QUrl>
 #include <algorithm>
 #include <atomic>
@@ -140,6 +143,13 @@ protected:
     }
 
     std::string results() const { return plain(window->Results()->toPlainText()); }
+
+    // The status line after a valid analysis: its warnings' count, or nothing.
+    std::string outcomeStatus() const {
+        const std::size_t warnings = window->Report() ? window->Report()->warnings.size() : 0;
+        return warnings == 0 ? std::string()
+                             : "警告 " + std::to_string(warnings) + " 件 (結果の warning 行)";
+    }
 
     // Types into a field as a user does: the old text selected and replaced.
     void type(QLineEdit* edit, const QString& text) {
@@ -304,8 +314,7 @@ TEST_F(AnalysisWindowTest, AWrongSettingIsMarkedInTheCommandLinesWordsAndTheResu
         const std::string message = refusal(c.refused + Arguments{fixture("two_step.csv")});
         EXPECT_EQ(settings.Problem(c.setting), message);
         // At the control, in Japanese naming it, with the command line's words after.
-        EXPECT_EQ(plain(settings.ProblemLabel(c.setting)->text()),
-                  problemText(c.setting, message));
+        EXPECT_EQ(plain(settings.ProblemLabel(c.setting)->text()), problemText(c.setting, message));
         EXPECT_FALSE(settings.ProblemLabel(c.setting)->isHidden());
         EXPECT_EQ(settings.ProblemLabel(c.setting)->textFormat(), Qt::PlainText);
         // The tooltip shows the message as it is, whatever markup the typed value holds.
@@ -546,9 +555,9 @@ TEST_F(AnalysisWindowTest, WhateverIsTypedTheWindowShowsTheCommandLinesResults) 
                             << " refused by the command line";
 }
 
-// A range dragged too narrow to fit (two voltages 0.2 V apart): marked at its fields, and the
-// preview of it gives way to the last results again, with their band.
-TEST_F(AnalysisWindowTest, ARangeDraggedTooNarrowIsMarkedAndTheResultsStay) {
+// A range dragged too narrow to fit (two voltages 0.2 V apart) stops at the narrowest range
+// that fits, three voltages: nothing to mark, and the results are the command line's for it.
+TEST_F(AnalysisWindowTest, ARangeDraggedTooNarrowStopsWhereItFits) {
     show();
     open(fixture("reverse_bias_positive.csv"));
     const std::string before = results();
@@ -564,9 +573,20 @@ TEST_F(AnalysisWindowTest, ARangeDraggedTooNarrowIsMarkedAndTheResultsStay) {
     EXPECT_NE(results(), before);
     QTest::mouseRelease(&chart, Qt::LeftButton, {}, to);
     settle();
-    EXPECT_FALSE(window->Settings()->Problem(Setting::FitRange).empty());
-    EXPECT_EQ(results(), before);
-    EXPECT_EQ(chart.Band(), band);
+    SettingsPanel& settings = *window->Settings();
+    EXPECT_EQ(settings.Problem(Setting::FitRange), "");
+    const std::string range =
+        plain(settings.fitMinimumEdit->text()) + ":" + plain(settings.fitMaximumEdit->text());
+    const ProgramRun fitted =
+        analyze(kSample + Arguments{"--fit-range=" + range, fixture("reverse_bias_positive.csv")});
+    ASSERT_EQ(fitted.status, 0) << fitted.err;
+    EXPECT_EQ(results(), fitted.out);
+    ASSERT_NE(window->Report(), nullptr);
+    const analysis::FitRange& fittedRange = window->Report()->groups[0].analysis->fit.range;
+    EXPECT_EQ(fittedRange.end - fittedRange.first, 3u);
+    ASSERT_TRUE(chart.Band());
+    EXPECT_EQ(chart.Band()->lo, band.lo);
+    EXPECT_GT(chart.Band()->hi, band.lo + 0.2);
     EXPECT_TRUE(boxes->boxes.empty());
 }
 
@@ -922,13 +942,15 @@ TEST_F(AnalysisWindowTest, ABadFileShowsOneBoxAndTheAnalysisStays) {
 }
 
 // A window with nothing shown takes a file whose columns must be chosen, and offers the names
-// of its header to choose from.
+// of its header to choose from; the command line's message is at the columns' control and in
+// the status line, with no box to dismiss.
 TEST_F(AnalysisWindowTest, AFileThatNeedsItsColumnsChosenCanBeSetRightInTheWindow) {
     show();
     const std::string path = fixture("setup_lines_name_columns.csv");
     open(path);
-    ASSERT_EQ(boxes->boxes.size(), 1u);
-    EXPECT_EQ(plain(boxes->boxes[0].text) + "\n", analyze(kSample + Arguments{path}).err);
+    EXPECT_TRUE(boxes->boxes.empty());
+    EXPECT_EQ(plain(window->StatusLine()->text()) + "\n", analyze(kSample + Arguments{path}).err);
+    EXPECT_FALSE(window->Settings()->Problem(Setting::Columns).empty());
     EXPECT_EQ(plain(window->FilePath()), path);
     SettingsPanel& settings = *window->Settings();
     QStringList offered;
@@ -940,7 +962,7 @@ TEST_F(AnalysisWindowTest, AFileThatNeedsItsColumnsChosenCanBeSetRightInTheWindo
     pick(settings.capacitanceColumnBox, QStringLiteral("Cp"));
     ASSERT_NE(window->Report(), nullptr);
     EXPECT_EQ(results(), analyze(kSample + Arguments{"--columns=Vanode,Cp", path}).out);
-    EXPECT_EQ(boxes->boxes.size(), 1u);
+    EXPECT_TRUE(boxes->boxes.empty());
 }
 
 // Opening another file while one is read drops the first; closing the window while a file is
@@ -987,20 +1009,13 @@ TEST_F(AnalysisWindowTest, AnotherFileStartsWithItsOwnSettingsAndOnlyTheSampleCa
     open(sweeps);
     EXPECT_TRUE(boxes->boxes.empty());
     EXPECT_EQ(plain(window->FilePath()), sweeps);
-    EXPECT_EQ(window->Report(), nullptr);
     EXPECT_TRUE(settings.automaticFitRangeBox->isChecked());
     EXPECT_EQ(plain(settings.permittivityEdit->text()), "11.9");
     EXPECT_EQ(plain(settings.temperatureEdit->text()), "290");
     EXPECT_EQ(plain(settings.deviceBox->currentData().toString()), "pn");
-    // The failure is the command line's, at the columns' control and nowhere else.
+    // Read with the default columns, as the command line reads it.
     const Arguments sample = kSample + Arguments{"--temperature=290", "--device=pn"};
-    const ProgramRun refused = analyze(sample + Arguments{sweeps});
-    ASSERT_EQ(refused.status, 1);
-    EXPECT_EQ(settings.Problem(Setting::Columns) + "\n",
-              refused.err.substr(refused.err.find(": ", sweeps.size()) + 2))
-        << refused.err;
-    EXPECT_TRUE(settings.ProblemLabel(Setting::Area)->isHidden());
-    EXPECT_FALSE(settings.ProblemLabel(Setting::Columns)->isHidden());
+    EXPECT_EQ(results(), analyze(sample + Arguments{sweeps}).out);
     // The lists hold this file's columns, none of the one before.
     QStringList offered;
     for (int i = 0; i < settings.capacitanceColumnBox->count(); ++i)
@@ -1028,6 +1043,35 @@ TEST_F(AnalysisWindowTest, AnotherFileStartsWithItsOwnSettingsAndOnlyTheSampleCa
         EXPECT_NE(results().find(third.err.substr(0, third.err.size() - 1)), std::string::npos);
     }
     EXPECT_TRUE(boxes->boxes.empty());
+}
+
+// A file whose columns must be chosen, opened over an analysis: taken with its own columns
+// offered, the columns' control marked in the command line's words, and no box.
+TEST_F(AnalysisWindowTest, AnotherFileWhoseColumnsMustBeChosenIsTakenWithItsColumns) {
+    show();
+    open(fixture("two_step.csv"));
+    const std::string path = fixture("setup_lines_name_columns.csv");
+    open(path);
+    EXPECT_TRUE(boxes->boxes.empty());
+    EXPECT_EQ(plain(window->FilePath()), path);
+    EXPECT_EQ(window->Report(), nullptr);
+    SettingsPanel& settings = *window->Settings();
+    const ProgramRun refused = analyze(kSample + Arguments{path});
+    ASSERT_EQ(refused.status, 1);
+    const std::string message = refused.err.substr(refused.err.find(": ", path.size()) + 2);
+    EXPECT_EQ(settings.Problem(Setting::Columns) + "\n", message);
+    EXPECT_FALSE(settings.ProblemLabel(Setting::Columns)->isHidden());
+    EXPECT_TRUE(settings.ProblemLabel(Setting::Area)->isHidden());
+    EXPECT_EQ(plain(window->StatusLine()->text()) + "\n", refused.err);
+    QStringList offered;
+    for (int i = 0; i < settings.voltageColumnBox->count(); ++i)
+        offered.push_back(settings.voltageColumnBox->itemText(i));
+    EXPECT_EQ(offered, (QStringList{"DataName", "Vanode", "Cp", "G"}));
+    pick(settings.voltageColumnBox, QStringLiteral("Vanode"));
+    pick(settings.capacitanceColumnBox, QStringLiteral("Cp"));
+    ASSERT_NE(window->Report(), nullptr);
+    EXPECT_EQ(results(), analyze(kSample + Arguments{"--columns=Vanode,Cp", path}).out);
+    EXPECT_EQ(settings.Problem(Setting::Columns), "");
 }
 
 // A file large enough to take a while to read and analyse.
@@ -1107,7 +1151,7 @@ TEST_F(AnalysisWindowTest, TheStatusLineClearsAfterAValidAnalysis) {
     type(settings.fitMaximumEdit, QStringLiteral("-0.45"));
     ASSERT_NE(plain(window->StatusLine()->text()).find("fit range"), std::string::npos);
     type(settings.fitMinimumEdit, QStringLiteral("-4"));
-    EXPECT_EQ(plain(window->StatusLine()->text()), "");
+    EXPECT_EQ(plain(window->StatusLine()->text()), outcomeStatus());
     EXPECT_EQ(settings.Problem(Setting::FitRange), "");
 
     // The same after a range dragged too narrow, put right by dragging.
@@ -1124,7 +1168,7 @@ TEST_F(AnalysisWindowTest, TheStatusLineClearsAfterAValidAnalysis) {
     QTest::mouseRelease(&chart, Qt::LeftButton, {}, to);
     settle();
     ASSERT_NE(window->Report(), nullptr);
-    EXPECT_EQ(plain(window->StatusLine()->text()), "");
+    EXPECT_EQ(plain(window->StatusLine()->text()), outcomeStatus());
 }
 
 // An edge dragged past the other stops where the range still holds three voltages.
@@ -1148,7 +1192,7 @@ TEST_F(AnalysisWindowTest, AnEdgeDraggedPastTheOtherStopsAtTheLastRangeThatFits)
     EXPECT_EQ(fit.range.choice, analysis::FitRangeChoice::Given);
     EXPECT_EQ(fit.voltageMin_V, automatic.voltageMin_V);
     EXPECT_GT(fit.voltageMax_V, fit.voltageMin_V);
-    EXPECT_EQ(plain(window->StatusLine()->text()), "");
+    EXPECT_EQ(plain(window->StatusLine()->text()), outcomeStatus());
 }
 
 // The window fits a screen of 1024 x 768: its settings scroll rather than set its size.
@@ -1158,6 +1202,23 @@ TEST_F(AnalysisWindowTest, TheWindowFitsA1024By768Screen) {
     const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
     EXPECT_LE(least.width(), 1024);
     EXPECT_LE(least.height(), 768);
+}
+
+// A size restored larger than the screen the window opens on (remembered at another scale or
+// on a larger screen) is cut to that screen when the window is first shown.
+TEST_F(AnalysisWindowTest, ASizeLargerThanTheScreenIsCutToIt) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    ASSERT_EQ(screens.size(), 2);
+    const QScreen* small = screens[1];
+    ASSERT_EQ(small->geometry().size(), QSize(1024, 768));
+    window = std::make_unique<AnalysisWindow>(optionsOf(kSample));
+    window->setGeometry(QRect(small->geometry().topLeft() + QPoint(20, 20), QSize(2048, 1536)));
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const QRect free = small->availableGeometry();
+    EXPECT_TRUE(free.contains(window->frameGeometry()))
+        << window->frameGeometry().x() << "," << window->frameGeometry().y() << " "
+        << window->frameGeometry().width() << "x" << window->frameGeometry().height();
 }
 
 // What the command line gives wins over what was remembered; the default it leaves is the
@@ -1199,21 +1260,21 @@ TEST_F(AnalysisWindowTest, TheDialogsShowEveryFileAndKeepTheirOwnFolders) {
     ASSERT_EQ(boxes->openRequests.size(), 1u);
     EXPECT_EQ(boxes->openRequests[0].filters.front(), QStringLiteral("すべてのファイル (*)"));
     EXPECT_EQ(rememberedFolder(FolderUse::Open),
-              QString::fromStdString(std::filesystem::path(data).parent_path().string()));
+              QFileInfo(QString::fromStdString(data)).absolutePath());
 
     const std::string results = testing::tempPath("saved/results.json");
     std::filesystem::create_directories(std::filesystem::path(results).parent_path());
     EXPECT_EQ(saved("saved/results.json"), analyze(kSample + Arguments{"--format=json", data}).out);
     EXPECT_EQ(rememberedFolder(FolderUse::Save),
-              QString::fromStdString(std::filesystem::path(results).parent_path().string()));
+              QFileInfo(QString::fromStdString(results)).absolutePath());
     EXPECT_EQ(rememberedFolder(FolderUse::Open),
-              QString::fromStdString(std::filesystem::path(data).parent_path().string()));
+              QFileInfo(QString::fromStdString(data)).absolutePath());
 
     // A folder that cannot be written: the box, and the save folder stays.
     boxes->saveAnswers.push_back({QStringLiteral("/proc/no-such-folder/results.json"), 0});
     RunGuarded([&] { window->SaveResults(); });
     EXPECT_EQ(rememberedFolder(FolderUse::Save),
-              QString::fromStdString(std::filesystem::path(results).parent_path().string()));
+              QFileInfo(QString::fromStdString(results)).absolutePath());
 }
 
 // What a user types for every file, and the window's size, come back in the next window; what
