@@ -78,29 +78,28 @@ AnalysisJobResult runAnalysisJob(const AnalysisJob& job, ReadControl& control) {
     };
     result.text = job.text;
     if (!job.path.empty()) {
-        FileText file = readFileText(job.path, control);
-        if (file.cancelled || cancelled()) {
-            result.cancelled = true;
-            return result;
-        }
-        if (!file.problem.empty()) {
-            result.error = job.inputName + ": " + file.problem;
-            result.problem = file.problem;
+        // The library's one reader, with this job's hooks.
+        auto file = std::make_shared<analysis::InputText>(job.path, control.hooks());
+        if (file->cancelled() || cancelled())
+            return cancelledResult();
+        if (!file->problem().empty()) {
+            result.error = job.inputName + ": " + file->problem();
+            result.problem = file->problem();
             return result;
         }
         if (job.completeLinesOnly) {
-            const std::size_t complete = completeLines(file.text).size();
-            result.lastLineOpen = complete < file.text.size();
-            file.text.resize(complete);
+            const std::size_t complete = completeLines(file->text()).size();
+            result.lastLineOpen = complete < file->text().size();
+            file->keepFirst(complete);
         }
-        result.text = std::make_shared<const std::string>(std::move(file.text));
+        result.text = std::move(file);
     }
     // The library looks at the flag as it goes; the hooks stay with this job's options.
     analysis::TableReadOptions reading = job.options.reading;
     reading.cancel = &control.cancelled;
     reading.bytesParsed = &control.bytesParsed;
     try {
-        const std::string_view text = result.text ? std::string_view(*result.text) : "";
+        const std::string_view text = result.text ? result.text->text() : std::string_view();
         analysis::MeasuredTable table = job.table ? analysis::MeasuredTable(*job.table)
                                                   : analysis::readMeasuredTable(text, reading);
         if (cancelled())
@@ -133,7 +132,7 @@ AnalysisJobResult runAnalysisJob(const AnalysisJob& job, ReadControl& control) {
             inspecting.inspecting = true;
             try {
                 result.inspected = std::make_shared<const analysis::MeasuredTable>(
-                    analysis::readMeasuredTable(*result.text, inspecting));
+                    analysis::readMeasuredTable(result.text->text(), inspecting));
             } catch (const analysis::Cancelled&) {
                 return cancelledResult();
             } catch (const analysis::DataError&) {

@@ -21,7 +21,7 @@ struct AnalysisJob {
     // A file still being written: only what precedes its last line end is read.
     bool completeLinesOnly = false;
     // Otherwise the text read before.
-    std::shared_ptr<const std::string> text;
+    std::shared_ptr<const analysis::InputText> text;
     // When set, this table (read from that text) is used as it is: nothing is read.
     std::shared_ptr<const analysis::MeasuredTable> table;
     analysis::AnalysisOptions options;
@@ -41,7 +41,7 @@ struct AnalysisJobResult {
     // The same failure without the file's name and line ("--columns Vbias,C: ..."): what the
     // window matches to the setting it is about.
     std::string problem;
-    std::shared_ptr<const std::string> text;
+    std::shared_ptr<const analysis::InputText> text;
     // The table as read, when it was not analysed (the sample is not known yet); an analysis
     // keeps what it needs of the table in the report's input.
     std::shared_ptr<const analysis::MeasuredTable> table;

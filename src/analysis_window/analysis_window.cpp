@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -282,8 +283,8 @@ void AnalysisWindow::buildLayout() {
     // Messages quote the file's name and its lines: plain text.
     status_->setTextFormat(Qt::PlainText);
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    // A long message wraps within the window rather than widening it.
-    status_->setWordWrap(true);
+    // A long message never widens the window: the line shows what fits, its tooltip all of it,
+    // wrapped (the control's own line and the results hold it too).
     status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     status_->setMinimumWidth(1);
     progress_ = new QProgressBar;
@@ -367,6 +368,8 @@ std::string AnalysisWindow::ResultsText() const {
 
 void AnalysisWindow::setStatus(const QString& text) {
     status_->setText(text);
+    status_->setToolTip(text.isEmpty() ? QString()
+                                       : Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal));
 }
 
 void AnalysisWindow::showError(const std::string& message) {
@@ -554,6 +557,8 @@ void AnalysisWindow::jobFailed(Trigger trigger, Setting setting, const AnalysisJ
                                                              : analysis::MeasuredTable{});
                 if (about)
                     settings_->ShowProblem(*about, result.problem);
+                // A message wraps; results keep their columns.
+                results_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
                 results_->setPlainText(qtext(result.error));
             }
             opening_.clear();
@@ -630,6 +635,7 @@ void AnalysisWindow::showResult(AnalysisJobResult& result,
         std::string text;
         analysis::appendLabelled(text, "input", path_.toStdString());
         analysis::appendLabelled(text, "read", analysis::readText(*table_));
+        results_->setLineWrapMode(QPlainTextEdit::NoWrap);
         results_->setPlainText(qtext(text));
         charts_->SetSnapVoltages({});
         return;
@@ -662,6 +668,7 @@ void AnalysisWindow::showReport() {
 }
 
 void AnalysisWindow::showResultsText() {
+    results_->setLineWrapMode(QPlainTextEdit::NoWrap);
     results_->setPlainText(qtext(ResultsText()));
 }
 
@@ -732,6 +739,7 @@ void AnalysisWindow::rangeDragged(double lo, double hi, bool finished) {
     charts_->ShowPreviews(
         fits, BandRange{lo, hi},
         depths ? std::optional<BandRange>({depths->first, depths->second}) : std::nullopt);
+    results_->setLineWrapMode(QPlainTextEdit::NoWrap);
     results_->setPlainText(qtext(previewText(*report_, previews)));
     previewing_ = true;
     restTimer_.start();

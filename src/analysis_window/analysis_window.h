@@ -129,7 +129,7 @@ private:
     // The file shown and the one being opened, as the user named them.
     QString path_;
     QString opening_;
-    std::shared_ptr<const std::string> text_;
+    std::shared_ptr<const analysis::InputText> text_;
     // The table as read for the options shown, and what of the options it was read with.
     std::shared_ptr<const analysis::MeasuredTable> table_;
     std::string tableKey_;
