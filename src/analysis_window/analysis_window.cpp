@@ -36,10 +36,6 @@ namespace junction {
 
 namespace {
 
-// Changes to a file that is being written come in bursts: it is read once they pause.
-constexpr int kChangePauseMilliseconds = 500;
-// A file left this long with a last line that has no line end is finished: that line is read.
-constexpr int kFinishedMilliseconds = 2000;
 // A dragged edge that rests this long is fitted exactly.
 constexpr int kRestMilliseconds = 150;
 constexpr QSize kDefaultSize{1440, 860};
@@ -128,7 +124,7 @@ double thermalTermOf(const analysis::AnalysisSettings& settings) {
 }  // namespace
 
 AnalysisWindow::AnalysisWindow(const analysis::AnalysisOptions& options, QWidget* parent)
-    : QMainWindow(parent), jobs_(new JobRunner(this)) {
+    : QMainWindow(parent), jobs_(new JobRunner(this)), follower_(new FileFollower(this)) {
     setWindowTitle(kTitle);
     QFont font = this->font();
     font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")});
@@ -154,29 +150,9 @@ AnalysisWindow::AnalysisWindow(const analysis::AnalysisOptions& options, QWidget
 
     progressTimer_.setInterval(100);
     connect(&progressTimer_, &QTimer::timeout, this, [this] { updateProgress(); });
-    changeTimer_.setSingleShot(true);
-    changeTimer_.setInterval(kChangePauseMilliseconds);
-    connect(&watcher_, &QFileSystemWatcher::fileChanged, this, [this](const QString& path) {
-        // A file written anew (saved by renaming) is another file to the watcher: watched again.
-        if (!watcher_.files().contains(path) && QFileInfo::exists(path))
-            watcher_.addPath(path);
-        changeTimer_.start();
-        finishedTimer_.stop();
+    connect(follower_, &FileFollower::Changed, this, [this](bool completeLinesOnly) {
+        RunGuarded([&] { fileChanged(completeLinesOnly); });
     });
-    // A file deleted and written again later is seen from its folder.
-    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this](const QString&) {
-        if (!path_.isEmpty() && !watcher_.files().contains(path_) && QFileInfo(path_).isFile()) {
-            watcher_.addPath(path_);
-            changeTimer_.start();
-            finishedTimer_.stop();
-        }
-    });
-    connect(&changeTimer_, &QTimer::timeout, this,
-            [this] { RunGuarded([&] { fileChanged(true); }); });
-    finishedTimer_.setSingleShot(true);
-    finishedTimer_.setInterval(kFinishedMilliseconds);
-    connect(&finishedTimer_, &QTimer::timeout, this,
-            [this] { RunGuarded([&] { fileChanged(false); }); });
     restTimer_.setSingleShot(true);
     restTimer_.setInterval(kRestMilliseconds);
     connect(&restTimer_, &QTimer::timeout, this,
@@ -221,8 +197,7 @@ AnalysisWindow::~AnalysisWindow() {
     disconnect(settings_, nullptr, this, nullptr);
     charts_->SetOnRangeDragged({});
     restTimer_.stop();
-    changeTimer_.stop();
-    finishedTimer_.stop();
+    follower_->Follow({});
     progressTimer_.stop();
     jobs_->Cancel();
 }
@@ -515,7 +490,7 @@ void AnalysisWindow::jobDone(Trigger trigger, Setting setting,
         adoptFile(opening_);
     // A last line still without its line end: read whole if nothing more comes.
     if (trigger == Trigger::Watch && result.lastLineOpen)
-        finishedTimer_.start();
+        follower_->LastLineOpen();
     showResult(result, options);
     // Marks left by failed analyses go; what the settings themselves get wrong stays marked.
     settings_->ShowProblems(readSettingTexts(settings_->Texts()).problems);
@@ -594,21 +569,13 @@ void AnalysisWindow::jobFailed(Trigger trigger, Setting setting, const AnalysisJ
 }
 
 void AnalysisWindow::adoptFile(QString path) {
-    if (!watcher_.files().isEmpty())
-        watcher_.removePaths(watcher_.files());
-    if (!watcher_.directories().isEmpty())
-        watcher_.removePaths(watcher_.directories());
     path_ = path;
     opening_.clear();
-    finishedTimer_.stop();
+    follower_->Follow(path);
     table_.reset();
     previewers_.clear();
     depthRanges_.clear();
     report_.reset();
-    if (QFileInfo(path).isFile()) {
-        watcher_.addPath(path);
-        watcher_.addPath(QFileInfo(path).absolutePath());
-    }
     rememberRecentFile(path);
     setWindowTitle(kTitle + QStringLiteral(" — ") + QFileInfo(path).fileName());
     reloadAction_->setEnabled(true);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QFileSystemWatcher>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -18,6 +17,7 @@
 #include "analysis/analysis_options.h"
 #include "analysis/fit_preview.h"
 #include "analysis_window/analysis_charts.h"
+#include "analysis_window/file_follower.h"
 #include "analysis_window/job_runner.h"
 #include "analysis_window/settings_panel.h"
 
@@ -120,10 +120,9 @@ private:
     QAction* saveAction_ = nullptr;
 
     JobRunner* jobs_;
+    // The file shown, followed as an instrument writes it.
+    FileFollower* follower_;
     QTimer progressTimer_;
-    QFileSystemWatcher watcher_;
-    QTimer changeTimer_;
-    QTimer finishedTimer_;
     QTimer restTimer_;
 
     // The file shown and the one being opened, as the user named them.
