@@ -28,6 +28,7 @@
 #include "analysis_window/preview_text.h"
 #include "analysis_window/remembered_settings.h"
 #include "analysis_window/report_refit.h"
+#include "analysis_window/session.h"
 #include "platform/application.h"
 #include "platform/chart/chart_image.h"
 #include "results/round_trip_text.h"
@@ -425,22 +426,32 @@ void AnalysisWindow::startAnalysis(Trigger trigger, Setting setting,
     AnalysisJob job;
     job.options = options;
     job.analyse = analyse;
-    if (!opening_.isEmpty()) {
-        // A file on its way in is read again with these settings.
-        job.path = opening_.toStdString();
-        trigger = Trigger::Open;
-    } else if (jobs_->Busy() && (running_ == Trigger::Watch || running_ == Trigger::Reload)) {
-        // The file shown is being read again: so it is for these settings, or what changed in
-        // it would be lost with the reading this job cancels.
-        job.path = path_.toStdString();
-        job.completeLinesOnly = running_ == Trigger::Watch;
-    } else if (!text_) {
-        return;
-    } else {
-        // The text goes along either way: it stays the text shown.
-        job.text = text_;
-        if (table_ && readingKey(options) == tableKey_)
+    SessionState state;
+    state.opening = !opening_.isEmpty();
+    state.rereadingGrowing = jobs_->Busy() && running_ == Trigger::Watch;
+    state.rereadingAsked = jobs_->Busy() && running_ == Trigger::Reload;
+    state.hasText = text_ != nullptr;
+    state.tableFits = table_ && readingKey(options) == tableKey_;
+    const AnalysisPlan plan = planAnalysis(state);
+    switch (plan.source) {
+        case AnalysisSource::Nothing:
+            return;
+        case AnalysisSource::OpeningFile:
+            job.path = opening_.toStdString();
+            trigger = Trigger::Open;
+            break;
+        case AnalysisSource::FileShown:
+            job.path = path_.toStdString();
+            job.completeLinesOnly = plan.completeLinesOnly;
+            break;
+        case AnalysisSource::TableShown:
             job.table = table_;
+            // The text goes along either way: it stays the text shown.
+            job.text = text_;
+            break;
+        case AnalysisSource::TextShown:
+            job.text = text_;
+            break;
     }
     startJob(trigger, setting, std::move(job));
 }
