@@ -8,6 +8,7 @@
 #include <string>
 
 #include "analysis/automatic_fit.h"
+#include "analysis/cancelled.h"
 #include "analysis/data_error.h"
 #include "analysis/data_row.h"
 #include "analysis/fit_range.h"
@@ -310,10 +311,13 @@ Analysis analyzeCurve(MeasuredCurve curve, const AnalysisSettings& settings,
             return slopesByVoltage(measured, settings.profileWindow);
         });
     }
+    stopIfCancelled(context.cancel);
     analysis.fit = fitCurve(analysis.curve, settings, context);
     analysis.warnings = analysisWarnings(analysis.fit, context);
+    stopIfCancelled(context.cancel);
     analysis.depletion = depletionOf(analysis.curve, settings);
     addDepletionWarnings(analysis);
+    stopIfCancelled(context.cancel);
     analysis.profile = dopingProfile(
         analysis.curve, settings.sample, settings.profileWindow,
         slopes.valid() ? slopes.get() : slopesByVoltage(analysis.curve, settings.profileWindow),
@@ -362,9 +366,14 @@ AnalysisReport analyzeTable(MeasuredTable table, const TableReadOptions& reading
     AnalysisReport report;
     report.inputName = std::move(inputName);
     report.reading = reading;
+    // The report outlives the job that asked for it: it keeps no hook into that job.
+    report.reading.cancel = nullptr;
+    report.reading.bytesParsed = nullptr;
     report.settings = settings;
     report.warnings = table.warnings;
     ErrorContext context;
+    context.cancel = reading.cancel;
+    stopIfCancelled(context.cancel);
     context.line = std::max<std::size_t>(table.lineCount, 1);
     context.voltageLabel = table.voltageLabel;
     context.columnHint = table.columnHint;
@@ -380,6 +389,7 @@ AnalysisReport analyzeTable(MeasuredTable table, const TableReadOptions& reading
         const std::vector<double> voltage =
             impedanceNotes ? table.voltage_V : std::vector<double>();
         MeasuredCurve curve = sortedCurve(table);
+        stopIfCancelled(context.cancel);
         group.rows = curve.size();
         group.analysis = analyzeCurve(std::move(curve), settings, context);
         if (impedanceNotes) {
@@ -395,6 +405,7 @@ AnalysisReport analyzeTable(MeasuredTable table, const TableReadOptions& reading
         report.grouped = true;
         const GroupResult* firstFailure = nullptr;
         for (std::uint32_t k = 0; k < table.groups.size(); ++k) {
+            stopIfCancelled(context.cancel);
             GroupResult group;
             group.key = table.groups[k];
             MeasuredCurve curve = sortedCurveOfGroup(table, k);

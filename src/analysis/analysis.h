@@ -70,6 +70,8 @@ struct ErrorContext {
     // The unit the capacitances were read in, for a warning that suggests another.
     std::string capacitanceUnit = "F";
     double unitsPerFarad = 1;
+    // Looked at between the steps of an analysis: set, the analysis throws Cancelled.
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 // Fits the Mott-Schottky line and computes the profile. Throws DataError when the curve cannot

@@ -1,6 +1,7 @@
 #include "analysis/input_text.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "analysis/cancelled.h"
 #include "analysis/large_arrays.h"
 
 namespace junction::analysis {
@@ -15,6 +17,10 @@ namespace junction::analysis {
 namespace {
 
 constexpr std::size_t kChunk = 1 << 20;
+// What a reading that may be cancelled reads at a time, and how long it waits on a pipe before
+// it looks again.
+constexpr std::size_t kPiece = std::size_t{1} << 22;
+constexpr int kPollMilliseconds = 100;
 
 std::string errorText(const char* what, int error) {
     return std::string(what) + ": " + std::strerror(error);
@@ -46,6 +52,10 @@ InputText::InputText(const std::string& path) {
     readFile(path);
 }
 
+InputText::InputText(const std::string& path, const InputHooks& hooks) {
+    readFile(path, &hooks);
+}
+
 void InputText::release() {
     buffer_.reset();
     capacity_ = 0;
@@ -73,8 +83,9 @@ void InputText::readStream(std::istream& in) {
     text_ = std::string_view(buffer_.get(), size);
 }
 
-void InputText::readFile(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+void InputText::readFile(const std::string& path, const InputHooks* hooks) {
+    // With hooks, without waiting: opening or reading a pipe that no one writes would block.
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | (hooks ? O_NONBLOCK : 0));
     if (fd < 0) {
         fail("cannot open", errno);
         return;
@@ -90,13 +101,27 @@ void InputText::readFile(const std::string& path) {
         const std::size_t expected = S_ISREG(status.st_mode) && status.st_size > 0
                                          ? static_cast<std::size_t>(status.st_size) + 1
                                          : kChunk;
+        if (hooks && hooks->bytesTotal && S_ISREG(status.st_mode))
+            hooks->bytesTotal->store(static_cast<std::uint64_t>(status.st_size));
         std::size_t size = 0;
         makeRoom(0, expected);
         for (;;) {
+            if (hooks && isCancelled(hooks->cancel)) {
+                cancelled_ = true;
+                size = 0;
+                break;
+            }
             makeRoom(size, 1);
-            const ssize_t got = read(fd, buffer_.get() + size, capacity_ - size);
+            // In pieces when someone waits: it looks at the flag between them.
+            const std::size_t piece = hooks ? std::min(capacity_ - size, kPiece) : capacity_ - size;
+            const ssize_t got = read(fd, buffer_.get() + size, piece);
             if (got < 0 && errno == EINTR)
                 continue;
+            if (got < 0 && hooks && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                pollfd waiting{fd, POLLIN, 0};
+                poll(&waiting, 1, kPollMilliseconds);
+                continue;
+            }
             if (got < 0) {
                 fail("cannot read", errno);
                 break;
@@ -104,6 +129,8 @@ void InputText::readFile(const std::string& path) {
             if (got == 0)
                 break;
             size += static_cast<std::size_t>(got);
+            if (hooks && hooks->bytesRead)
+                hooks->bytesRead->store(size, std::memory_order_relaxed);
         }
         text_ = std::string_view(buffer_.get(), problem_.empty() ? size : 0);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -68,6 +69,10 @@ struct TableReadOptions {
     // For --inspect: bad lines are counted rather than an error, and a table without rows is
     // shown rather than refused.
     bool inspecting = false;
+    // Set from another thread: the reading stops at its next block of lines with Cancelled.
+    const std::atomic<bool>* cancel = nullptr;
+    // When given, the bytes of the text read so far, raised at each block of lines.
+    std::atomic<std::size_t>* bytesParsed = nullptr;
 };
 
 // A contiguous run of file lines, 1-based, inclusive.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "analysis/cancelled.h"
 #include "analysis/data_row.h"
 #include "analysis/field_limit.h"
 #include "analysis/large_arrays.h"
@@ -22,7 +23,13 @@ PlainRows readPlainRows(std::string_view text, const RowShape& shape) {
     TextLine line;
     std::vector<std::string_view> fields;
     rows.end = text.data();
+    std::size_t sinceLook = 0;
     while (lines.next(line)) {
+        if (++sinceLook == 16384) {
+            sinceLook = 0;
+            if (isCancelled(shape.cancel))
+                break;
+        }
         // A line that may have too many fields is left to the reader, which refuses it.
         if (line.blank || mayHaveTooManyFields(line))
             break;

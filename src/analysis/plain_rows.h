@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -22,6 +23,8 @@ struct RowShape {
     std::string capacitanceLabel;  // for the problems of unphysical rows
     bool checkCapacitance = true;  // false: the rows' capacitances are read later
     std::vector<bool> tallied;     // the columns whose values are counted
+    // Set, the reading stops early (its rows are not used then).
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 // Rows of that shape read from the start of a text up to the first line that is not such a

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "analysis/cancelled.h"
 #include "analysis/column_values.h"
 #include "analysis/cut_off_line.h"
 #include "analysis/data_error.h"
@@ -112,9 +113,14 @@ public:
             throw DataError(1, "the file is empty");
         TextLine line;
         LineKind previous = LineKind::None;
+        std::size_t sinceLook = 0;
         for (;;) {
             if (speculation_ && lines_.position() == speculation_->start)
                 takeSpeculation();
+            if (++sinceLook == kLinesBetweenLooks) {
+                sinceLook = 0;
+                lookOutside();
+            }
             if (!lines_.next(line))
                 break;
             if (mayHaveTooManyFields(line))
@@ -149,6 +155,7 @@ public:
         }
         if (open_)
             closeBlock(false);
+        lookOutside();
         table_.lineCount = lines_.lineCount();
         finish();
         return std::move(table_);
@@ -156,6 +163,18 @@ public:
 
 private:
     enum class LineKind { None, Quiet, Text, Block };
+
+    // How often the reading tells how far it is and looks whether it is still wanted: often
+    // enough to stop within milliseconds, rarely enough to cost nothing measurable.
+    static constexpr std::size_t kLinesBetweenLooks = 16384;
+
+    void lookOutside() {
+        if (options_.bytesParsed) {
+            options_.bytesParsed->store(static_cast<std::size_t>(lines_.position() - text_.data()),
+                                        std::memory_order_relaxed);
+        }
+        stopIfCancelled(options_.cancel);
+    }
 
     // A capacitance column of a wide table in a block, and the group it makes.
     struct WideColumn {
@@ -399,6 +418,7 @@ private:
         shape.unitsPerFarad = options_.unitsPerFarad;
         shape.capacitanceLabel = capacitanceLabel_;
         shape.checkCapacitance = !wide_;
+        shape.cancel = options_.cancel;
         shape.tallied.assign(block.tallies.size(), false);
         for (std::size_t i = 0; i < shape.tallied.size(); ++i)
             shape.tallied[i] = i != block.voltageIndex && i != block.capacitanceIndex;
@@ -412,6 +432,8 @@ private:
         Speculation speculation = std::move(*speculation_);
         speculation_.reset();
         PlainRows rows = speculation.rows.get();
+        // Rows read by a reading that stopped early are not all the rows there are.
+        stopIfCancelled(options_.cancel);
         if (!open_ || open_->serial != speculation.blockSerial || rows.voltage_V.empty())
             return;
         OpenBlock& block = *open_;
@@ -580,6 +602,8 @@ private:
         SplitLine fields;
         std::size_t block = 0;
         for (std::size_t r = 0; r < rows; ++r) {
+            if (r % kLinesBetweenLooks == 0)
+                stopIfCancelled(options_.cancel);
             const std::size_t number = lineOfRow(table_.rowLines, r);
             while (line.number != number) {
                 if (!lines.next(line))

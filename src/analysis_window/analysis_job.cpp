@@ -2,6 +2,7 @@
 
 #include <future>
 
+#include "analysis/cancelled.h"
 #include "analysis/data_error.h"
 #include "analysis/measured_curve.h"
 #include "analysis/report_text.h"
@@ -65,6 +66,11 @@ void layOutAnalysed(const std::shared_ptr<const analysis::AnalysisReport>& repor
 }  // namespace
 
 AnalysisJobResult runAnalysisJob(const AnalysisJob& job, ReadControl& control) {
+    const auto cancelledResult = [] {
+        AnalysisJobResult stopped;
+        stopped.cancelled = true;
+        return stopped;
+    };
     AnalysisJobResult result;
     const auto cancelled = [&] {
         result.cancelled = control.cancelled;
@@ -72,27 +78,30 @@ AnalysisJobResult runAnalysisJob(const AnalysisJob& job, ReadControl& control) {
     };
     result.text = job.text;
     if (!job.path.empty()) {
-        FileText file = readFileText(job.path, control);
-        if (file.cancelled || cancelled()) {
-            result.cancelled = true;
-            return result;
-        }
-        if (!file.problem.empty()) {
-            result.error = job.inputName + ": " + file.problem;
+        // The library's one reader, with this job's hooks.
+        auto file = std::make_shared<analysis::InputText>(job.path, control.hooks());
+        if (file->cancelled() || cancelled())
+            return cancelledResult();
+        if (!file->problem().empty()) {
+            result.error = job.inputName + ": " + file->problem();
+            result.problem = file->problem();
             return result;
         }
         if (job.completeLinesOnly) {
-            const std::size_t complete = completeLines(file.text).size();
-            result.lastLineOpen = complete < file.text.size();
-            file.text.resize(complete);
+            const std::size_t complete = completeLines(file->text()).size();
+            result.lastLineOpen = complete < file->text().size();
+            file->keepFirst(complete);
         }
-        result.text = std::make_shared<const std::string>(std::move(file.text));
+        result.text = std::move(file);
     }
+    // The library looks at the flag as it goes; the hooks stay with this job's options.
+    analysis::TableReadOptions reading = job.options.reading;
+    reading.cancel = &control.cancelled;
+    reading.bytesParsed = &control.bytesParsed;
     try {
-        const std::string_view text = result.text ? std::string_view(*result.text) : "";
-        analysis::MeasuredTable table =
-            job.table ? analysis::MeasuredTable(*job.table)
-                      : analysis::readMeasuredTable(text, job.options.reading);
+        const std::string_view text = result.text ? result.text->text() : std::string_view();
+        analysis::MeasuredTable table = job.table ? analysis::MeasuredTable(*job.table)
+                                                  : analysis::readMeasuredTable(text, reading);
         if (cancelled())
             return result;
         if (!job.analyse) {
@@ -103,24 +112,29 @@ AnalysisJobResult runAnalysisJob(const AnalysisJob& job, ReadControl& control) {
         // The analysis takes the rows; what it keeps of the table (its blocks, headers and
         // columns) is what the settings offer. Another analysis reads the text again, which
         // costs about what keeping a copy of a million rows would.
-        result.report = std::make_shared<analysis::AnalysisReport>(analysis::analyzeTable(
-            std::move(table), job.options.reading, job.options.settings, job.inputName));
+        result.report = std::make_shared<analysis::AnalysisReport>(
+            analysis::analyzeTable(std::move(table), reading, job.options.settings, job.inputName));
         if (cancelled())
             return result;
         layOutAnalysed(result.report, result);
+    } catch (const analysis::Cancelled&) {
+        return cancelledResult();
     } catch (const analysis::DataError& e) {
         result.error = job.inputName + ":" + std::to_string(e.line()) + ": " + e.message();
+        result.problem = e.message();
         result.report.reset();
         result.titles.clear();
         result.points.clear();
         result.previewers.clear();
         result.depthRanges.clear();
         if (!result.table && result.text) {
-            analysis::TableReadOptions inspecting = job.options.reading;
+            analysis::TableReadOptions inspecting = reading;
             inspecting.inspecting = true;
             try {
                 result.inspected = std::make_shared<const analysis::MeasuredTable>(
-                    analysis::readMeasuredTable(*result.text, inspecting));
+                    analysis::readMeasuredTable(result.text->text(), inspecting));
+            } catch (const analysis::Cancelled&) {
+                return cancelledResult();
             } catch (const analysis::DataError&) {
                 // Nothing to see: no header to offer either.
             }

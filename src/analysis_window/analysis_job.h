@@ -21,7 +21,7 @@ struct AnalysisJob {
     // A file still being written: only what precedes its last line end is read.
     bool completeLinesOnly = false;
     // Otherwise the text read before.
-    std::shared_ptr<const std::string> text;
+    std::shared_ptr<const analysis::InputText> text;
     // When set, this table (read from that text) is used as it is: nothing is read.
     std::shared_ptr<const analysis::MeasuredTable> table;
     analysis::AnalysisOptions options;
@@ -38,7 +38,10 @@ struct AnalysisJobResult {
     // The line junction-analyze prints for the failure ("data.csv:17: column 2 ...");
     // empty when the job succeeded.
     std::string error;
-    std::shared_ptr<const std::string> text;
+    // The same failure without the file's name and line ("--columns Vbias,C: ..."): what the
+    // window matches to the setting it is about.
+    std::string problem;
+    std::shared_ptr<const analysis::InputText> text;
     // The table as read, when it was not analysed (the sample is not known yet); an analysis
     // keeps what it needs of the table in the report's input.
     std::shared_ptr<const analysis::MeasuredTable> table;
@@ -59,6 +62,8 @@ struct AnalysisJobResult {
     std::vector<double> snapVoltages;
 };
 
+// Stops early with cancelled set once control.cancelled is: between reading pieces of the file,
+// within the table's reading (per block of lines) and between the analysis's steps.
 AnalysisJobResult runAnalysisJob(const AnalysisJob& job, ReadControl& control);
 
 // How the charts name a group: "Freq=1000".

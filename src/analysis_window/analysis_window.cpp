@@ -7,13 +7,16 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -21,9 +24,11 @@
 
 #include "analysis/output_formats.h"
 #include "analysis/report_text.h"
+#include "analysis_window/band_limits.h"
 #include "analysis_window/preview_text.h"
 #include "analysis_window/remembered_settings.h"
 #include "analysis_window/report_refit.h"
+#include "analysis_window/session.h"
 #include "platform/application.h"
 #include "platform/chart/chart_image.h"
 #include "results/round_trip_text.h"
@@ -32,13 +37,10 @@ namespace junction {
 
 namespace {
 
-// Changes to a file that is being written come in bursts: it is read once they pause.
-constexpr int kChangePauseMilliseconds = 500;
-// A file left this long with a last line that has no line end is finished: that line is read.
-constexpr int kFinishedMilliseconds = 2000;
 // A dragged edge that rests this long is fitted exactly.
 constexpr int kRestMilliseconds = 150;
 constexpr QSize kDefaultSize{1440, 860};
+constexpr QSize kLeastChartsSize{480, 240};
 // The settings' column: wide enough for its fields, the rest goes to the charts.
 constexpr int kSettingsWidth = 320;
 
@@ -48,20 +50,60 @@ QString qtext(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-// The settings a user gave, and for the sample the ones remembered where none is given.
-SettingTexts startingTexts(const analysis::AnalysisOptions& options) {
+// The settings a user gave, and for the sample the ones remembered where none is given. A
+// command line that names the sample at all is taken as it stands for what has a default (the
+// temperature): only the permittivity and the area, without which nothing is analysed, are
+// filled in from memory. Which ones were is told in the status line.
+SettingTexts startingTexts(const analysis::AnalysisOptions& options, QStringList& recalled) {
     SettingTexts texts = settingTextsOf(options);
     const RememberedSample remembered = rememberedSample();
-    if (!options.permittivityText)
+    const bool sampleGiven =
+        options.permittivityText || options.areaText || options.temperatureText;
+    if (!options.permittivityText && !remembered.permittivity.empty()) {
         texts.permittivity = remembered.permittivity;
-    if (!options.areaText) {
+        recalled.push_back(qtext(std::string(settingLabel(Setting::Permittivity))));
+    }
+    if (!options.areaText && !remembered.areaValue.empty()) {
         texts.areaValue = remembered.areaValue;
         if (!remembered.areaUnit.empty())
             texts.areaUnit = remembered.areaUnit;
+        recalled.push_back(qtext(std::string(settingLabel(Setting::Area))));
     }
-    if (!options.temperatureText)
+    if (!sampleGiven && !options.temperatureText && !remembered.temperature.empty()) {
         texts.temperature = remembered.temperature;
+        recalled.push_back(qtext(std::string(settingLabel(Setting::Temperature))));
+    }
     return texts;
+}
+
+// Another file starts with its own columns, rows, groups and range: only the sample carries
+// over.
+SettingTexts sampleOnly(const SettingTexts& texts) {
+    SettingTexts fresh;
+    fresh.permittivity = texts.permittivity;
+    fresh.areaValue = texts.areaValue;
+    fresh.areaUnit = texts.areaUnit;
+    fresh.temperature = texts.temperature;
+    fresh.device = texts.device;
+    return fresh;
+}
+
+// The settings that can be put right for a file that was read but not analysed.
+bool isReadingSetting(Setting setting) {
+    switch (setting) {
+        case Setting::Columns:
+        case Setting::CapacitanceUnit:
+        case Setting::Block:
+        case Setting::Where:
+        case Setting::GroupBy:
+        case Setting::SkipBadLines:
+        case Setting::FitRange:
+        case Setting::Straightness:
+        case Setting::ProfileWindow:
+            return true;
+        default:
+            return false;
+    }
 }
 
 // Whether every problem is one of the sample's: the table can be read and shown without a fit.
@@ -83,7 +125,7 @@ double thermalTermOf(const analysis::AnalysisSettings& settings) {
 }  // namespace
 
 AnalysisWindow::AnalysisWindow(const analysis::AnalysisOptions& options, QWidget* parent)
-    : QMainWindow(parent), jobs_(new JobRunner(this)) {
+    : QMainWindow(parent), jobs_(new JobRunner(this)), follower_(new FileFollower(this)) {
     setWindowTitle(kTitle);
     QFont font = this->font();
     font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")});
@@ -92,7 +134,8 @@ AnalysisWindow::AnalysisWindow(const analysis::AnalysisOptions& options, QWidget
     buildLayout();
     buildMenu();
 
-    const SettingTexts texts = startingTexts(options);
+    QStringList recalled;
+    const SettingTexts texts = startingTexts(options, recalled);
     settings_->SetTexts(texts);
     settings_->ShowProblems(readSettingTexts(texts).problems);
     lastTexts_ = settings_->Texts();
@@ -108,29 +151,9 @@ AnalysisWindow::AnalysisWindow(const analysis::AnalysisOptions& options, QWidget
 
     progressTimer_.setInterval(100);
     connect(&progressTimer_, &QTimer::timeout, this, [this] { updateProgress(); });
-    changeTimer_.setSingleShot(true);
-    changeTimer_.setInterval(kChangePauseMilliseconds);
-    connect(&watcher_, &QFileSystemWatcher::fileChanged, this, [this](const QString& path) {
-        // A file written anew (saved by renaming) is another file to the watcher: watched again.
-        if (!watcher_.files().contains(path) && QFileInfo::exists(path))
-            watcher_.addPath(path);
-        changeTimer_.start();
-        finishedTimer_.stop();
+    connect(follower_, &FileFollower::Changed, this, [this](bool completeLinesOnly) {
+        RunGuarded([&] { fileChanged(completeLinesOnly); });
     });
-    // A file deleted and written again later is seen from its folder.
-    connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this](const QString&) {
-        if (!path_.isEmpty() && !watcher_.files().contains(path_) && QFileInfo(path_).isFile()) {
-            watcher_.addPath(path_);
-            changeTimer_.start();
-            finishedTimer_.stop();
-        }
-    });
-    connect(&changeTimer_, &QTimer::timeout, this,
-            [this] { RunGuarded([&] { fileChanged(true); }); });
-    finishedTimer_.setSingleShot(true);
-    finishedTimer_.setInterval(kFinishedMilliseconds);
-    connect(&finishedTimer_, &QTimer::timeout, this,
-            [this] { RunGuarded([&] { fileChanged(false); }); });
     restTimer_.setSingleShot(true);
     restTimer_.setInterval(kRestMilliseconds);
     connect(&restTimer_, &QTimer::timeout, this,
@@ -139,6 +162,34 @@ AnalysisWindow::AnalysisWindow(const analysis::AnalysisOptions& options, QWidget
     const QByteArray geometry = rememberedGeometry();
     if (geometry.isEmpty() || !restoreGeometry(geometry))
         resize(kDefaultSize);
+    if (!recalled.isEmpty())
+        setStatus(
+            QStringLiteral("前回の値を使っています: %1").arg(recalled.join(QStringLiteral("、"))));
+}
+
+// A size remembered on a larger screen, or at another scale, is cut to the screen's free area,
+// and the window is moved onto it.
+void AnalysisWindow::fitOnScreen() {
+    // The screen the window will open on: where its remembered place lies.
+    const QScreen* screen = QGuiApplication::screenAt(geometry().center());
+    if (!screen)
+        screen = this->screen();
+    if (!screen)
+        return;
+    const QRect free = screen->availableGeometry();
+    // The frame is not known before the window is shown: a little room for it.
+    const QSize frame = isVisible() ? frameGeometry().size() - size() : QSize(16, 40);
+    const QSize most = free.size() - frame;
+    const QSize fitted = size().boundedTo(most).expandedTo(minimumSizeHint().boundedTo(most));
+    if (fitted != size())
+        resize(fitted);
+    const QRect outer(pos(), fitted + frame);
+    if (!free.contains(outer)) {
+        move(std::clamp(outer.left(), free.left(),
+                        std::max(free.left(), free.right() - outer.width())),
+             std::clamp(outer.top(), free.top(),
+                        std::max(free.top(), free.bottom() - outer.height())));
+    }
 }
 
 AnalysisWindow::~AnalysisWindow() {
@@ -147,8 +198,7 @@ AnalysisWindow::~AnalysisWindow() {
     disconnect(settings_, nullptr, this, nullptr);
     charts_->SetOnRangeDragged({});
     restTimer_.stop();
-    changeTimer_.stop();
-    finishedTimer_.stop();
+    follower_->Follow({});
     progressTimer_.stop();
     jobs_->Cancel();
 }
@@ -163,6 +213,8 @@ void AnalysisWindow::buildLayout() {
                                   settingsArea->verticalScrollBar()->sizeHint().width() + 4);
 
     charts_ = new AnalysisCharts;
+    // The charts shrink with a small screen (1024 x 768) rather than widen the window past it.
+    charts_->setMinimumSize(kLeastChartsSize);
     results_ = new QPlainTextEdit;
     results_->setReadOnly(true);
     results_->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -207,6 +259,10 @@ void AnalysisWindow::buildLayout() {
     // Messages quote the file's name and its lines: plain text.
     status_->setTextFormat(Qt::PlainText);
     status_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long message never widens the window: the line shows what fits, its tooltip all of it,
+    // wrapped (the control's own line and the results hold it too).
+    status_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    status_->setMinimumWidth(1);
     progress_ = new QProgressBar;
     progress_->setMaximumWidth(200);
     progress_->setTextVisible(false);
@@ -266,11 +322,12 @@ void AnalysisWindow::fillRecentMenu() {
 
 void AnalysisWindow::askOpenFile() {
     const QString path = Application->Presenter().askOpenFileName(
-        {QStringLiteral("測定データを開く"),
-         {QStringLiteral("測定データ (*.csv *.tsv *.txt *.dat)"),
-          QStringLiteral("すべてのファイル (*)")}});
-    if (!path.isEmpty())
-        OpenFile(path);
+        {QStringLiteral("測定データを開く"), measuredDataFilters()},
+        {rememberedFolder(FolderUse::Open), false});
+    if (path.isEmpty())
+        return;
+    rememberFolder(FolderUse::Open, path);
+    OpenFile(path);
 }
 
 std::string AnalysisWindow::CommandText() const {
@@ -287,6 +344,8 @@ std::string AnalysisWindow::ResultsText() const {
 
 void AnalysisWindow::setStatus(const QString& text) {
     status_->setText(text);
+    status_->setToolTip(text.isEmpty() ? QString()
+                                       : Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal));
 }
 
 void AnalysisWindow::showError(const std::string& message) {
@@ -297,8 +356,20 @@ void AnalysisWindow::showError(const std::string& message) {
 void AnalysisWindow::OpenFile(const QString& path) {
     if (path.isEmpty())
         return;
+    // A job under way is for the file before: it stops now.
+    jobs_->Cancel();
     opening_ = path;
+    if (settingsOfAFile_) {
+        const SettingTexts texts = sampleOnly(settings_->Texts());
+        settings_->SetTexts(texts);
+        // The lists offered the columns and values of the file before.
+        settings_->ShowTableChoices(analysis::MeasuredTable{});
+        lastTexts_ = texts;
+    }
+    // The command line's settings are for the first file it opens; later files have their own.
+    settingsOfAFile_ = true;
     const SettingsReading reading = readSettingTexts(settings_->Texts());
+    settings_->ShowProblems(reading.problems);
     startAnalysis(Trigger::Open, Setting::Permittivity, reading.options, reading.valid());
 }
 
@@ -355,22 +426,32 @@ void AnalysisWindow::startAnalysis(Trigger trigger, Setting setting,
     AnalysisJob job;
     job.options = options;
     job.analyse = analyse;
-    if (!opening_.isEmpty()) {
-        // A file on its way in is read again with these settings.
-        job.path = opening_.toStdString();
-        trigger = Trigger::Open;
-    } else if (jobs_->Busy() && (running_ == Trigger::Watch || running_ == Trigger::Reload)) {
-        // The file shown is being read again: so it is for these settings, or what changed in
-        // it would be lost with the reading this job cancels.
-        job.path = path_.toStdString();
-        job.completeLinesOnly = running_ == Trigger::Watch;
-    } else if (!text_) {
-        return;
-    } else {
-        // The text goes along either way: it stays the text shown.
-        job.text = text_;
-        if (table_ && readingKey(options) == tableKey_)
+    SessionState state;
+    state.opening = !opening_.isEmpty();
+    state.rereadingGrowing = jobs_->Busy() && running_ == Trigger::Watch;
+    state.rereadingAsked = jobs_->Busy() && running_ == Trigger::Reload;
+    state.hasText = text_ != nullptr;
+    state.tableFits = table_ && readingKey(options) == tableKey_;
+    const AnalysisPlan plan = planAnalysis(state);
+    switch (plan.source) {
+        case AnalysisSource::Nothing:
+            return;
+        case AnalysisSource::OpeningFile:
+            job.path = opening_.toStdString();
+            trigger = Trigger::Open;
+            break;
+        case AnalysisSource::FileShown:
+            job.path = path_.toStdString();
+            job.completeLinesOnly = plan.completeLinesOnly;
+            break;
+        case AnalysisSource::TableShown:
             job.table = table_;
+            // The text goes along either way: it stays the text shown.
+            job.text = text_;
+            break;
+        case AnalysisSource::TextShown:
+            job.text = text_;
+            break;
     }
     startJob(trigger, setting, std::move(job));
 }
@@ -420,14 +501,21 @@ void AnalysisWindow::jobDone(Trigger trigger, Setting setting,
         adoptFile(opening_);
     // A last line still without its line end: read whole if nothing more comes.
     if (trigger == Trigger::Watch && result.lastLineOpen)
-        finishedTimer_.start();
+        follower_->LastLineOpen();
     showResult(result, options);
     // Marks left by failed analyses go; what the settings themselves get wrong stays marked.
     settings_->ShowProblems(readSettingTexts(settings_->Texts()).problems);
-    const std::size_t warnings = report_ ? report_->warnings.size() : 0;
     if (trigger == Trigger::Watch)
         setStatus(QStringLiteral("ファイルの変更を読み込みました"));
-    else if (warnings > 0)
+    else
+        showOutcomeStatus();
+}
+
+// After a valid analysis the status line holds its warnings' count, or nothing: a failure
+// told before is no longer news.
+void AnalysisWindow::showOutcomeStatus() {
+    const std::size_t warnings = report_ ? report_->warnings.size() : 0;
+    if (warnings > 0)
         setStatus(QStringLiteral("警告 %1 件 (結果の warning 行)").arg(warnings));
     else
         setStatus({});
@@ -435,20 +523,36 @@ void AnalysisWindow::jobDone(Trigger trigger, Setting setting,
 
 void AnalysisWindow::jobFailed(Trigger trigger, Setting setting, const AnalysisJobResult& result) {
     switch (trigger) {
-        case Trigger::Open:
-            // The window keeps what it showed; with nothing shown yet it takes the file, so
-            // that its settings can be put right here.
-            if (path_.isEmpty() && result.text) {
+        case Trigger::Open: {
+            // A file read whose settings need putting right (its columns, its range) is taken,
+            // its own columns offered and the setting marked; so is any file read while nothing
+            // is shown. A file that cannot be read at all leaves the window as it was.
+            const std::optional<Setting> about = settingOfMessage(result.problem);
+            const bool settable = about && isReadingSetting(*about);
+            if (result.text && (path_.isEmpty() || settable)) {
                 adoptFile(opening_);
                 text_ = result.text;
-                if (result.inspected)
-                    settings_->ShowTableChoices(*result.inspected);
+                charts_->ShowPoints({}, {}, false);
+                charts_->SetSnapVoltages({});
+                voltageSpan_.reset();
+                snapVoltages_.clear();
+                copyResultsButton_->setEnabled(false);
+                saveResultsButton_->setEnabled(false);
+                saveAction_->setEnabled(false);
+                settings_->ShowTableChoices(result.inspected ? *result.inspected
+                                                             : analysis::MeasuredTable{});
+                if (about)
+                    settings_->ShowProblem(*about, result.problem);
+                // A message wraps; results keep their columns.
+                results_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
                 results_->setPlainText(qtext(result.error));
             }
             opening_.clear();
             setStatus(qtext(result.error));
-            showError(result.error);
+            if (!settable || !about)
+                showError(result.error);
             break;
+        }
         case Trigger::Reload:
             setStatus(qtext(result.error));
             showError(result.error);
@@ -458,8 +562,12 @@ void AnalysisWindow::jobFailed(Trigger trigger, Setting setting, const AnalysisJ
             setStatus(QStringLiteral("読み直せません: %1").arg(qtext(result.error)));
             break;
         case Trigger::Setting:
-        case Trigger::FitRange:
-            settings_->ShowProblem(trigger == Trigger::FitRange ? Setting::FitRange : setting,
+        case Trigger::FitRange: {
+            // At the control the message is about, else at the one just changed.
+            const std::optional<Setting> about = settingOfMessage(result.problem);
+            settings_->ShowProblem(about                          ? *about
+                                   : trigger == Trigger::FitRange ? Setting::FitRange
+                                                                  : setting,
                                    result.error);
             setStatus(qtext(result.error));
             if (trigger == Trigger::FitRange && report_) {
@@ -467,25 +575,18 @@ void AnalysisWindow::jobFailed(Trigger trigger, Setting setting, const AnalysisJ
                 showReport();
             }
             break;
+        }
     }
 }
 
 void AnalysisWindow::adoptFile(QString path) {
-    if (!watcher_.files().isEmpty())
-        watcher_.removePaths(watcher_.files());
-    if (!watcher_.directories().isEmpty())
-        watcher_.removePaths(watcher_.directories());
     path_ = path;
     opening_.clear();
-    finishedTimer_.stop();
+    follower_->Follow(path);
     table_.reset();
     previewers_.clear();
     depthRanges_.clear();
     report_.reset();
-    if (QFileInfo(path).isFile()) {
-        watcher_.addPath(path);
-        watcher_.addPath(QFileInfo(path).absolutePath());
-    }
     rememberRecentFile(path);
     setWindowTitle(kTitle + QStringLiteral(" — ") + QFileInfo(path).fileName());
     reloadAction_->setEnabled(true);
@@ -512,6 +613,7 @@ void AnalysisWindow::showResult(AnalysisJobResult& result,
         std::string text;
         analysis::appendLabelled(text, "input", path_.toStdString());
         analysis::appendLabelled(text, "read", analysis::readText(*table_));
+        results_->setLineWrapMode(QPlainTextEdit::NoWrap);
         results_->setPlainText(qtext(text));
         charts_->SetSnapVoltages({});
         return;
@@ -521,10 +623,20 @@ void AnalysisWindow::showResult(AnalysisJobResult& result,
     voltageSpan_.reset();
     if (!result.snapVoltages.empty())
         voltageSpan_ = BandRange{result.snapVoltages.front(), result.snapVoltages.back()};
+    snapVoltages_ = result.snapVoltages;
     charts_->SetSnapVoltages(std::move(result.snapVoltages));
     // The profile's points of the fit range came with the points.
     showFits(false);
     showResultsText();
+}
+
+// The band as the fits shown lie.
+BandRange AnalysisWindow::shownBand() const {
+    for (const analysis::GroupResult& group : report_->groups) {
+        if (group.analysis)
+            return {group.analysis->fit.voltageMin_V, group.analysis->fit.voltageMax_V};
+    }
+    return {};
 }
 
 // The report's exact fits, the profile marked at their range, and its results.
@@ -534,6 +646,7 @@ void AnalysisWindow::showReport() {
 }
 
 void AnalysisWindow::showResultsText() {
+    results_->setLineWrapMode(QPlainTextEdit::NoWrap);
     results_->setPlainText(qtext(ResultsText()));
 }
 
@@ -567,6 +680,10 @@ void AnalysisWindow::showFits(bool markProfile) {
 void AnalysisWindow::rangeDragged(double lo, double hi, bool finished) {
     if (!report_)
         return;
+    const BandRange before = dragged_ ? *dragged_ : shownBand();
+    const VoltageBand held = heldBand(snapVoltages_, {before.lo, before.hi}, {lo, hi});
+    lo = held.first;
+    hi = held.second;
     dragged_ = BandRange{lo, hi};
     settings_->ShowFitRange(fieldText(lo), fieldText(hi));
     settings_->ShowProblem(Setting::FitRange, {});
@@ -600,6 +717,7 @@ void AnalysisWindow::rangeDragged(double lo, double hi, bool finished) {
     charts_->ShowPreviews(
         fits, BandRange{lo, hi},
         depths ? std::optional<BandRange>({depths->first, depths->second}) : std::nullopt);
+    results_->setLineWrapMode(QPlainTextEdit::NoWrap);
     results_->setPlainText(qtext(previewText(*report_, previews)));
     previewing_ = true;
     restTimer_.start();
@@ -634,6 +752,8 @@ void AnalysisWindow::fitDraggedRange() {
             charts_->ReorderProfiles();
         shownOptions_ = options;
         showReport();
+        settings_->ShowProblem(Setting::FitRange, {});
+        showOutcomeStatus();
         emit ResultsShown();
         return;
     }
@@ -651,8 +771,10 @@ void AnalysisWindow::SaveResults() {
     const QString base = QFileInfo(path_).completeBaseName();
     const QStringList filters = {QStringLiteral("JSON (*.json)"), QStringLiteral("CSV (*.csv)"),
                                  QStringLiteral("テキスト (*.txt)")};
+    // Results go where results went last; a save that fails leaves that folder as it was.
     const SaveFileAnswer answer = Application->Presenter().askSaveFileName(
-        {QStringLiteral("結果を保存"), base + QStringLiteral("-analysis.json"), filters});
+        {QStringLiteral("結果を保存"), base + QStringLiteral("-analysis.json"), filters},
+        {rememberedFolder(FolderUse::Save), false});
     if (answer.path.isEmpty())
         return;
     QString path = answer.path;
@@ -663,7 +785,18 @@ void AnalysisWindow::SaveResults() {
     analysis::writeReport(analysis::outputFormatOfFile(path.toStdString()), *report, out);
     const std::string bytes = out.str();
     saveFileContents(path, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    rememberFolder(FolderUse::Save, path);
     setStatus(QStringLiteral("保存しました: %1").arg(path));
+}
+
+void AnalysisWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // Once placed, before it is first seen: a size restored from another screen or scale, or
+    // the default size, may be larger than the screen it opens on.
+    if (!fittedOnScreen_) {
+        fittedOnScreen_ = true;
+        fitOnScreen();
+    }
 }
 
 void AnalysisWindow::closeEvent(QCloseEvent* event) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QFileSystemWatcher>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -18,6 +17,7 @@
 #include "analysis/analysis_options.h"
 #include "analysis/fit_preview.h"
 #include "analysis_window/analysis_charts.h"
+#include "analysis_window/file_follower.h"
 #include "analysis_window/job_runner.h"
 #include "analysis_window/settings_panel.h"
 
@@ -69,6 +69,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -100,6 +101,9 @@ private:
     void askOpenFile();
     void fillRecentMenu();
     void showError(const std::string& message);
+    void showOutcomeStatus();
+    void fitOnScreen();
+    BandRange shownBand() const;
     void setStatus(const QString& text);
 
     SettingsPanel* settings_;
@@ -116,16 +120,15 @@ private:
     QAction* saveAction_ = nullptr;
 
     JobRunner* jobs_;
+    // The file shown, followed as an instrument writes it.
+    FileFollower* follower_;
     QTimer progressTimer_;
-    QFileSystemWatcher watcher_;
-    QTimer changeTimer_;
-    QTimer finishedTimer_;
     QTimer restTimer_;
 
     // The file shown and the one being opened, as the user named them.
     QString path_;
     QString opening_;
-    std::shared_ptr<const std::string> text_;
+    std::shared_ptr<const analysis::InputText> text_;
     // The table as read for the options shown, and what of the options it was read with.
     std::shared_ptr<const analysis::MeasuredTable> table_;
     std::string tableKey_;
@@ -143,6 +146,11 @@ private:
     SettingTexts lastTexts_;
     // The lowest and highest usable voltage of the analysis shown.
     std::optional<BandRange> voltageSpan_;
+    // The measured voltages a dragged edge stops at, sorted.
+    std::vector<double> snapVoltages_;
+    // A file has been opened: the next one starts from its own settings, not these.
+    bool settingsOfAFile_ = false;
+    bool fittedOnScreen_ = false;
 };
 
 }  // namespace junction

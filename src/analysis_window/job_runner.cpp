@@ -2,10 +2,19 @@
 
 #include <QMetaObject>
 #include <QThreadPool>
+#include <atomic>
 #include <mutex>
 #include <new>
 
 namespace junction {
+
+namespace {
+std::atomic<int> stoppedJobs{0};
+}  // namespace
+
+int JobRunner::StoppedJobs() {
+    return stoppedJobs.load();
+}
 
 struct JobRunner::Shared {
     std::mutex mutex;
@@ -48,6 +57,8 @@ void JobRunner::Start(AnalysisJob job, Done done) {
             *result = {};
             result->error = work->inputName + ": " + e.what();
         }
+        if (result->cancelled)
+            ++stoppedJobs;
         const std::lock_guard lock(shared->mutex);
         if (JobRunner* runner = shared->runner) {
             QMetaObject::invokeMethod(
@@ -66,9 +77,13 @@ void JobRunner::Cancel() {
 double JobRunner::Progress() const {
     if (!current_)
         return -1;
+    // Reading the file is the first half, reading its table the second.
     const double total = static_cast<double>(current_->control.bytesTotal);
     const double read = static_cast<double>(current_->control.bytesRead);
-    return total > 0 && read < total ? read / total : -1;
+    const double parsed = static_cast<double>(current_->control.bytesParsed);
+    if (total <= 0 || parsed >= total)
+        return -1;
+    return read < total ? 0.5 * read / total : 0.5 + 0.5 * parsed / total;
 }
 
 void JobRunner::finish(const std::shared_ptr<Shared>& shared, AnalysisJobResult result) {

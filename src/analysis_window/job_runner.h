@@ -28,6 +28,10 @@ public:
     // to tell (no file read, or its size unknown, or the reading done).
     double Progress() const;
 
+    // How many jobs of any runner have ended because they were cancelled, stopped before their
+    // end: what tells that a cancel reached the work and did not just drop its result.
+    static int StoppedJobs();
+
 private:
     struct Shared;
     void finish(const std::shared_ptr<Shared>& shared, AnalysisJobResult result);

@@ -21,6 +21,8 @@ const char* const kAreaUnit = "analysisWindow/areaUnit";
 const char* const kTemperature = "analysisWindow/temperature";
 const char* const kGeometry = "analysisWindow/geometry";
 const char* const kRecentFilesKey = "analysisWindow/recentFiles";
+const char* const kOpenFolder = "analysisWindow/openFolder";
+const char* const kSaveFolder = "analysisWindow/saveFolder";
 
 std::string stored(const QSettings& settings, const char* key) {
     return settings.value(key).toString().toStdString();
@@ -44,6 +46,24 @@ void rememberSample(const SettingTexts& texts, const SettingsReading& reading) {
     }
     if (reading.problem(Setting::Temperature).empty())
         settings.setValue(kTemperature, QString::fromStdString(texts.temperature));
+}
+
+QStringList measuredDataFilters() {
+    return {QStringLiteral("すべてのファイル (*)"),
+            QStringLiteral("測定データ (*.csv *.tsv *.txt *.dat *.cv)")};
+}
+
+QString rememberedFolder(FolderUse use) {
+    const QString folder =
+        programSettings().value(use == FolderUse::Open ? kOpenFolder : kSaveFolder).toString();
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+}
+
+void rememberFolder(FolderUse use, const QString& file) {
+    if (file.isEmpty())
+        return;
+    programSettings().setValue(use == FolderUse::Open ? kOpenFolder : kSaveFolder,
+                               QFileInfo(file).absolutePath());
 }
 
 QByteArray rememberedGeometry() {

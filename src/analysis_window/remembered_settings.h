@@ -22,6 +22,16 @@ RememberedSample rememberedSample();
 // Remembers the texts of the sample's settings that the command line would take.
 void rememberSample(const SettingTexts& texts, const SettingsReading& reading);
 
+// The measured files' filters of the open dialog: every file first, for files of any name.
+QStringList measuredDataFilters();
+
+// The window's own dialog folders: opening data and saving results each start where they did
+// last (at first where any dialog of the program did).
+enum class FolderUse { Open, Save };
+QString rememberedFolder(FolderUse use);
+// Remembers the folder of a file opened or written.
+void rememberFolder(FolderUse use, const QString& file);
+
 QByteArray rememberedGeometry();
 void rememberGeometry(const QByteArray& geometry);
 

@@ -79,6 +79,62 @@ std::string_view optionOf(Setting setting) {
     return {};
 }
 
+std::string_view settingLabel(Setting setting) {
+    switch (setting) {
+        case Setting::Permittivity:
+            return "比誘電率 ER";
+        case Setting::Area:
+            return "接触面積";
+        case Setting::Temperature:
+            return "温度 (K)";
+        case Setting::Device:
+            return "接合";
+        case Setting::Columns:
+            return "電圧 / 容量の列";
+        case Setting::CapacitanceUnit:
+            return "容量の単位";
+        case Setting::Block:
+            return "ブロック";
+        case Setting::Where:
+            return "行の条件";
+        case Setting::GroupBy:
+            return "グループ分け";
+        case Setting::SkipBadLines:
+            return "読めない行を飛ばす";
+        case Setting::FitRange:
+            return "フィットの範囲 (V)";
+        case Setting::Straightness:
+            return "直線性の許容 (%)";
+        case Setting::ProfileWindow:
+            return "プロファイルの点数";
+    }
+    return {};
+}
+
+std::optional<Setting> settingOfMessage(std::string_view message) {
+    // The reader and the options name the option a fault is about first.
+    for (std::size_t i = 0; i < kSettingCount; ++i) {
+        const auto setting = static_cast<Setting>(i);
+        const std::string_view option = optionOf(setting);
+        if (message.starts_with(option) &&
+            (message.size() == option.size() || message[option.size()] == ' ' ||
+             message[option.size()] == ':' || message[option.size()] == '='))
+            return setting;
+    }
+    // Columns that the header does not hold, or that hold nothing to analyse.
+    if (message.starts_with("no header line holds") || message.starts_with("no data rows"))
+        return Setting::Columns;
+    // Too few points, or points of one voltage, where the analysis fits its line.
+    if (message.find("fit range") != std::string_view::npos)
+        return Setting::FitRange;
+    return std::nullopt;
+}
+
+std::string problemText(Setting setting, std::string_view message) {
+    return "「" + std::string(settingLabel(setting)) +
+           "」を直してください: " + std::string(message);
+}
+
 bool SettingsReading::valid() const {
     return std::all_of(problems.begin(), problems.end(),
                        [](const std::string& problem) { return problem.empty(); });

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,17 @@ inline constexpr std::size_t kSettingCount = 13;
 
 // The option each setting gives, as the command line names it.
 std::string_view optionOf(Setting setting);
+
+// How the window names a setting, as its control's caption shows it ("接触面積").
+std::string_view settingLabel(Setting setting);
+
+// The setting a message of the command line is about ("--columns Vbias,C: ..."), if any: the
+// message goes to that setting's control.
+std::optional<Setting> settingOfMessage(std::string_view message);
+
+// A message at its control: in Japanese, naming the control, with the command line's own
+// words after it (which name the values as typed).
+std::string problemText(Setting setting, std::string_view message);
 
 // What the settings' controls hold, as typed. An empty text leaves its option out (the command
 // line's default), except for the permittivity and the area, which are required.

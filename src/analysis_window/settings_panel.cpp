@@ -123,20 +123,31 @@ SettingsPanel::SettingsPanel(QWidget* parent) : QWidget(parent) {
         for (QWidget* control : controls)
             line->addWidget(control, control == controls.front() ? 1 : 0);
         grid->addLayout(line, at, 1);
-        r.problem = new QLabel(this);
+        // The problem's line keeps its place while empty: a message that appears moves no
+        // field under the mouse. A long one is cut at the panel's edge; its control's tooltip
+        // and the status line show it whole, wrapped.
+        auto* place = new QWidget(this);
+        auto* placeLayout = new QVBoxLayout(place);
+        placeLayout->setContentsMargins(0, 0, 0, 0);
+        r.problem = new QLabel(place);
         // Messages quote what was typed: plain text, never markup.
         r.problem->setTextFormat(Qt::PlainText);
-        r.problem->setWordWrap(true);
+        r.problem->setWordWrap(false);
         r.problem->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        r.problem->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         QPalette palette = r.problem->palette();
         palette.setColor(QPalette::WindowText, QColor(192, 0, 0));
         r.problem->setPalette(palette);
         r.problem->hide();
-        grid->addWidget(r.problem, at + 1, 0, 1, 2);
+        placeLayout->addWidget(r.problem);
+        place->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        place->setFixedHeight(r.problem->fontMetrics().height() + 2);
+        grid->addWidget(place, at + 1, 0, 1, 2);
         r.control = controls.front();
         r.marked = std::move(marked);
         r.shown = controls;
         r.shown.push_back(label);
+        r.shown.push_back(place);
     };
 
     QGridLayout* sample = section(QStringLiteral("試料"));
@@ -265,7 +276,10 @@ void SettingsPanel::ShowProblems(const std::array<std::string, kSettingCount>& p
 void SettingsPanel::ShowProblem(Setting setting, const std::string& problem) {
     problems_[static_cast<std::size_t>(setting)] = problem;
     Row& r = row(setting);
-    r.problem->setText(text(problem));
+    const std::string shown = problem.empty() ? std::string() : problemText(setting, problem);
+    r.problem->setText(text(shown));
+    r.problem->setToolTip(
+        shown.empty() ? QString() : Qt::convertFromPlainText(text(shown), Qt::WhiteSpaceNormal));
     r.problem->setVisible(!problem.empty());
     for (QWidget* control : r.marked) {
         if (problem.empty()) {
@@ -278,7 +292,7 @@ void SettingsPanel::ShowProblem(Setting setting, const std::string& problem) {
             control->setPalette(palette);
             // A tooltip takes what looks like markup as rich text: the message quotes what was
             // typed, so it goes as plain text made into rich text.
-            control->setToolTip(Qt::convertFromPlainText(text(problem), Qt::WhiteSpaceNormal));
+            control->setToolTip(Qt::convertFromPlainText(text(shown), Qt::WhiteSpaceNormal));
         }
     }
     if (!problem.empty()) {

@@ -103,10 +103,11 @@ void QtMessagePresenter::show(const MessageBoxRequest& request) {
     box.exec();
 }
 
-SaveFileAnswer QtMessagePresenter::askSaveFileName(const SaveFileRequest& request) {
+SaveFileAnswer QtMessagePresenter::askSaveFileName(const SaveFileRequest& request,
+                                                   const DialogFolder& folder) {
     const auto dialog = makeFileDialog(QApplication::activeWindow(), request.caption,
                                        request.filters, QFileDialog::AcceptSave);
-    dialog->setDirectory(dialogStartFolder());
+    dialog->setDirectory(folder.start.isEmpty() ? dialogStartFolder() : folder.start);
     dialog->selectFile(request.suggestedName);
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return {};
@@ -114,18 +115,21 @@ SaveFileAnswer QtMessagePresenter::askSaveFileName(const SaveFileRequest& reques
     answer.path = dialog->selectedFiles().front();
     answer.filter =
         std::max<int>(0, static_cast<int>(request.filters.indexOf(dialog->selectedNameFilter())));
-    rememberDialogFolder(answer.path);
+    if (folder.remember)
+        rememberDialogFolder(answer.path);
     return answer;
 }
 
-QString QtMessagePresenter::askOpenFileName(const OpenFileRequest& request) {
+QString QtMessagePresenter::askOpenFileName(const OpenFileRequest& request,
+                                            const DialogFolder& folder) {
     const auto dialog = makeFileDialog(QApplication::activeWindow(), request.caption,
                                        request.filters, QFileDialog::AcceptOpen);
-    dialog->setDirectory(dialogStartFolder());
+    dialog->setDirectory(folder.start.isEmpty() ? dialogStartFolder() : folder.start);
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return {};
     const QString path = dialog->selectedFiles().front();
-    rememberDialogFolder(path);
+    if (folder.remember)
+        rememberDialogFolder(path);
     return path;
 }
 

@@ -41,6 +41,14 @@ struct OpenFileRequest {
     QStringList filters;
 };
 
+// Where a file dialog opens, for a window that keeps folders of its own: empty, the folder any
+// dialog used last. remember: whether the chosen file's folder becomes that shared folder (a
+// caller that remembers its own folder once the file is written says no).
+struct DialogFolder {
+    QString start;
+    bool remember = true;
+};
+
 // Shows the program's message boxes and file dialogs. Every box goes through one presenter, so
 // that tests can see what a box would show without running a modal loop.
 class MessagePresenter {
@@ -49,9 +57,11 @@ public:
     // Returns when the user has dismissed the box.
     virtual void show(const MessageBoxRequest& request) = 0;
     // Returns when the user has chosen a file name or cancelled.
-    virtual SaveFileAnswer askSaveFileName(const SaveFileRequest& request) = 0;
+    virtual SaveFileAnswer askSaveFileName(const SaveFileRequest& request,
+                                           const DialogFolder& folder = {}) = 0;
     // The chosen file's path, or empty when the user cancelled.
-    virtual QString askOpenFileName(const OpenFileRequest& request) = 0;
+    virtual QString askOpenFileName(const OpenFileRequest& request,
+                                    const DialogFolder& folder = {}) = 0;
 };
 
 // The real boxes: modal to the application, plain text only, one OK button. The box fits on the
@@ -60,8 +70,10 @@ public:
 class QtMessagePresenter final : public MessagePresenter {
 public:
     void show(const MessageBoxRequest& request) override;
-    SaveFileAnswer askSaveFileName(const SaveFileRequest& request) override;
-    QString askOpenFileName(const OpenFileRequest& request) override;
+    SaveFileAnswer askSaveFileName(const SaveFileRequest& request,
+                                   const DialogFolder& folder = {}) override;
+    QString askOpenFileName(const OpenFileRequest& request,
+                            const DialogFolder& folder = {}) override;
 };
 
 }  // namespace junction

@@ -12,14 +12,19 @@
 #include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QPointer>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
+#include <QToolButton>
 #include <QUrl>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/cancelled.h"
 #include "analysis/table_reader.h"
 #include "analysis_window/remembered_settings.h"
 #include "platform/application.h"
@@ -137,6 +143,13 @@ protected:
     }
 
     std::string results() const { return plain(window->Results()->toPlainText()); }
+
+    // The status line after a valid analysis: its warnings' count, or nothing.
+    std::string outcomeStatus() const {
+        const std::size_t warnings = window->Report() ? window->Report()->warnings.size() : 0;
+        return warnings == 0 ? std::string()
+                             : "警告 " + std::to_string(warnings) + " 件 (結果の warning 行)";
+    }
 
     // Types into a field as a user does: the old text selected and replaced.
     void type(QLineEdit* edit, const QString& text) {
@@ -300,12 +313,14 @@ TEST_F(AnalysisWindowTest, AWrongSettingIsMarkedInTheCommandLinesWordsAndTheResu
         type(c.edit, c.typed);
         const std::string message = refusal(c.refused + Arguments{fixture("two_step.csv")});
         EXPECT_EQ(settings.Problem(c.setting), message);
-        EXPECT_EQ(plain(settings.ProblemLabel(c.setting)->text()), message);
+        // At the control, in Japanese naming it, with the command line's words after.
+        EXPECT_EQ(plain(settings.ProblemLabel(c.setting)->text()), problemText(c.setting, message));
         EXPECT_FALSE(settings.ProblemLabel(c.setting)->isHidden());
+        EXPECT_EQ(settings.ProblemLabel(c.setting)->textFormat(), Qt::PlainText);
         // The tooltip shows the message as it is, whatever markup the typed value holds.
         QTextDocument tip;
         tip.setHtml(c.edit->toolTip());
-        EXPECT_EQ(plain(tip.toPlainText()), message);
+        EXPECT_EQ(plain(tip.toPlainText()), problemText(c.setting, message));
         EXPECT_EQ(results(), good);
         EXPECT_EQ(window->CommandText(), goodCommand);
         type(c.edit, before);
@@ -540,9 +555,9 @@ TEST_F(AnalysisWindowTest, WhateverIsTypedTheWindowShowsTheCommandLinesResults) 
                             << " refused by the command line";
 }
 
-// A range dragged too narrow to fit (two voltages 0.2 V apart): marked at its fields, and the
-// preview of it gives way to the last results again, with their band.
-TEST_F(AnalysisWindowTest, ARangeDraggedTooNarrowIsMarkedAndTheResultsStay) {
+// A range dragged too narrow to fit (two voltages 0.2 V apart) stops at the narrowest range
+// that fits, three voltages: nothing to mark, and the results are the command line's for it.
+TEST_F(AnalysisWindowTest, ARangeDraggedTooNarrowStopsWhereItFits) {
     show();
     open(fixture("reverse_bias_positive.csv"));
     const std::string before = results();
@@ -558,9 +573,20 @@ TEST_F(AnalysisWindowTest, ARangeDraggedTooNarrowIsMarkedAndTheResultsStay) {
     EXPECT_NE(results(), before);
     QTest::mouseRelease(&chart, Qt::LeftButton, {}, to);
     settle();
-    EXPECT_FALSE(window->Settings()->Problem(Setting::FitRange).empty());
-    EXPECT_EQ(results(), before);
-    EXPECT_EQ(chart.Band(), band);
+    SettingsPanel& settings = *window->Settings();
+    EXPECT_EQ(settings.Problem(Setting::FitRange), "");
+    const std::string range =
+        plain(settings.fitMinimumEdit->text()) + ":" + plain(settings.fitMaximumEdit->text());
+    const ProgramRun fitted =
+        analyze(kSample + Arguments{"--fit-range=" + range, fixture("reverse_bias_positive.csv")});
+    ASSERT_EQ(fitted.status, 0) << fitted.err;
+    EXPECT_EQ(results(), fitted.out);
+    ASSERT_NE(window->Report(), nullptr);
+    const analysis::FitRange& fittedRange = window->Report()->groups[0].analysis->fit.range;
+    EXPECT_EQ(fittedRange.end - fittedRange.first, 3u);
+    ASSERT_TRUE(chart.Band());
+    EXPECT_EQ(chart.Band()->lo, band.lo);
+    EXPECT_GT(chart.Band()->hi, band.lo + 0.2);
     EXPECT_TRUE(boxes->boxes.empty());
 }
 
@@ -918,13 +944,15 @@ TEST_F(AnalysisWindowTest, ABadFileShowsOneBoxAndTheAnalysisStays) {
 }
 
 // A window with nothing shown takes a file whose columns must be chosen, and offers the names
-// of its header to choose from.
+// of its header to choose from; the command line's message is at the columns' control and in
+// the status line, with no box to dismiss.
 TEST_F(AnalysisWindowTest, AFileThatNeedsItsColumnsChosenCanBeSetRightInTheWindow) {
     show();
     const std::string path = fixture("setup_lines_name_columns.csv");
     open(path);
-    ASSERT_EQ(boxes->boxes.size(), 1u);
-    EXPECT_EQ(plain(boxes->boxes[0].text) + "\n", analyze(kSample + Arguments{path}).err);
+    EXPECT_TRUE(boxes->boxes.empty());
+    EXPECT_EQ(plain(window->StatusLine()->text()) + "\n", analyze(kSample + Arguments{path}).err);
+    EXPECT_FALSE(window->Settings()->Problem(Setting::Columns).empty());
     EXPECT_EQ(plain(window->FilePath()), path);
     SettingsPanel& settings = *window->Settings();
     QStringList offered;
@@ -936,7 +964,7 @@ TEST_F(AnalysisWindowTest, AFileThatNeedsItsColumnsChosenCanBeSetRightInTheWindo
     pick(settings.capacitanceColumnBox, QStringLiteral("Cp"));
     ASSERT_NE(window->Report(), nullptr);
     EXPECT_EQ(results(), analyze(kSample + Arguments{"--columns=Vanode,Cp", path}).out);
-    EXPECT_EQ(boxes->boxes.size(), 1u);
+    EXPECT_TRUE(boxes->boxes.empty());
 }
 
 // Opening another file while one is read drops the first; closing the window while a file is
@@ -966,6 +994,289 @@ TEST_F(AnalysisWindowTest, AnotherFileOrClosingCancelsAReading) {
     window.reset();
     QTest::qWait(300);
     EXPECT_TRUE(boxes->boxes.empty());
+}
+
+// Another file starts with its own columns, conditions, group and automatic range; only the
+// sample carries over. A file whose columns must be chosen is taken all the same, with its own
+// columns offered and the columns' control marked, no box.
+TEST_F(AnalysisWindowTest, AnotherFileStartsWithItsOwnSettingsAndOnlyTheSampleCarriesOver) {
+    show(kSample + Arguments{"--temperature=290", "--device=pn"});
+    open(fixture("two_step.csv"));
+    SettingsPanel& settings = *window->Settings();
+    type(settings.fitMinimumEdit, QStringLiteral("-4"));
+    type(settings.fitMaximumEdit, QStringLiteral("-1"));
+    ASSERT_FALSE(settings.automaticFitRangeBox->isChecked());
+
+    const std::string sweeps = fixture("appended_sweeps.txt");
+    open(sweeps);
+    EXPECT_TRUE(boxes->boxes.empty());
+    EXPECT_EQ(plain(window->FilePath()), sweeps);
+    EXPECT_TRUE(settings.automaticFitRangeBox->isChecked());
+    EXPECT_EQ(plain(settings.permittivityEdit->text()), "11.9");
+    EXPECT_EQ(plain(settings.temperatureEdit->text()), "290");
+    EXPECT_EQ(plain(settings.deviceBox->currentData().toString()), "pn");
+    // Read with the default columns, as the command line reads it.
+    const Arguments sample = kSample + Arguments{"--temperature=290", "--device=pn"};
+    EXPECT_EQ(results(), analyze(sample + Arguments{sweeps}).out);
+    // The lists hold this file's columns, none of the one before.
+    QStringList offered;
+    for (int i = 0; i < settings.capacitanceColumnBox->count(); ++i)
+        offered.push_back(settings.capacitanceColumnBox->itemText(i));
+    EXPECT_TRUE(offered.contains(QStringLiteral("Vbias"))) << plain(offered.join(','));
+    EXPECT_TRUE(offered.contains(QStringLiteral("Cp")));
+    pick(settings.capacitanceColumnBox, QStringLiteral("Cp"));
+    ASSERT_NE(window->Report(), nullptr);
+    EXPECT_EQ(results(), analyze(sample + Arguments{"--columns=Vbias,Cp", sweeps}).out);
+    EXPECT_EQ(settings.Problem(Setting::Columns), "");
+    pick(settings.groupByBox, QStringLiteral("Freq"));
+    ASSERT_NE(window->Report(), nullptr);
+
+    // A third file: the columns and the group of the second are gone.
+    const std::string wide = fixture("frequency_columns.csv");
+    open(wide);
+    EXPECT_EQ(plain(window->FilePath()), wide);
+    EXPECT_EQ(plain(settings.voltageColumnBox->currentText()), "");
+    EXPECT_EQ(plain(settings.capacitanceColumnBox->currentText()), "");
+    EXPECT_EQ(plain(settings.groupByBox->currentText()), "");
+    const ProgramRun third = analyze(sample + Arguments{wide});
+    if (third.status == 0) {
+        EXPECT_EQ(results(), third.out);
+    } else {
+        EXPECT_NE(results().find(third.err.substr(0, third.err.size() - 1)), std::string::npos);
+    }
+    EXPECT_TRUE(boxes->boxes.empty());
+}
+
+// A file whose columns must be chosen, opened over an analysis: taken with its own columns
+// offered, the columns' control marked in the command line's words, and no box.
+TEST_F(AnalysisWindowTest, AnotherFileWhoseColumnsMustBeChosenIsTakenWithItsColumns) {
+    show();
+    open(fixture("two_step.csv"));
+    const std::string path = fixture("setup_lines_name_columns.csv");
+    open(path);
+    EXPECT_TRUE(boxes->boxes.empty());
+    EXPECT_EQ(plain(window->FilePath()), path);
+    EXPECT_EQ(window->Report(), nullptr);
+    SettingsPanel& settings = *window->Settings();
+    const ProgramRun refused = analyze(kSample + Arguments{path});
+    ASSERT_EQ(refused.status, 1);
+    const std::string message = refused.err.substr(refused.err.find(": ", path.size()) + 2);
+    EXPECT_EQ(settings.Problem(Setting::Columns) + "\n", message);
+    EXPECT_FALSE(settings.ProblemLabel(Setting::Columns)->isHidden());
+    EXPECT_TRUE(settings.ProblemLabel(Setting::Area)->isHidden());
+    EXPECT_EQ(plain(window->StatusLine()->text()) + "\n", refused.err);
+    QStringList offered;
+    for (int i = 0; i < settings.voltageColumnBox->count(); ++i)
+        offered.push_back(settings.voltageColumnBox->itemText(i));
+    EXPECT_EQ(offered, (QStringList{"DataName", "Vanode", "Cp", "G"}));
+    pick(settings.voltageColumnBox, QStringLiteral("Vanode"));
+    pick(settings.capacitanceColumnBox, QStringLiteral("Cp"));
+    ASSERT_NE(window->Report(), nullptr);
+    EXPECT_EQ(results(), analyze(kSample + Arguments{"--columns=Vanode,Cp", path}).out);
+    EXPECT_EQ(settings.Problem(Setting::Columns), "");
+}
+
+// A file large enough to take a while to read and analyse.
+std::string largeFile(const std::string& name, int rows) {
+    const std::string path = testing::tempPath(name);
+    std::ofstream out(path, std::ios::binary);
+    out << "V,C\n";
+    for (int i = 0; i < rows; ++i) {
+        const double v = -10 + 10.0 * i / rows;
+        out << v << ',' << 1e-10 / std::sqrt(0.8 - v) << '\n';
+    }
+    return path;
+}
+
+// Cancelling stops the work itself, not only its result: by the cancel button, by another
+// file and by closing the window, the job under way ends as cancelled.
+TEST_F(AnalysisWindowTest, CancellingStopsTheJobUnderWay) {
+    const std::string large = largeFile("large-cancelled.csv", 400000);
+    show();
+    const auto stopsAfter = [&](auto cancel) {
+        const int before = JobRunner::StoppedJobs();
+        window->OpenFile(QString::fromStdString(large));
+        ASSERT_TRUE(window->IsBusy());
+        cancel();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return JobRunner::StoppedJobs() > before; }, 30000));
+    };
+    {
+        SCOPED_TRACE("another file");
+        stopsAfter([&] { window->OpenFile(QString::fromStdString(fixture("two_step.csv"))); });
+        settle();
+        EXPECT_EQ(plain(window->FilePath()), fixture("two_step.csv"));
+    }
+    {
+        SCOPED_TRACE("the cancel button");
+        stopsAfter([&] {
+            for (QToolButton* button : window->findChildren<QToolButton*>()) {
+                if (button->text() == QStringLiteral("中止"))
+                    button->click();
+            }
+        });
+        EXPECT_FALSE(window->IsBusy());
+        EXPECT_EQ(plain(window->FilePath()), fixture("two_step.csv"));
+    }
+    {
+        SCOPED_TRACE("closing");
+        stopsAfter([&] {
+            window->close();
+            window.reset();
+        });
+    }
+    EXPECT_TRUE(boxes->boxes.empty());
+}
+
+// The library's reading itself stops at its next block of lines once the flag is set.
+TEST(AnalysisLibraryCancel, AReadingWithItsFlagSetThrowsCancelled) {
+    std::string text = "V,C\n";
+    for (int i = 0; i < 100000; ++i)
+        text += "-" + std::to_string(i % 97) + ".5,1e-10\n";
+    std::atomic<bool> cancel{true};
+    analysis::TableReadOptions options;
+    options.cancel = &cancel;
+    EXPECT_THROW(analysis::readMeasuredTable(text, options), analysis::Cancelled);
+    cancel = false;
+    std::atomic<std::size_t> parsed{0};
+    options.bytesParsed = &parsed;
+    EXPECT_NO_THROW(analysis::readMeasuredTable(text, options));
+    EXPECT_EQ(parsed.load(), text.size());
+}
+
+// After a failure, a valid analysis clears the status line, whether it came from a job or
+// from a refit of the fits shown.
+TEST_F(AnalysisWindowTest, TheStatusLineClearsAfterAValidAnalysis) {
+    show();
+    open(fixture("two_step.csv"));
+    SettingsPanel& settings = *window->Settings();
+    type(settings.fitMinimumEdit, QStringLiteral("-0.5"));
+    type(settings.fitMaximumEdit, QStringLiteral("-0.45"));
+    ASSERT_NE(plain(window->StatusLine()->text()).find("fit range"), std::string::npos);
+    type(settings.fitMinimumEdit, QStringLiteral("-4"));
+    EXPECT_EQ(plain(window->StatusLine()->text()), outcomeStatus());
+    EXPECT_EQ(settings.Problem(Setting::FitRange), "");
+
+    // The same after a range dragged too narrow, put right by dragging.
+    type(settings.fitMaximumEdit, QStringLiteral("-3.95"));
+    ASSERT_NE(plain(window->StatusLine()->text()), "");
+    TChart& chart = *window->Charts()->MottSchottky();
+    const ChartLayout layout = chart.Layout();
+    const int y = layout.plot.center().y();
+    ASSERT_TRUE(chart.Band());
+    const QPoint edge(layout.BottomMap().pixel(chart.Band()->hi) - 1, y);
+    const QPoint to(layout.BottomMap().pixel(-2.0), y);
+    QTest::mousePress(&chart, Qt::LeftButton, {}, edge);
+    QTest::mouseMove(&chart, to);
+    QTest::mouseRelease(&chart, Qt::LeftButton, {}, to);
+    settle();
+    ASSERT_NE(window->Report(), nullptr);
+    EXPECT_EQ(plain(window->StatusLine()->text()), outcomeStatus());
+}
+
+// An edge dragged past the other stops where the range still holds three voltages.
+TEST_F(AnalysisWindowTest, AnEdgeDraggedPastTheOtherStopsAtTheLastRangeThatFits) {
+    show();
+    open(fixture("two_step.csv"));
+    TChart& chart = *window->Charts()->MottSchottky();
+    const analysis::MottSchottkyFit automatic = window->Report()->groups[0].analysis->fit;
+    const ChartLayout layout = chart.Layout();
+    const int y = layout.plot.center().y();
+    const QPoint edge(layout.BottomMap().pixel(automatic.voltageMax_V) - 1, y);
+    const QPoint past(layout.BottomMap().pixel(automatic.voltageMin_V) - 40, y);
+    QTest::mousePress(&chart, Qt::LeftButton, {}, edge);
+    QTest::mouseMove(&chart, past);
+    QTest::mouseRelease(&chart, Qt::LeftButton, {}, past);
+    settle();
+    SettingsPanel& settings = *window->Settings();
+    EXPECT_EQ(settings.Problem(Setting::FitRange), "");
+    ASSERT_NE(window->Report(), nullptr);
+    const analysis::MottSchottkyFit& fit = window->Report()->groups[0].analysis->fit;
+    EXPECT_EQ(fit.range.choice, analysis::FitRangeChoice::Given);
+    EXPECT_EQ(fit.voltageMin_V, automatic.voltageMin_V);
+    EXPECT_GT(fit.voltageMax_V, fit.voltageMin_V);
+    EXPECT_EQ(plain(window->StatusLine()->text()), outcomeStatus());
+}
+
+// The window fits a screen of 1024 x 768: its settings scroll rather than set its size.
+TEST_F(AnalysisWindowTest, TheWindowFitsA1024By768Screen) {
+    show();
+    open(fixture("appended_sweeps.txt"));
+    const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
+    EXPECT_LE(least.width(), 1024);
+    EXPECT_LE(least.height(), 768);
+}
+
+// A size restored larger than the screen the window opens on (remembered at another scale or
+// on a larger screen) is cut to that screen when the window is first shown.
+TEST_F(AnalysisWindowTest, ASizeLargerThanTheScreenIsCutToIt) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    ASSERT_EQ(screens.size(), 2);
+    const QScreen* small = screens[1];
+    ASSERT_EQ(small->geometry().size(), QSize(1024, 768));
+    window = std::make_unique<AnalysisWindow>(optionsOf(kSample));
+    window->setGeometry(QRect(small->geometry().topLeft() + QPoint(20, 20), QSize(2048, 1536)));
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const QRect free = small->availableGeometry();
+    EXPECT_TRUE(free.contains(window->frameGeometry()))
+        << window->frameGeometry().x() << "," << window->frameGeometry().y() << " "
+        << window->frameGeometry().width() << "x" << window->frameGeometry().height();
+}
+
+// What the command line gives wins over what was remembered; the default it leaves is the
+// command line's too, once it names the sample.
+TEST_F(AnalysisWindowTest, CommandLineValuesWinOverRememberedOnes) {
+    show(Arguments{});
+    type(window->Settings()->temperatureEdit, QStringLiteral("295"));
+    type(window->Settings()->permittivityEdit, QStringLiteral("12.5"));
+    window->close();
+
+    show(Arguments{"--permittivity=11.9", "--area=0.785mm2"});
+    SettingsPanel& settings = *window->Settings();
+    EXPECT_EQ(plain(settings.permittivityEdit->text()), "11.9");
+    EXPECT_EQ(plain(settings.temperatureEdit->text()), "");
+    open(fixture("two_step.csv"));
+    EXPECT_EQ(results(), analyze(kSample + Arguments{fixture("two_step.csv")}).out);
+
+    // Without a sample on the command line, the remembered one comes back, and says so.
+    window.reset();
+    show(Arguments{});
+    EXPECT_EQ(plain(window->Settings()->temperatureEdit->text()), "295");
+    EXPECT_NE(plain(window->StatusLine()->text()).find("前回の値"), std::string::npos);
+}
+
+// The open dialog shows every file at first; opening and saving keep folders of their own, and a
+// save that fails leaves its folder as it was.
+TEST_F(AnalysisWindowTest, TheDialogsShowEveryFileAndKeepTheirOwnFolders) {
+    show();
+    const std::string data = testing::tempPath("opened/two_step.csv");
+    std::filesystem::create_directories(std::filesystem::path(data).parent_path());
+    std::filesystem::copy_file(fixture("two_step.csv"), data,
+                               std::filesystem::copy_options::overwrite_existing);
+    boxes->openAnswers.push_back(QString::fromStdString(data));
+    for (QAction* action : window->FileMenu()->actions()) {
+        if (action->text() == QStringLiteral("開く…"))
+            action->trigger();
+    }
+    settle();
+    ASSERT_EQ(boxes->openRequests.size(), 1u);
+    EXPECT_EQ(boxes->openRequests[0].filters.front(), QStringLiteral("すべてのファイル (*)"));
+    EXPECT_EQ(rememberedFolder(FolderUse::Open),
+              QFileInfo(QString::fromStdString(data)).absolutePath());
+
+    const std::string results = testing::tempPath("saved/results.json");
+    std::filesystem::create_directories(std::filesystem::path(results).parent_path());
+    EXPECT_EQ(saved("saved/results.json"), analyze(kSample + Arguments{"--format=json", data}).out);
+    EXPECT_EQ(rememberedFolder(FolderUse::Save),
+              QFileInfo(QString::fromStdString(results)).absolutePath());
+    EXPECT_EQ(rememberedFolder(FolderUse::Open),
+              QFileInfo(QString::fromStdString(data)).absolutePath());
+
+    // A folder that cannot be written: the box, and the save folder stays.
+    boxes->saveAnswers.push_back({QStringLiteral("/proc/no-such-folder/results.json"), 0});
+    RunGuarded([&] { window->SaveResults(); });
+    EXPECT_EQ(rememberedFolder(FolderUse::Save),
+              QFileInfo(QString::fromStdString(results)).absolutePath());
 }
 
 // What a user types for every file, and the window's size, come back in the next window; what

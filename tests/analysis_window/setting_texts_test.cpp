@@ -212,3 +212,46 @@ TEST(SettingTexts, TheCommandQuotesWhatTheShellWouldSplit) {
 
 }  // namespace
 }  // namespace junction
+
+namespace junction {
+namespace {
+
+// A message of the command line goes to the control of the option it is about.
+TEST(SettingTexts, AMessageGoesToTheSettingItIsAbout) {
+    const struct {
+        const char* message;
+        std::optional<Setting> expected;
+    } cases[] = {
+        {"--columns Vbias,Cx: the header line 1 has no such column", Setting::Columns},
+        {"--where Freq=7: no row has that value", Setting::Where},
+        {"--group-by Temp: the header line 1 has no such column", Setting::GroupBy},
+        {"--block 4: the file has 2 blocks", Setting::Block},
+        {"no header line holds both \"Vbias\" and \"Cx\"", Setting::Columns},
+        {"no data rows: no line has numbers in columns 1 and 2; choose with --columns",
+         Setting::Columns},
+        {"only 2 points in the fit range -0.5 V to -0.45 V", Setting::FitRange},
+        // A fault of the data itself is no setting's, though its hint names one.
+        {"column 2 (capacitance) is not a number: \"n/a\"; choose with --columns", std::nullopt},
+        {"the file is empty", std::nullopt},
+        {"--columnsX: no such option", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(settingOfMessage(c.message), c.expected);
+    }
+}
+
+// Each setting has its Japanese name, which leads its messages.
+TEST(SettingTexts, AMessageAtItsControlNamesTheControlInJapanese) {
+    for (std::size_t i = 0; i < kSettingCount; ++i) {
+        const auto setting = static_cast<Setting>(i);
+        SCOPED_TRACE(std::string(optionOf(setting)));
+        EXPECT_FALSE(settingLabel(setting).empty());
+        const std::string text = problemText(setting, "--x 1: refused");
+        EXPECT_TRUE(text.starts_with("「" + std::string(settingLabel(setting)) + "」")) << text;
+        EXPECT_TRUE(text.ends_with(": --x 1: refused")) << text;
+    }
+}
+
+}  // namespace
+}  // namespace junction

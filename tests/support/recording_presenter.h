@@ -25,8 +25,11 @@ public:
     std::vector<SaveFileRequest> saveRequests;
     std::vector<SaveFileAnswer> saveAnswers;
 
-    SaveFileAnswer askSaveFileName(const SaveFileRequest& request) override {
+    std::vector<DialogFolder> saveFolders;
+    SaveFileAnswer askSaveFileName(const SaveFileRequest& request,
+                                   const DialogFolder& folder = {}) override {
         saveRequests.push_back(request);
+        saveFolders.push_back(folder);
         if (saveAnswers.empty())
             return {};
         SaveFileAnswer answer = saveAnswers.front();
@@ -38,8 +41,11 @@ public:
     std::vector<OpenFileRequest> openRequests;
     std::vector<QString> openAnswers;
 
-    QString askOpenFileName(const OpenFileRequest& request) override {
+    std::vector<DialogFolder> openFolders;
+    QString askOpenFileName(const OpenFileRequest& request,
+                            const DialogFolder& folder = {}) override {
         openRequests.push_back(request);
+        openFolders.push_back(folder);
         if (openAnswers.empty())
             return {};
         QString answer = openAnswers.front();
