@@ -88,7 +88,8 @@ std::unique_ptr<TChart> makeChart(const ChartTexts& texts, QWidget* parent) {
     settings.leftAxisLogarithmic = texts.logarithmic;
     settings.leftIncludesZero = texts.leftIncludesZero;
     chart->SetSettings(std::move(settings));
-    chart->setMinimumSize(240, 200);
+    // Three side by side fit the window on a 1024-pixel screen.
+    chart->setMinimumSize(150, 200);
     if (Application) {
         const NumberSeparators& separators = Application->Separators();
         chart->SetNumberSeparators(separators.decimal, separators.thousands);

@@ -1204,6 +1204,16 @@ TEST_F(AnalysisWindowTest, TheWindowFitsA1024By768Screen) {
     const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
     EXPECT_LE(least.width(), 1024);
     EXPECT_LE(least.height(), 768);
+    // At that size every chart lies whole inside the window, none cut at its edge.
+    window->resize(1024, 768);
+    settle();
+    for (TChart* chart : {window->Charts()->Capacitance(), window->Charts()->MottSchottky(),
+                          window->Charts()->Profile()}) {
+        SCOPED_TRACE(chart->Settings().title);
+        const QRect shown(chart->mapTo(window.get(), QPoint(0, 0)), chart->size());
+        EXPECT_TRUE(window->rect().contains(shown))
+            << shown.x() << "," << shown.y() << " " << shown.width() << "x" << shown.height();
+    }
 }
 
 // A size restored larger than the screen the window opens on (remembered at another scale or
