@@ -149,7 +149,7 @@ rm -f "$table"
 echo "$out"
 expected="9.99869e+15 0.8 all points 21
 21 float64
---area: the area needs its unit (mm2, cm2, m2 or um2), as in 0.785mm2"
+area: the area needs its unit (mm2, cm2, m2 or um2), as in 0.785mm2"
 [ "$out" = "$expected" ] || fail "the Python analysis printed the above, not: $expected"
 doc=$(cd / && /usr/bin/python3 -I -m pydoc junction) || fail "pydoc junction fails"
 echo "$doc" | grep -q "^VERSION" || fail "pydoc junction shows no version: $doc"
