@@ -785,3 +785,45 @@ def test_columns_by_any_name(junction_analyze, name, columns, args):
     grouped = junction.read_table(FIXTURES / "quoted_names.csv", columns=("V", "Cp [F, 1kHz]"),
                                   group_by='G "parallel" [S]')
     assert grouped.groups == (3.1e-07,)
+
+
+# A sensor's options from Python: the same depletion voltages, bulk and model as
+# junction-analyze's, and refusals that name the keyword.
+@pytest.mark.parametrize(
+    "name, given, args",
+    [
+        ("lgad.csv", dict(depletion_method="inverse-square"),
+         ["--depletion-method", "inverse-square"]),
+        ("pin_plateau.csv", dict(depletion_method="log-log", carrier="electrons", mobility=1400,
+                                 open_capacitance="0.01pF"),
+         ["--depletion-method", "log-log", "--carrier", "electrons", "--mobility", "1400",
+          "--open", "0.01pF"]),
+        ("pin_plateau.csv", dict(depletion_ranges=((-60, -10), (-200, -80))),
+         ["--depletion-ranges", "-60:-10,-200:-80"]),
+        ("series_dissipation.csv", dict(columns=("V", "Cs"), model="parallel", frequency_Hz=1e4),
+         ["--columns", "V,Cs", "--model", "parallel", "--frequency", "10000"]),
+    ],
+)
+def test_sensor_keywords_give_junction_analyzes_results(junction_analyze, name, given, args):
+    path = FIXTURES / name
+    expected, _, _ = cli_json(junction_analyze, path, args)
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore")
+        result = junction.analyze_file(path, permittivity=11.9, area="0.785mm2", **given)
+    assert_same(result.to_dict(), expected)
+
+
+@pytest.mark.parametrize(
+    "given, message",
+    [
+        (dict(mobility=-1), "mobility takes a positive number of cm^2/(V s)"),
+        (dict(model="both"), "model is parallel or series"),
+        (dict(open_capacitance="./open.csv"), "open_capacitance takes a capacitance with its unit"),
+        (dict(depletion_ranges=(-5, 0)), "depletion_ranges takes two ranges"),
+    ],
+)
+def test_sensor_keywords_refused_by_name(given, message):
+    with pytest.raises((ValueError, TypeError)) as raised:
+        junction.analyze_file(FIXTURES / "pin_plateau.csv", permittivity=11.9, area="0.785mm2",
+                              **given)
+    assert str(raised.value).startswith(message), str(raised.value)

@@ -15,6 +15,8 @@ _Number = Union[int, float, np.integer[Any], np.floating[Any], str]
 _Column = Union[int, str]
 # (V, C), or a wide table's (V, C1, C2, ...) or (V, ...): a group per capacitance column.
 _Columns = Union[tuple[_Column, _Column], tuple[_Column, ...], tuple[_Column, "ellipsis"]]
+# A sensor's rise and plateau, each (vmin, vmax) in volts.
+_DepletionRanges = tuple[tuple[_Number, _Number], tuple[_Number, _Number]]
 _Where = Mapping[_Column, Union[_Number, Sequence[_Number]]]
 _Array = npt.NDArray[np.float64]
 _GroupValue = Union[float, str]
@@ -151,7 +153,13 @@ def analyze_file(source: _Source, *, permittivity: _Number, area: Optional[str] 
                  block: Optional[int] = ..., skip_bad_lines: bool = ...,
                  temperature_K: _Number = ..., device: Literal["schottky", "pn"] = ...,
                  fit_range: Optional[Union[tuple[_Number, _Number], str]] = ...,
-                 straightness_percent: _Number = ..., profile_window: Union[int, str] = ...
+                 straightness_percent: _Number = ..., profile_window: Union[int, str] = ...,
+                 depletion_method: Optional[Literal["inverse-square", "log-log"]] = ...,
+                 depletion_ranges: Optional[_DepletionRanges] = ...,
+                 carrier: Optional[Literal["holes", "electrons"]] = ...,
+                 mobility: Optional[_Number] = ..., open_capacitance: Optional[str] = ...,
+                 model: Optional[Literal["parallel", "series"]] = ...,
+                 frequency_Hz: Optional[_Number] = ...
                  ) -> Union[AnalysisResult, GroupedResult]: ...
 
 class FilesResult:
@@ -173,4 +181,10 @@ def analyze_files(paths: Iterable[Union[str, os.PathLike[str]]], *, permittivity
                   temperature_K: _Number = ..., device: Literal["schottky", "pn"] = ...,
                   fit_range: Optional[Union[tuple[_Number, _Number], str]] = ...,
                   straightness_percent: _Number = ..., profile_window: Union[int, str] = ...,
+                  depletion_method: Optional[Literal["inverse-square", "log-log"]] = ...,
+                  depletion_ranges: Optional[_DepletionRanges] = ...,
+                  carrier: Optional[Literal["holes", "electrons"]] = ...,
+                  mobility: Optional[_Number] = ..., open_capacitance: Optional[str] = ...,
+                  model: Optional[Literal["parallel", "series"]] = ...,
+                  frequency_Hz: Optional[_Number] = ...,
                   workers: Optional[int] = ...) -> FilesResult: ...

@@ -755,7 +755,9 @@ def analyze(voltage_V, capacitance_F, *, permittivity, area=None, area_m2=None,
 def analyze_file(source, *, permittivity, area=None, area_m2=None, columns=None,
                  capacitance_unit="F", where=None, group_by=None, block=None,
                  skip_bad_lines=False, temperature_K=300, device="schottky", fit_range=None,
-                 straightness_percent=10, profile_window=5):
+                 straightness_percent=10, profile_window=5, depletion_method=None,
+                 depletion_ranges=None, carrier=None, mobility=None, open_capacitance=None,
+                 model=None, frequency_Hz=None):
     """Read a measured C-V table and analyse it: junction-analyze in one call.
 
     Parameters
@@ -767,6 +769,25 @@ profile_window
         The analysis's options, as for analyze.
     columns, capacitance_unit, where, group_by, block, skip_bad_lines
         The reader's options, as for read_table.
+    depletion_method : {"inverse-square", "log-log"}, optional
+        Find a sensor's full-depletion and gain-layer voltages (fit members
+        full_depletion_voltage_V, gain_layer_depletion_voltage_V, their sigmas, ranges and
+        reasons), the kink taken on 1/C^2 or on log C against log |V|.  Any of the sensor's
+        keywords below asks for them too.
+    depletion_ranges : ((vmin, vmax), (vmin, vmax)), optional
+        The rise and the plateau in volts, chosen by hand rather than from the data.
+    carrier : {"holes", "electrons"}, optional
+        The bulk's carriers, for the resistivity (default holes).
+    mobility : float, optional
+        In cm^2/(V s) (default 480 for holes, 1350 for electrons, at 300 K).
+    open_capacitance : str, optional
+        The open measurement's capacitance with its unit ("0.35pF"), taken from the
+        capacitances the depletion voltages are found on.
+    model : {"parallel", "series"}, optional
+        The capacitance of that model, converted from the columns the file carries (Cp, Cs,
+        D, G, Rs, X, Z, theta).
+    frequency_Hz : float, optional
+        The measurement frequency where no column gives it.
 
     Returns
     -------
@@ -804,14 +825,18 @@ profile_window
         capacitance_unit=capacitance_unit, where=where, group_by=group_by, block=block,
         skip_bad_lines=skip_bad_lines, temperature_K=temperature_K, device=device,
         fit_range=fit_range, straightness_percent=straightness_percent,
-        profile_window=profile_window)
+        profile_window=profile_window, depletion_method=depletion_method,
+        depletion_ranges=depletion_ranges, carrier=carrier, mobility=mobility,
+        open_capacitance=open_capacitance, model=model, frequency_Hz=frequency_Hz)
     _warn(result.warnings, result.file, stacklevel=2)
     return result
 
 
 def _analyzed_file(source, *, permittivity, area, area_m2, columns, capacitance_unit, where,
                    group_by, block, skip_bad_lines, temperature_K, device, fit_range,
-                   straightness_percent, profile_window):
+                   straightness_percent, profile_window, depletion_method=None,
+                   depletion_ranges=None, carrier=None, mobility=None, open_capacitance=None,
+                   model=None, frequency_Hz=None):
     """analyze_file without issuing its warnings: the caller does, on its own thread."""
     given = dict(columns=columns, where=where, group_by=group_by, block=block,
                  fit_range=fit_range)
@@ -822,6 +847,8 @@ def _analyzed_file(source, *, permittivity, area, area_m2, columns, capacitance_
             + _options.analysis_options("analyze_file", permittivity, area, area_m2,
                                         temperature_K, device, fit_range, straightness_percent,
                                         profile_window)
+            + _options.sensor_options(depletion_method, depletion_ranges, carrier, mobility,
+                                      open_capacitance, model, frequency_Hz)
         )
         table, file = _source.read(source, options)
         # The text was let go once read; the table's rows move into the analysis.

@@ -23,6 +23,13 @@ KEYWORDS = {
     "--group-by": "group_by",
     "--block": "block",
     "--skip-bad-lines": "skip_bad_lines",
+    "--depletion-method": "depletion_method",
+    "--depletion-ranges": "depletion_ranges",
+    "--carrier": "carrier",
+    "--mobility": "mobility",
+    "--open": "open_capacitance",
+    "--model": "model",
+    "--frequency": "frequency_Hz",
 }
 
 # A column as the command line writes it: in double quotes ("" for a quote), or bare.

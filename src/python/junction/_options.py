@@ -7,6 +7,7 @@ raises ValueError with the core's message, which the caller puts in Python's wor
 """
 
 import numbers
+import re
 
 from . import _junction
 
@@ -189,6 +190,45 @@ def analysis_options(
         options.append(("--fit-range", _fit_range_text(fit_range)))
     options.append(("--straightness", number_text("straightness_percent", straightness_percent)))
     options.append(("--profile-window", _count_text("profile_window", profile_window)))
+    return options
+
+
+def _range_text(name, limits):
+    if not isinstance(limits, (tuple, list)) or len(limits) != 2:
+        raise TypeError("{} takes two ranges ((vmin, vmax), (vmin, vmax)) in volts, not {!r}"
+                        .format(name, limits))
+    return "{}:{}".format(number_text(name, limits[0]), number_text(name, limits[1]))
+
+
+def sensor_options(depletion_method=None, depletion_ranges=None, carrier=None, mobility=None,
+                   open_capacitance=None, model=None, frequency_Hz=None):
+    """A sensor's options: the depletion voltages, the open capacitance, the capacitance model;
+    each left out when None."""
+    options = []
+    if depletion_method is not None:
+        options.append(("--depletion-method", _text("depletion_method", depletion_method)))
+    if depletion_ranges is not None:
+        if not isinstance(depletion_ranges, (tuple, list)) or len(depletion_ranges) != 2:
+            raise TypeError(
+                "depletion_ranges takes (rise, plateau), each (vmin, vmax) in volts, not {!r}"
+                .format(depletion_ranges))
+        options.append(("--depletion-ranges", ",".join(
+            _range_text("depletion_ranges", limits) for limits in depletion_ranges)))
+    if carrier is not None:
+        options.append(("--carrier", _text("carrier", carrier)))
+    if mobility is not None:
+        options.append(("--mobility", number_text("mobility", mobility)))
+    if open_capacitance is not None:
+        text = _text("open_capacitance", open_capacitance).strip()
+        # The core would take any other text for the name of an open measurement's file.
+        if not re.match(r"[+-]?\.?[0-9]", text):
+            raise ValueError("open_capacitance takes a capacitance with its unit, as in "
+                             "'0.35pF', not {!r}".format(open_capacitance))
+        options.append(("--open", text))
+    if model is not None:
+        options.append(("--model", _text("model", model)))
+    if frequency_Hz is not None:
+        options.append(("--frequency", number_text("frequency_Hz", frequency_Hz)))
     return options
 
 
