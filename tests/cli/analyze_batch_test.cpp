@@ -6,32 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "analyze_run.h"
 #include "cli/analyze_command.h"
 #include "support/program_run.h"
 
 namespace junction {
 namespace {
 
+using testing::fixture;
+using testing::runInProcess;
 using testing::tempPath;
+using testing::withSample;
 using testing::writeTempFile;
 
-struct CommandRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CommandRun runInProcess(const std::vector<std::string>& args, const std::string& input = "") {
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    const int status = runAnalyzeCommand(args, in, out, err);
-    return {status, out.str(), err.str()};
-}
-
-std::vector<std::string> withSample(std::vector<std::string> args) {
-    args.insert(args.begin(), {"--permittivity", "11.9", "--area", "0.785mm2"});
-    return args;
-}
+using CommandRun = testing::ProgramRun;
 
 // 1/C^2 = 1e24 (intercept - V) at 21 voltages: a straight line meeting zero at `intercept`.
 std::string straightTable(double intercept) {

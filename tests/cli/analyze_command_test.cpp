@@ -14,25 +14,22 @@
 #include <string>
 #include <vector>
 
+#include "analyze_run.h"
 #include "cli/analyze_command_line.h"
 #include "support/program_run.h"
 
 namespace junction {
 namespace {
 
+using testing::fixture;
+using testing::runInProcess;
 using testing::runProgram;
+using testing::withSample;
 
 using CommandRun = testing::ProgramRun;
 using testing::readFile;
 using testing::tempPath;
 using testing::writeTempFile;
-
-CommandRun runInProcess(const std::vector<std::string>& args, const std::string& input = "") {
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    const int status = runAnalyzeCommand(args, in, out, err);
-    return {status, out.str(), err.str()};
-}
 
 // The number after "key": in a JSON text.
 std::optional<double> jsonNumber(const std::string& json, const std::string& key) {
@@ -48,12 +45,7 @@ std::optional<double> jsonNumber(const std::string& json, const std::string& key
     return value;
 }
 
-const std::vector<std::string> kSample = {"--permittivity", "11.9", "--area", "0.785mm2"};
-
-std::vector<std::string> withSample(std::vector<std::string> args) {
-    args.insert(args.begin(), kSample.begin(), kSample.end());
-    return args;
-}
+using testing::kSample;
 
 // 1/C^2 = 1e24 (0.8 - V) at 21 voltages evenly spaced: a line with V_i = 0.8 V, enough
 // voltages for the straightness test.
@@ -499,10 +491,6 @@ TEST(AnalyzeCommand, SkippedLinesAndUnphysicalPointsAreReported) {
                             "\"density_cm3\": null}"),
               std::string::npos)
         << json.out;
-}
-
-std::string fixture(const std::string& name) {
-    return std::string(JUNCTION_FIXTURES_DIR) + "/" + name;
 }
 
 // --inspect needs only the file and the reader's options, and shows what the reader sees:

@@ -6,36 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "analyze_run.h"
 #include "cli/analyze_command.h"
 #include "support/program_run.h"
 
 namespace junction {
 namespace {
 
+using testing::fixture;
 using testing::readFile;
+using testing::runInProcess;
+using testing::withSample;
 using testing::writeTempFile;
 
-struct CommandRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CommandRun runInProcess(const std::vector<std::string>& args) {
-    std::istringstream in;
-    std::ostringstream out, err;
-    const int status = runAnalyzeCommand(args, in, out, err);
-    return {status, out.str(), err.str()};
-}
-
-std::vector<std::string> withSample(std::vector<std::string> args) {
-    args.insert(args.begin(), {"--permittivity", "11.9", "--area", "0.785mm2"});
-    return args;
-}
-
-std::string fixture(const std::string& name) {
-    return std::string(JUNCTION_FIXTURES_DIR) + "/" + name;
-}
+using CommandRun = testing::ProgramRun;
 
 // The numbers of a JSON member in order of appearance: "key": value.
 std::vector<double> jsonNumbers(const std::string& json, const std::string& key) {

@@ -7,30 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "analyze_run.h"
 #include "cli/analyze_command.h"
 #include "support/program_run.h"
 
 namespace junction {
 namespace {
 
+using testing::fixture;
 using testing::ProgramRun;
+using testing::runInProcess;
+using testing::withSample;
 using testing::writeTempFile;
-
-ProgramRun runInProcess(const std::vector<std::string>& args, const std::string& input = "") {
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    const int status = runAnalyzeCommand(args, in, out, err);
-    return {status, out.str(), err.str()};
-}
-
-std::vector<std::string> withSample(std::vector<std::string> args) {
-    args.insert(args.begin(), {"--permittivity", "11.9", "--area", "0.785mm2"});
-    return args;
-}
-
-std::string fixture(const std::string& name) {
-    return std::string(JUNCTION_FIXTURES_DIR) + "/" + name;
-}
 
 // The first byte a terminal would take as a command (C0 but the line feed, DEL, C1 as UTF-8).
 std::size_t firstControlByte(const std::string& text) {
