@@ -96,6 +96,7 @@ bench: build
 	/usr/bin/python3 bench/python/analyze_file_bench.py 1000000 $(BUILD_DIR) 7
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/analysis_window/junction-bench-window
 	bench/analysis_window/window_open_bench.sh 1000000 $(BUILD_DIR) 5
+	bench/analysis_window/window_keys_bench.sh 10000000 $(BUILD_DIR) 7
 
 run: build
 	$(BUILD_DIR)/junction
