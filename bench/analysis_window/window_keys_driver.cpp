@@ -8,7 +8,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTest>
+#include <QTimer>
 #include <QtGlobal>
 #include <cmath>
 #include <cstdio>
@@ -22,17 +24,26 @@ namespace {
 using junction::AnalysisWindow;
 
 // Runs the event loop until the window shows results for this permittivity and is idle;
-// milliseconds since the timer started. -1 when it never does within the limit.
+// milliseconds since the timer started. -1 when it never does within the limit. The loop sleeps
+// between events (a spinning one would take the core the analysis runs on), looking every 5 ms.
 double waitForResults(AnalysisWindow& window, double permittivity, const QElapsedTimer& timer) {
     constexpr qint64 kLimitMilliseconds = 600'000;
-    while (timer.elapsed() < kLimitMilliseconds) {
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    double shown = -1;
+    QEventLoop loop;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
         const junction::analysis::AnalysisReport* report = window.Report();
         if (!window.IsBusy() && report &&
-            report->settings.sample.relativePermittivity == permittivity)
-            return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-    }
-    return -1;
+            report->settings.sample.relativePermittivity == permittivity) {
+            shown = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+            loop.quit();
+        } else if (timer.elapsed() > kLimitMilliseconds) {
+            loop.quit();
+        }
+    });
+    look.start(5);
+    loop.exec();
+    return shown;
 }
 
 }  // namespace
@@ -85,12 +96,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < keystrokes; ++i) {
         QTest::keyClick(field, Qt::Key_2);
         typed += '2';
-        if (i + 1 < keystrokes) {
-            QElapsedTimer gap;
-            gap.start();
-            while (gap.elapsed() < pause)
-                QApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
+        if (i + 1 < keystrokes)
+            QTest::qWait(pause);
     }
     const int shownBeforeLast = shownDuringBurst;
     timer.restart();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <span>
 
 namespace junction::analysis {
@@ -34,11 +35,13 @@ std::vector<StandingOutPoint> standingOutPoints(const MeasuredCurve& curve, std:
         return points;
     const std::span<const double> v = curve.usableVoltage();
     const std::span<const double> y = curve.usableInverseSquare();
-    std::vector<double> sizes(end - first);
+    // Filled at once: a zeroed million-value array first would cost a pass over it for nothing.
+    const std::size_t count = end - first;
+    const std::unique_ptr<double[]> sizes(new double[count]);
     for (std::size_t i = first; i < end; ++i)
         sizes[i - first] = static_cast<double>(std::fabs(y[i] - parabola.at(v[i])));
-    const auto middle = sizes.begin() + static_cast<std::ptrdiff_t>(sizes.size() / 2);
-    std::nth_element(sizes.begin(), middle, sizes.end());
+    double* const middle = sizes.get() + count / 2;
+    std::nth_element(sizes.get(), middle, sizes.get() + count);
     const long double scatter = 1.4826L * *middle;
     const std::size_t most =
         std::max<std::size_t>(1, static_cast<std::size_t>(kMostStandingOut * (end - first)));
