@@ -13,9 +13,9 @@
 
 #include "analysis/analysis.h"
 #include "analysis/data_error.h"
-#include "analysis/output_formats.h"
-#include "analysis/straightness.h"
-#include "analysis/table_reader.h"
+#include "analysis/fit/straightness.h"
+#include "analysis/reading/table_reader.h"
+#include "analysis/report/output_formats.h"
 #include "fuzz_check.h"
 
 namespace {

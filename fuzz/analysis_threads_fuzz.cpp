@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "analysis/data_error.h"
-#include "analysis/table_reader.h"
+#include "analysis/reading/table_reader.h"
 #include "fuzz_check.h"
 #include "table_equality.h"
 

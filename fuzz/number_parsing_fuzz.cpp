@@ -12,8 +12,8 @@
 #include "fuzz_check.h"
 #include "number_grammar.h"
 #include "platform/exceptions.h"
-#include "platform/floating_point.h"
-#include "results/number_parsing.h"
+#include "platform/numbers/floating_point.h"
+#include "platform/numbers/number_parsing.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "float_state.h"
 #include "fuzz_check.h"
 #include "platform/exceptions.h"
-#include "platform/floating_point.h"
-#include "results/number_parsing.h"
-#include "results/number_text.h"
+#include "platform/numbers/floating_point.h"
+#include "platform/numbers/number_parsing.h"
+#include "platform/numbers/number_text.h"
 
 namespace {
 

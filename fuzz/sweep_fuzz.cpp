@@ -18,8 +18,8 @@
 #include "junction/sweep_output.h"
 #include "junction/sweeps.h"
 #include "platform/exceptions.h"
-#include "platform/floating_point.h"
-#include "results/number_parsing.h"
+#include "platform/numbers/floating_point.h"
+#include "platform/numbers/number_parsing.h"
 #include "results/result_line.h"
 #include "support/sweep_recorder.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "analysis/measured_table.h"
+#include "analysis/reading/measured_table.h"
 
 // Where two tables read from one text differ: "" when they are the same in every part the
 // outputs show or the analysis uses.

@@ -297,7 +297,7 @@ if has "$prefix/bin/junction-analyze"; then
     settings=$(mktemp -d)
     XDG_CONFIG_HOME=$settings SMOKE_TITLE="測定データの解析 — two_step.csv" \
         sh tests/app/smoke_test.sh junction-analyze "$close_window" --window \
-        --permittivity 11.9 --area 0.785mm2 "$PWD/tests/analysis/fixtures/two_step.csv" || {
+        --permittivity 11.9 --area 0.785mm2 "$PWD/tests/fixtures/two_step.csv" || {
         rm -rf "$settings"
         fail "junction-analyze --window did not show the file and close"
     }

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "analysis/analysis.h"
-#include "analysis/fit_preview.h"
-#include "analysis/output_formats.h"
-#include "analysis/table_reader.h"
+#include "analysis/fit/fit_preview.h"
+#include "analysis/reading/table_reader.h"
+#include "analysis/report/output_formats.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "results/number_parsing.h"
-#include "results/number_text.h"
+#include "platform/numbers/number_parsing.h"
+#include "platform/numbers/number_text.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <map>
 #include <utility>
 
-#include "analysis/doping_profile.h"
-#include "analysis/measured_curve.h"
-#include "analysis/sample.h"
+#include "analysis/fit/doping_profile.h"
+#include "analysis/fit/measured_curve.h"
+#include "analysis/fit/sample.h"
 
 namespace {
 

@@ -7,16 +7,16 @@
 #include <optional>
 #include <string>
 
-#include "analysis/automatic_fit.h"
 #include "analysis/cancelled.h"
 #include "analysis/data_error.h"
-#include "analysis/data_row.h"
-#include "analysis/fit_range.h"
-#include "analysis/impedance_effects.h"
-#include "analysis/open_correction.h"
-#include "analysis/printable_text.h"
-#include "analysis/table_reader.h"
-#include "results/round_trip_text.h"
+#include "analysis/fit/automatic_fit.h"
+#include "analysis/fit/fit_range.h"
+#include "analysis/fit/impedance_effects.h"
+#include "analysis/fit/open_correction.h"
+#include "analysis/reading/data_row.h"
+#include "analysis/reading/table_reader.h"
+#include "analysis/report/printable_text.h"
+#include "platform/numbers/round_trip_text.h"
 
 namespace junction::analysis {
 

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "analysis/capacitance_model.h"
-#include "analysis/depletion_voltage.h"
-#include "analysis/doping_profile.h"
-#include "analysis/measured_curve.h"
-#include "analysis/measured_table.h"
-#include "analysis/mott_schottky.h"
-#include "analysis/sample.h"
+#include "analysis/fit/capacitance_model.h"
+#include "analysis/fit/depletion_voltage.h"
+#include "analysis/fit/doping_profile.h"
+#include "analysis/fit/measured_curve.h"
+#include "analysis/fit/mott_schottky.h"
+#include "analysis/fit/sample.h"
+#include "analysis/reading/measured_table.h"
 
 namespace junction::analysis {
 

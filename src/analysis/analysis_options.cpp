@@ -5,11 +5,11 @@
 #include <charconv>
 #include <cmath>
 
-#include "analysis/column_names.h"
-#include "analysis/depletion_ranges.h"
-#include "analysis/number_field.h"
-#include "analysis/open_correction.h"
-#include "analysis/units.h"
+#include "analysis/fit/depletion_ranges.h"
+#include "analysis/fit/open_correction.h"
+#include "analysis/reading/column_names.h"
+#include "analysis/reading/number_field.h"
+#include "analysis/reading/units.h"
 
 namespace junction::analysis {
 

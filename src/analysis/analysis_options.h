@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "analysis/analysis.h"
-#include "analysis/measured_table.h"
+#include "analysis/reading/measured_table.h"
 
 namespace junction::analysis {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "analysis/analysis.h"
-#include "analysis/fit_preview.h"
+#include "analysis/fit/fit_preview.h"
 #include "analysis_window/measured_points.h"
 #include "platform/chart/tchart.h"
 

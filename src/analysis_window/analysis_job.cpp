@@ -4,9 +4,9 @@
 
 #include "analysis/cancelled.h"
 #include "analysis/data_error.h"
-#include "analysis/measured_curve.h"
-#include "analysis/report_text.h"
-#include "analysis/table_reader.h"
+#include "analysis/fit/measured_curve.h"
+#include "analysis/reading/table_reader.h"
+#include "analysis/report/report_text.h"
 
 namespace junction {
 

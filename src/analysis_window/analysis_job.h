@@ -6,8 +6,8 @@
 
 #include "analysis/analysis.h"
 #include "analysis/analysis_options.h"
-#include "analysis/fit_preview.h"
-#include "analysis/measured_table.h"
+#include "analysis/fit/fit_preview.h"
+#include "analysis/reading/measured_table.h"
 #include "analysis_window/file_text.h"
 #include "analysis_window/measured_points.h"
 

@@ -22,8 +22,8 @@
 #include <algorithm>
 #include <sstream>
 
-#include "analysis/output_formats.h"
-#include "analysis/report_text.h"
+#include "analysis/report/output_formats.h"
+#include "analysis/report/report_text.h"
 #include "analysis_window/band_limits.h"
 #include "analysis_window/preview_text.h"
 #include "analysis_window/remembered_settings.h"
@@ -31,7 +31,7 @@
 #include "analysis_window/session.h"
 #include "platform/application.h"
 #include "platform/chart/chart_image.h"
-#include "results/round_trip_text.h"
+#include "platform/numbers/round_trip_text.h"
 
 namespace junction {
 

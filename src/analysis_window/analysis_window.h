@@ -15,7 +15,7 @@
 
 #include "analysis/analysis.h"
 #include "analysis/analysis_options.h"
-#include "analysis/fit_preview.h"
+#include "analysis/fit/fit_preview.h"
 #include "analysis_window/analysis_charts.h"
 #include "analysis_window/file_follower.h"
 #include "analysis_window/job_runner.h"

@@ -1,7 +1,7 @@
 #include "analysis_window/file_text.h"
 
-#include "analysis/input_text.h"
-#include "analysis/text_encoding.h"
+#include "analysis/reading/input_text.h"
+#include "analysis/reading/text_encoding.h"
 
 namespace junction {
 

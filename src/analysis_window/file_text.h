@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "analysis/input_text.h"
+#include "analysis/reading/input_text.h"
 
 namespace junction {
 

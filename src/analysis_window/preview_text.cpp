@@ -1,6 +1,6 @@
 #include "analysis_window/preview_text.h"
 
-#include "analysis/report_text.h"
+#include "analysis/report/report_text.h"
 
 namespace junction {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "analysis/analysis.h"
-#include "analysis/fit_preview.h"
+#include "analysis/fit/fit_preview.h"
 
 namespace junction {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "analysis/data_error.h"
-#include "analysis/report_text.h"
+#include "analysis/report/report_text.h"
 
 namespace junction {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "analysis/units.h"
+#include "analysis/reading/units.h"
 
 namespace junction {
 

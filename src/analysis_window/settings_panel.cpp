@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "analysis/report_text.h"
-#include "results/round_trip_text.h"
+#include "analysis/report/report_text.h"
+#include "platform/numbers/round_trip_text.h"
 
 namespace junction {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/measured_table.h"
+#include "analysis/reading/measured_table.h"
 #include "analysis_window/setting_texts.h"
 
 namespace junction {

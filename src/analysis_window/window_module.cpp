@@ -6,7 +6,7 @@
 #include "analysis_window/window_request.h"
 #include "platform/application.h"
 #include "platform/display_check.h"
-#include "platform/floating_point.h"
+#include "platform/numbers/floating_point.h"
 
 extern "C" Q_DECL_EXPORT int junctionRunAnalysisWindow(
     const junction::AnalysisWindowRequest* request, std::string* error) {

@@ -2,7 +2,7 @@
 
 #include "platform/application.h"
 #include "platform/display_check.h"
-#include "platform/floating_point.h"
+#include "platform/numbers/floating_point.h"
 #include "ui/Unit1.h"
 
 int main(int, char** argv) {

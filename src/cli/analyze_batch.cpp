@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "analysis/batch_summary.h"
 #include "analysis/data_error.h"
-#include "analysis/input_text.h"
-#include "analysis/output_formats.h"
-#include "analysis/printable_text.h"
-#include "analysis/report_text.h"
-#include "analysis/table_reader.h"
+#include "analysis/reading/input_text.h"
+#include "analysis/reading/table_reader.h"
+#include "analysis/report/batch_summary.h"
+#include "analysis/report/output_formats.h"
+#include "analysis/report/printable_text.h"
+#include "analysis/report/report_text.h"
 #include "cli/analyze_command.h"
 #include "cli/ordered_pool.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "analysis/analysis_options.h"
-#include "analysis/output_formats.h"
+#include "analysis/report/output_formats.h"
 #include "plot/plot_request.h"
 
 namespace junction {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "cli/sweep_command.h"
-#include "platform/floating_point.h"
-#include "results/decimal_separator.h"
+#include "platform/numbers/decimal_separator.h"
+#include "platform/numbers/floating_point.h"
 
 int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "");

@@ -8,9 +8,9 @@
 #include "cli/plot_options.h"
 #include "junction/sweeps.h"
 #include "platform/exceptions.h"
+#include "platform/numbers/round_trip_text.h"
 #include "platform/report_text.h"
 #include "results/result_line.h"
-#include "results/round_trip_text.h"
 
 namespace junction {
 

@@ -1,7 +1,7 @@
 #include "junction/junction_parameters.h"
 
 #include "junction/numeric_model.h"
-#include "results/number_parsing.h"
+#include "platform/numbers/number_parsing.h"
 
 namespace junction {
 

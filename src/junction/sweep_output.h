@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/floating_point.h"
+#include "platform/numbers/floating_point.h"
 
 namespace junction {
 

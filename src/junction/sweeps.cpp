@@ -4,7 +4,7 @@
 
 #include "junction/numeric_model.h"
 #include "junction/sweep_bound.h"
-#include "platform/floating_point.h"
+#include "platform/numbers/floating_point.h"
 
 namespace junction {
 

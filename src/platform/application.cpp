@@ -4,7 +4,7 @@
 #include <QLocale>
 
 #include "platform/application_title.h"
-#include "platform/floating_point.h"
+#include "platform/numbers/floating_point.h"
 #include "platform/qt_translations.h"
 #include "platform/report_text.h"
 

@@ -1,6 +1,6 @@
 #include "platform/locale_settings.h"
 
-#include "results/decimal_separator.h"
+#include "platform/numbers/decimal_separator.h"
 
 namespace junction {
 

@@ -15,10 +15,10 @@
 #include "analysis/analysis.h"
 #include "analysis/analysis_options.h"
 #include "analysis/data_error.h"
-#include "analysis/input_text.h"
-#include "analysis/output_formats.h"
-#include "analysis/table_reader.h"
-#include "platform/floating_point.h"
+#include "analysis/reading/input_text.h"
+#include "analysis/reading/table_reader.h"
+#include "analysis/report/output_formats.h"
+#include "platform/numbers/floating_point.h"
 #include "python/python_text.h"
 
 namespace py = pybind11;

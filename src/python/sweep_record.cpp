@@ -1,7 +1,7 @@
 #include "python/sweep_record.h"
 
 #include "junction/sweep_output.h"
-#include "platform/floating_point.h"
+#include "platform/numbers/floating_point.h"
 #include "results/result_line.h"
 
 namespace junction {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "results/round_trip_text.h"
+#include "platform/numbers/round_trip_text.h"
 
 namespace junction {
 

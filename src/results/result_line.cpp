@@ -1,7 +1,7 @@
 #include "results/result_line.h"
 
-#include "platform/floating_point.h"
-#include "results/number_text.h"
+#include "platform/numbers/floating_point.h"
+#include "platform/numbers/number_text.h"
 
 namespace junction {
 

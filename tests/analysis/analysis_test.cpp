@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "analysis/data_error.h"
-#include "analysis/fit_preview.h"
+#include "analysis/fit/fit_preview.h"
 #include "analysis/synthetic_cv.h"
 
 namespace junction::analysis {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "analysis/analysis.h"
-#include "analysis/physical_constants.h"
-#include "analysis/slope_change.h"
-#include "analysis/straightness.h"
+#include "analysis/fit/physical_constants.h"
+#include "analysis/fit/slope_change.h"
+#include "analysis/fit/straightness.h"
 #include "analysis/synthetic_cv.h"
 
 namespace junction::analysis {

@@ -1,4 +1,4 @@
-#include "analysis/capacitance_model.h"
+#include "analysis/fit/capacitance_model.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "analysis/column_values.h"
+#include "analysis/reading/column_values.h"
 
 #include <gtest/gtest.h>
 

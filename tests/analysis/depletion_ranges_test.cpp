@@ -1,4 +1,4 @@
-#include "analysis/depletion_ranges.h"
+#include "analysis/fit/depletion_ranges.h"
 
 #include <gtest/gtest.h>
 

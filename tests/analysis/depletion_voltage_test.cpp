@@ -1,11 +1,11 @@
-#include "analysis/depletion_voltage.h"
+#include "analysis/fit/depletion_voltage.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
-#include "analysis/physical_constants.h"
+#include "analysis/fit/physical_constants.h"
 #include "analysis/synthetic_cv.h"
 
 namespace junction::analysis {

@@ -1,11 +1,11 @@
-#include "analysis/field_splitter.h"
+#include "analysis/reading/field_splitter.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "analysis/text_lines.h"
+#include "analysis/reading/text_lines.h"
 
 namespace junction::analysis {
 namespace {

@@ -1,4 +1,4 @@
-// The measured files of tests/analysis/fixtures, one for each shape in which labs and
+// The measured files of tests/fixtures, one for each shape in which labs and
 // instruments write C-V data (see make_fixtures.py there), read and analysed as a user would.
 #include <gtest/gtest.h>
 
@@ -10,16 +10,12 @@
 #include "analysis/analysis.h"
 #include "analysis/analysis_options.h"
 #include "analysis/data_error.h"
+#include "support/fixtures.h"
 
 namespace junction::analysis {
 namespace {
 
-std::string fixture(const std::string& name) {
-    std::ifstream in(std::string(JUNCTION_FIXTURES_DIR) + "/" + name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testing::fixtureText;
 
 // The options as the command line gives them, on top of the fixtures' sample.
 AnalysisOptions optionsFor(const std::vector<std::pair<std::string, std::string>>& given) {
@@ -330,7 +326,7 @@ TEST(FixtureFiles, EveryShapeReadsAsItIs) {
         SCOPED_TRACE(c.file);
         const AnalysisOptions options = optionsFor(c.options);
         const AnalysisReport report =
-            analyzeText(fixture(c.file), options.reading, options.settings, c.file);
+            analyzeText(fixtureText(c.file), options.reading, options.settings, c.file);
         const MeasuredTable& input = report.input;
         std::size_t rows = 0;
         for (const TableBlock& block : input.blocks)
@@ -379,12 +375,12 @@ TEST(FixtureFiles, SeveralSweepsAreNamedAndCanBeAnalysedApart) {
         SCOPED_TRACE(c.file);
         AnalysisOptions merged = optionsFor({{"--columns", c.columns}});
         const AnalysisReport warned =
-            analyzeText(fixture(c.file), merged.reading, merged.settings, c.file);
+            analyzeText(fixtureText(c.file), merged.reading, merged.settings, c.file);
         EXPECT_EQ(warned.warnings, std::vector<std::string>{c.warning});
 
         AnalysisOptions grouped = optionsFor({{"--columns", c.columns}, {"--group-by", "Freq"}});
         const AnalysisReport report =
-            analyzeText(fixture(c.file), grouped.reading, grouped.settings, c.file);
+            analyzeText(fixtureText(c.file), grouped.reading, grouped.settings, c.file);
         EXPECT_TRUE(report.warnings.empty());
         ASSERT_EQ(report.groups.size(), c.groups);
         EXPECT_LT(report.groups.front().key.number, report.groups.back().key.number);
@@ -396,8 +392,8 @@ TEST(FixtureFiles, SeveralSweepsAreNamedAndCanBeAnalysedApart) {
 
     // Down and back up with nothing to tell the passes apart.
     const AnalysisOptions options = optionsFor({});
-    const AnalysisReport upAndDown =
-        analyzeText(fixture("up_and_down.csv"), options.reading, options.settings, "up_and_down");
+    const AnalysisReport upAndDown = analyzeText(fixtureText("up_and_down.csv"), options.reading,
+                                                 options.settings, "up_and_down");
     EXPECT_EQ(upAndDown.warnings,
               std::vector<std::string>{"the voltage sweeps 2 times over the rows (lines 2-27, "
                                        "28-52): choose the rows of one sweep"});
@@ -425,7 +421,7 @@ TEST(FixtureFiles, RefusesAChoiceTheFileLeavesOpen) {
         SCOPED_TRACE(c.file);
         const AnalysisOptions options = optionsFor(c.options);
         try {
-            analyzeText(fixture(c.file), options.reading, options.settings, c.file);
+            analyzeText(fixtureText(c.file), options.reading, options.settings, c.file);
             ADD_FAILURE() << "no error";
         } catch (const DataError& e) {
             EXPECT_EQ(e.line(), c.line);
@@ -434,8 +430,8 @@ TEST(FixtureFiles, RefusesAChoiceTheFileLeavesOpen) {
     }
     // The other "Cp" is chosen by number.
     const AnalysisOptions byNumber = optionsFor({{"--columns", "2,5"}});
-    EXPECT_NO_THROW(analyzeText(fixture("duplicate_names.csv"), byNumber.reading, byNumber.settings,
-                                "duplicate_names.csv"));
+    EXPECT_NO_THROW(analyzeText(fixtureText("duplicate_names.csv"), byNumber.reading,
+                                byNumber.settings, "duplicate_names.csv"));
 }
 
 // The automatic range on curves that are not one straight line: the wider of two doping
@@ -464,7 +460,7 @@ TEST(FixtureFiles, TheAutomaticRangeKeepsToWhatIsStraight) {
         SCOPED_TRACE(c.file);
         const AnalysisOptions options = optionsFor({});
         const AnalysisReport report =
-            analyzeText(fixture(c.file), options.reading, options.settings, c.file);
+            analyzeText(fixtureText(c.file), options.reading, options.settings, c.file);
         const MottSchottkyFit& fit = report.groups.front().analysis->fit;
         EXPECT_EQ(fit.range.choice, c.choice);
         EXPECT_EQ(fit.voltageMin_V, c.lowest_V);
@@ -479,8 +475,8 @@ TEST(FixtureFiles, TheAutomaticRangeKeepsToWhatIsStraight) {
     }
 
     const AnalysisOptions options = optionsFor({});
-    const AnalysisReport noise =
-        analyzeText(fixture("pure_noise.csv"), options.reading, options.settings, "pure_noise.csv");
+    const AnalysisReport noise = analyzeText(fixtureText("pure_noise.csv"), options.reading,
+                                             options.settings, "pure_noise.csv");
     const MottSchottkyFit& fit = noise.groups.front().analysis->fit;
     EXPECT_EQ(fit.range.choice, FitRangeChoice::NoStraightRun);
     EXPECT_FALSE(fit.straight);

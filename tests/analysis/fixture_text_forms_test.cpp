@@ -10,17 +10,13 @@
 #include "analysis/analysis.h"
 #include "analysis/analysis_options.h"
 #include "analysis/data_error.h"
-#include "analysis/table_reader.h"
+#include "analysis/reading/table_reader.h"
+#include "support/fixtures.h"
 
 namespace junction::analysis {
 namespace {
 
-std::string fixture(const std::string& name) {
-    std::ifstream in(std::string(JUNCTION_FIXTURES_DIR) + "/" + name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testing::fixtureText;
 
 AnalysisOptions optionsFor(const std::vector<std::pair<std::string, std::string>>& given) {
     AnalysisOptions options;
@@ -51,7 +47,7 @@ TEST(FixtureTextForms, SpreadsheetsAreNamedWithHowToSaveThemAsCsv) {
             TableReadOptions options = optionsFor({}).reading;
             options.inspecting = inspecting;
             try {
-                readMeasuredTable(fixture(c.file), options);
+                readMeasuredTable(fixtureText(c.file), options);
                 ADD_FAILURE() << "read";
             } catch (const DataError& e) {
                 EXPECT_EQ(e.line(), 1u);
@@ -77,7 +73,7 @@ TEST(FixtureTextForms, OtherEncodingsAndLineEndsAreAnalysed) {
         SCOPED_TRACE(c.file);
         const AnalysisOptions options = optionsFor(c.options);
         const AnalysisReport report =
-            analyzeText(fixture(c.file), options.reading, options.settings, c.file);
+            analyzeText(fixtureText(c.file), options.reading, options.settings, c.file);
         const MeasuredTable& input = report.input;
         ASSERT_EQ(input.blocks.size(), 1u);
         EXPECT_EQ(input.blocks[0].firstLine, c.firstLine);
@@ -98,7 +94,7 @@ TEST(FixtureTextForms, OtherEncodingsAndLineEndsAreAnalysed) {
 // It was read as a row of 2.8 F without a word.
 TEST(FixtureTextForms, AFileCutWhileItWasWrittenIsAWarning) {
     const AnalysisOptions options = optionsFor({});
-    const AnalysisReport report = analyzeText(fixture("cut_while_written.csv"), options.reading,
+    const AnalysisReport report = analyzeText(fixtureText("cut_while_written.csv"), options.reading,
                                               options.settings, "cut_while_written.csv");
     ASSERT_FALSE(report.warnings.empty());
     EXPECT_EQ(report.warnings.front(),

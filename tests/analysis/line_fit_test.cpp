@@ -1,4 +1,4 @@
-#include "analysis/line_fit.h"
+#include "analysis/fit/line_fit.h"
 
 #include <gtest/gtest.h>
 

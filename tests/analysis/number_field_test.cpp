@@ -1,4 +1,4 @@
-#include "analysis/number_field.h"
+#include "analysis/reading/number_field.h"
 
 #include <gtest/gtest.h>
 

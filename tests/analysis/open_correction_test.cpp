@@ -1,4 +1,4 @@
-#include "analysis/open_correction.h"
+#include "analysis/fit/open_correction.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "analysis/output_formats.h"
+#include "analysis/report/output_formats.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "analysis/json_writer.h"
+#include "analysis/report/json_writer.h"
 
 namespace junction::analysis {
 namespace {

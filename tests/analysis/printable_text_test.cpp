@@ -1,4 +1,4 @@
-#include "analysis/printable_text.h"
+#include "analysis/report/printable_text.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 
 #include "analysis/analysis.h"
 #include "analysis/analysis_options.h"
-#include "analysis/output_formats.h"
-#include "analysis/report_text.h"
+#include "analysis/report/output_formats.h"
+#include "analysis/report/report_text.h"
 #include "analysis/synthetic_cv.h"
 
 namespace junction::analysis {
@@ -82,8 +82,9 @@ TEST(SensorOptions, ModelAndFrequencyOrWhatIsWrong) {
         const bool echoed = std::find(arguments.begin(), arguments.end(),
                                       std::string(c.name) + "=" + c.value) != arguments.end();
         EXPECT_EQ(echoed, accepted);
-        if (!accepted)
+        if (!accepted) {
             EXPECT_TRUE(problem.starts_with(c.problem)) << problem;
+        }
     }
 }
 

@@ -1,4 +1,4 @@
-#include "analysis/sweep_passes.h"
+#include "analysis/reading/sweep_passes.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <random>
 
-#include "analysis/physical_constants.h"
+#include "analysis/fit/physical_constants.h"
 
 namespace junction::analysis::testing {
 

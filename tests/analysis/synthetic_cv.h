@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "analysis/measured_table.h"
-#include "analysis/sample.h"
+#include "analysis/fit/sample.h"
+#include "analysis/reading/measured_table.h"
 
 namespace junction::analysis::testing {
 

@@ -1,4 +1,4 @@
-#include "analysis/table_reader.h"
+#include "analysis/reading/table_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "analysis/data_error.h"
-#include "analysis/field_limit.h"
-#include "analysis/table_reader.h"
+#include "analysis/reading/field_limit.h"
+#include "analysis/reading/table_reader.h"
 
 namespace junction::analysis {
 namespace {

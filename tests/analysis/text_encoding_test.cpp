@@ -1,4 +1,4 @@
-#include "analysis/text_encoding.h"
+#include "analysis/reading/text_encoding.h"
 
 #include <gtest/gtest.h>
 

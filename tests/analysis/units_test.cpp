@@ -1,4 +1,4 @@
-#include "analysis/units.h"
+#include "analysis/reading/units.h"
 
 #include <gtest/gtest.h>
 

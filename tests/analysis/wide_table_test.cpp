@@ -10,7 +10,7 @@
 #include "analysis/analysis.h"
 #include "analysis/analysis_options.h"
 #include "analysis/data_error.h"
-#include "analysis/table_reader.h"
+#include "analysis/reading/table_reader.h"
 #include "synthetic_cv.h"
 
 namespace junction::analysis {

@@ -1,4 +1,4 @@
-#include "analysis/windowed_slope.h"
+#include "analysis/fit/windowed_slope.h"
 
 #include <gtest/gtest.h>
 

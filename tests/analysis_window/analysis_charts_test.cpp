@@ -14,6 +14,7 @@
 
 #include "analysis_window/analysis_job.h"
 #include "platform/chart/chart_layout.h"
+#include "support/fixtures.h"
 
 namespace junction {
 namespace {
@@ -22,7 +23,7 @@ using Arguments = std::vector<std::pair<std::string, std::string>>;
 
 AnalysisJobResult analysed(const std::string& file, const Arguments& arguments) {
     AnalysisJob job;
-    job.path = std::string(JUNCTION_FIXTURES_DIR) + "/" + file;
+    job.path = testing::fixture(file);
     job.inputName = job.path;
     for (const auto& [name, value] : arguments) {
         std::string problem;

@@ -37,22 +37,21 @@
 #include <vector>
 
 #include "analysis/cancelled.h"
-#include "analysis/table_reader.h"
+#include "analysis/reading/table_reader.h"
 #include "analysis_window/remembered_settings.h"
 #include "platform/application.h"
-#include "results/round_trip_text.h"
+#include "platform/numbers/round_trip_text.h"
+#include "support/fixtures.h"
 #include "support/program_run.h"
 #include "support/recording_presenter.h"
 
 namespace junction {
 namespace {
 
+using testing::fixture;
+
 using Arguments = std::vector<std::string>;
 using testing::ProgramRun;
-
-std::string fixture(const std::string& name) {
-    return std::string(JUNCTION_FIXTURES_DIR) + "/" + name;
-}
 
 std::string number(double value) {
     char text[32];

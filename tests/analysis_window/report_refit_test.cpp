@@ -11,18 +11,14 @@
 #include <string>
 
 #include "analysis/analysis_options.h"
-#include "analysis/output_formats.h"
-#include "analysis/table_reader.h"
+#include "analysis/reading/table_reader.h"
+#include "analysis/report/output_formats.h"
+#include "support/fixtures.h"
 
 namespace junction {
 namespace {
 
-std::string fixture(const std::string& name) {
-    std::ifstream in(std::string(JUNCTION_FIXTURES_DIR) + "/" + name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testing::fixtureText;
 
 analysis::AnalysisOptions options(const std::vector<std::pair<std::string, std::string>>& given) {
     analysis::AnalysisOptions result;
@@ -72,24 +68,24 @@ TEST(RefitReport, GivesTheCommandLinesReportForTheNewRange) {
         const char* first;  // the range before ("" for the automatic one)
         const char* second;
     } const cases[] = {
-        {"two steps", fixture("two_step.csv"), {}, "", "-8:-2"},
-        {"plateau", fixture("plateau.csv"), {}, "-6:-1", "-20:-1"},
-        {"the automatic range's warning goes", fixture("pure_noise.csv"), {}, "", "-4:-1"},
+        {"two steps", fixtureText("two_step.csv"), {}, "", "-8:-2"},
+        {"plateau", fixtureText("plateau.csv"), {}, "-6:-1", "-20:-1"},
+        {"the automatic range's warning goes", fixtureText("pure_noise.csv"), {}, "", "-4:-1"},
         {"the reader's warning stays",
-         fixture("interleaved_frequencies.csv"),
+         fixtureText("interleaved_frequencies.csv"),
          {{"--columns", "V,Cp"}},
          "",
          "-4:-1"},
-        {"positive reverse bias", fixture("reverse_bias_positive.csv"), {}, "", "1:4.4"},
-        {"unphysical points", fixture("unphysical_points.csv"), {}, "", "-6.2:-0.4"},
+        {"positive reverse bias", fixtureText("reverse_bias_positive.csv"), {}, "", "1:4.4"},
+        {"unphysical points", fixtureText("unphysical_points.csv"), {}, "", "-6.2:-0.4"},
         {"groups",
-         fixture("appended_sweeps.txt"),
+         fixtureText("appended_sweeps.txt"),
          {{"--columns", "Vbias,Cp"}, {"--group-by", "Freq"}},
          "",
          "-3:-1"},
         {"slope of the other sign", bell(), {}, "-5:-1", "1:5"},
         {"straightness and temperature kept",
-         fixture("forward_bias.csv"),
+         fixtureText("forward_bias.csv"),
          {{"--straightness", "2"}, {"--temperature", "77"}, {"--device", "pn"}},
          "",
          "-4:0.5"},
@@ -127,7 +123,7 @@ TEST(RefitReport, ARangeThatCannotBeFittedLeavesTheReportAsItWas) {
         std::vector<std::pair<std::string, std::string>> reading;
         const char* range;
     } cases[] = {
-        {"two points", fixture("two_step.csv"), {}, "-10:-9.95"},
+        {"two points", fixtureText("two_step.csv"), {}, "-10:-9.95"},
         {"a group without points", grouped, {{"--group-by", "Run"}}, "-5:-1"},
         {"the bell's top", bell(), {{"--fit-range", "-5:-1"}}, "-0.05:0.05"},
     };

@@ -1,13 +1,14 @@
 #pragma once
 
-// What the tests of junction-analyze share: the command run in this process, the sample every
-// analysis needs, and the fixture files.
+// What the tests of junction-analyze share: the command run in this process, and the sample every
+// analysis needs.
 
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/analyze_command.h"
+#include "support/fixtures.h"
 #include "support/program_run.h"
 
 namespace junction::testing {
@@ -26,10 +27,6 @@ inline const std::vector<std::string> kSample = {"--permittivity", "11.9", "--ar
 inline std::vector<std::string> withSample(std::vector<std::string> args) {
     args.insert(args.begin(), kSample.begin(), kSample.end());
     return args;
-}
-
-inline std::string fixture(const std::string& name) {
-    return std::string(JUNCTION_FIXTURES_DIR) + "/" + name;
 }
 
 }  // namespace junction::testing

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "results/number_parsing.h"
+#include "platform/numbers/number_parsing.h"
 #include "support/sweep_recorder.h"
 #include "support/worked_example.h"
 

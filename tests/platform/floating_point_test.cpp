@@ -1,4 +1,4 @@
-#include "platform/floating_point.h"
+#include "platform/numbers/floating_point.h"
 
 #include <gtest/gtest.h>
 

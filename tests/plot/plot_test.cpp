@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "junction/junction_parameters.h"
+#include "support/fixtures.h"
 #include "support/program_run.h"
 #include "support/svg_document.h"
 #include "support/worked_example.h"
@@ -162,8 +163,7 @@ TEST(AnalyzePlot, DrawsThePointsAndTheFittedLine) {
 
 // With --group-by each group has its points and fitted line, named in the legend.
 TEST(AnalyzePlot, DrawsOneSeriesPerGroupWithALegend) {
-    const std::string table =
-        std::string(JUNCTION_SOURCE_DIR) + "/tests/analysis/fixtures/interleaved_frequencies.csv";
+    const std::string table = testing::fixture("interleaved_frequencies.csv");
     const std::string svg = tempPath("groups.svg");
     const ProgramRun run = testing::runProgram(
         "junction-analyze", {"--permittivity", "11.9", "--area", "0.785mm2", "--columns", "V,Cp",
@@ -177,8 +177,7 @@ TEST(AnalyzePlot, DrawsOneSeriesPerGroupWithALegend) {
 // --chart draws the analysis window's charts, one or the three side by side, in each format the
 // file's extension names.
 TEST(AnalyzePlot, EveryChartInEveryFormat) {
-    const std::string table =
-        std::string(JUNCTION_SOURCE_DIR) + "/tests/analysis/fixtures/frequency_columns.csv";
+    const std::string table = testing::fixture("frequency_columns.csv");
     const auto analyze = [&](const std::string& chart, const std::string& plot,
                              std::vector<std::string> more = {}) {
         std::vector<std::string> args = {"--permittivity", "11.9", "--area", "1mm2",

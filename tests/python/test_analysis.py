@@ -16,7 +16,7 @@ import pytest
 
 import junction
 
-FIXTURES = pathlib.Path(__file__).resolve().parent.parent / "analysis" / "fixtures"
+FIXTURES = pathlib.Path(__file__).resolve().parent.parent / "fixtures"
 EXAMPLE = pathlib.Path(__file__).resolve().parent.parent.parent / "examples" / "schottky_cv.txt"
 SAMPLE = ("--permittivity", "11.9", "--area", "0.785mm2")
 PROFILE = ("voltage_V", "capacitance_F", "inverse_square_per_F2", "depth_um", "density_cm3")

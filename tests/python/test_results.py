@@ -19,7 +19,7 @@ import pytest
 
 import junction
 
-FIXTURES = pathlib.Path(__file__).resolve().parent.parent / "analysis" / "fixtures"
+FIXTURES = pathlib.Path(__file__).resolve().parent.parent / "fixtures"
 SAMPLE = dict(permittivity=11.9, area="0.785mm2")
 
 

@@ -1,4 +1,4 @@
-#include "results/decimal_separator.h"
+#include "platform/numbers/decimal_separator.h"
 
 #include <gtest/gtest.h>
 

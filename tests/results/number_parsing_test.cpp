@@ -1,4 +1,4 @@
-#include "results/number_parsing.h"
+#include "platform/numbers/number_parsing.h"
 
 #include <gtest/gtest.h>
 

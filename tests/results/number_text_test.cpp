@@ -1,4 +1,4 @@
-#include "results/number_text.h"
+#include "platform/numbers/number_text.h"
 
 #include <gtest/gtest.h>
 

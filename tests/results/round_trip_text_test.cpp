@@ -1,4 +1,4 @@
-#include "results/round_trip_text.h"
+#include "platform/numbers/round_trip_text.h"
 
 #include <gtest/gtest.h>
 

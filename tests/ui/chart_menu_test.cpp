@@ -11,6 +11,7 @@
 
 #include "analysis_window/analysis_window.h"
 #include "analysis_window/remembered_settings.h"
+#include "support/fixtures.h"
 #include "support/program_run.h"
 #include "support/svg_document.h"
 #include "ui/window_fixture.h"
@@ -206,7 +207,7 @@ TEST_F(ChartMenuTest, TheFifthItemOpensAMeasuredFileInTheAnalysisWindow) {
     sample.areaValue = "0.785";
     sample.areaUnit = "mm2";
     rememberSample(sample, readSettingTexts(sample));
-    const QString fixture = QStringLiteral(JUNCTION_FIXTURES_DIR "/two_step.csv");
+    const QString fixture = QString::fromStdString(testing::fixture("two_step.csv"));
     boxes->openAnswers.push_back(fixture);
     useMenu(form->Chart1, "測定データを開く…");
     const std::vector<AnalysisWindow*> opened = analysisWindows();

@@ -9,8 +9,8 @@
 #include <random>
 
 #include "junction/sweeps.h"
+#include "platform/numbers/number_parsing.h"
 #include "platform/report_text.h"
-#include "results/number_parsing.h"
 #include "results/result_line.h"
 #include "support/sweep_recorder.h"
 #include "ui/window_fixture.h"

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "results/number_text.h"
+#include "platform/numbers/number_text.h"
 
 namespace junction {
 

@@ -2,4 +2,4 @@
 #pragma once
 
 #include "junction/sweeps.h"
-#include "results/number_text.h"
+#include "platform/numbers/number_text.h"

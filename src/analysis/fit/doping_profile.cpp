@@ -1,0 +1,82 @@
+#include "analysis/fit/doping_profile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "analysis/fit/windowed_slope.h"
+#include "analysis/large_arrays.h"
+
+namespace junction::analysis {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+}  // namespace
+
+std::vector<double> slopesByVoltage(const MeasuredCurve& curve, std::size_t window) {
+    const std::size_t voltages = curve.voltageCount();
+    if (voltages == curve.usableCount())
+        return windowedSlopes(curve.usableVoltage(), curve.usableInverseSquare(), window);
+    std::vector<double> x(voltages);
+    std::vector<double> y(voltages);
+    const std::span<const double> v = curve.usableVoltage();
+    const std::span<const double> inverseSquare = curve.usableInverseSquare();
+    for (std::size_t k = 0; k < voltages; ++k) {
+        const std::size_t first = curve.voltageStart(k);
+        const std::size_t end = curve.voltageStart(k + 1);
+        long double sum = 0;
+        for (std::size_t i = first; i < end; ++i)
+            sum += inverseSquare[i];
+        x[k] = v[first];
+        y[k] = static_cast<double>(sum / static_cast<long double>(end - first));
+    }
+    return windowedSlopes(x, y, window);
+}
+
+DopingProfile dopingProfile(const MeasuredCurve& curve, const Sample& sample, std::size_t window,
+                            double fittedSlope) {
+    return dopingProfile(curve, sample, window, slopesByVoltage(curve, window), fittedSlope);
+}
+
+DopingProfile dopingProfile(const MeasuredCurve& curve, const Sample& sample, std::size_t window,
+                            std::vector<double> slopes, double fittedSlope) {
+    DopingProfile profile;
+    const std::size_t voltages = curve.voltageCount();
+    profile.window = std::min(window, voltages);
+    profile.windowAtEnds = voltages > 0 ? slopeWindow(0, voltages, window).size() : 0;
+    const bool falls = fittedSlope < 0;
+    const auto densityOf = [&](double slope) {
+        const bool rightSign = falls ? slope < 0 : slope > 0;
+        const double density = rightSign ? densityFromSlope_cm3(slope, sample) : 0.0;
+        if (rightSign && std::isfinite(density) && density > 0)
+            return density;
+        ++profile.withoutDensity;
+        return kNaN;
+    };
+    const std::span<const double> capacitance = curve.usableCapacitance();
+    if (curve.voltageCount() == curve.size()) {
+        // Every point usable at a voltage of its own: the slopes become the densities in place.
+        for (double& value : slopes)
+            value = densityOf(value);
+        profile.density_cm3 = std::move(slopes);
+        resizeLarge(profile.depth_um, curve.size());
+        for (std::size_t i = 0; i < capacitance.size(); ++i)
+            profile.depth_um[i] = depletionDepth_um(capacitance[i], sample);
+        return profile;
+    }
+    profile.depth_um.assign(curve.size(), kNaN);
+    profile.density_cm3.assign(curve.size(), kNaN);
+    std::size_t voltage = 0;
+    for (std::size_t i = 0; i < curve.usableCount(); ++i) {
+        while (curve.voltageStart(voltage + 1) <= i)
+            ++voltage;
+        const std::size_t at = curve.curveIndex(i);
+        profile.depth_um[at] = depletionDepth_um(capacitance[i], sample);
+        profile.density_cm3[at] = densityOf(slopes[voltage]);
+    }
+    return profile;
+}
+
+}  // namespace junction::analysis

@@ -1,0 +1,97 @@
+#include "analysis/fit/mott_schottky.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <span>
+
+#include "analysis/fit/physical_constants.h"
+#include "analysis/fit/straightness.h"
+
+namespace junction::analysis {
+
+std::optional<Device> deviceNamed(std::string_view name) {
+    if (name == "schottky")
+        return Device::Schottky;
+    if (name == "pn")
+        return Device::PN;
+    return std::nullopt;
+}
+
+std::string_view deviceName(Device device) {
+    return device == Device::PN ? "pn" : "schottky";
+}
+
+std::string_view straightnessName(Straightness verdict) {
+    switch (verdict) {
+        case Straightness::Straight:
+            return "straight";
+        case Straightness::Bent:
+            return "bent";
+        case Straightness::TooNoisy:
+            return "too noisy to tell";
+        case Straightness::PointStandsOut:
+            return "a point stands out";
+        case Straightness::NotTested:
+            break;
+    }
+    return "not tested";
+}
+
+MottSchottkyFit fitMottSchottky(const MeasuredCurve& curve, const FitRange& range,
+                                const Sample& sample, double temperature_K, Device device,
+                                double tolerance) {
+    MottSchottkyFit fit;
+    fit.range = range;
+    const std::span<const double> v = curve.usableVoltage().subspan(range.first, range.size());
+    const std::span<const double> y =
+        curve.usableInverseSquare().subspan(range.first, range.size());
+    const std::span<const double> c = curve.usableCapacitance().subspan(range.first, range.size());
+    fit.voltageMin_V = v.front();
+    fit.voltageMax_V = v.back();
+    fit.voltages = curve.voltageOf(range.end - 1) - curve.voltageOf(range.first) + 1;
+    fit.line = fitLine(v, y);
+
+    fit.donorDensity_cm3 = densityFromSlope_cm3(fit.line.slope, sample);
+    fit.donorDensitySigma_cm3 =
+        static_cast<double>(static_cast<long double>(fit.donorDensity_cm3) * fit.line.slopeSigma /
+                            std::fabs(fit.line.slope));
+    fit.temperature_K = temperature_K;
+    fit.thermalVoltage_V = thermalVoltage_V(temperature_K);
+    fit.device = device;
+    fit.thermalTerm_V = device == Device::PN ? static_cast<double>(2.0L * fit.thermalVoltage_V)
+                                             : fit.thermalVoltage_V;
+    fit.inverseSquareFalls = fit.line.slope < 0;
+    // Reverse bias written as positive volts mirrors the line: V_i is then -(V_bi - term).
+    const long double intercept = fit.line.xIntercept;
+    fit.builtInPotential_V =
+        static_cast<double>((fit.inverseSquareFalls ? intercept : -intercept) + fit.thermalTerm_V);
+
+    const auto [smallest, largest] = std::minmax_element(c.begin(), c.end());
+    fit.depthMin_um = depletionDepth_um(*largest, sample);
+    fit.depthMax_um = depletionDepth_um(*smallest, sample);
+
+    testStraightness(curve, sample, tolerance, fit);
+    return fit;
+}
+
+double idealCapacitance_F(const MottSchottkyFit& fit, const Sample& sample, double voltage_V) {
+    const long double reverse = fit.inverseSquareFalls ? -static_cast<long double>(voltage_V)
+                                                       : static_cast<long double>(voltage_V);
+    const long double potential =
+        static_cast<long double>(fit.builtInPotential_V) - fit.thermalTerm_V + reverse;
+    if (!(potential > 0))
+        return std::numeric_limits<double>::quiet_NaN();
+    const long double density_m3 =
+        static_cast<long double>(fit.donorDensity_cm3) * kPerCubicMetrePerPerCubicCentimetre;
+    return static_cast<double>(
+        sample.area_m2 * std::sqrt(kElementaryCharge_C * kVacuumPermittivity_F_per_m *
+                                   sample.relativePermittivity * density_m3 / (2 * potential)));
+}
+
+double fittedInverseSquare_per_F2(const MottSchottkyFit& fit, double voltage_V) {
+    return static_cast<double>(static_cast<long double>(fit.line.slope) * voltage_V +
+                               fit.line.intercept);
+}
+
+}  // namespace junction::analysis

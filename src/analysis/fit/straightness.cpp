@@ -1,0 +1,163 @@
+#include "analysis/fit/straightness.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <span>
+
+namespace junction::analysis {
+
+std::vector<std::size_t> segmentBounds(std::size_t first, std::size_t end) {
+    std::vector<std::size_t> bounds;
+    const std::size_t count = end - first;
+    for (std::size_t s = 0; s <= kStraightnessSegments; ++s)
+        bounds.push_back(first + s * count / kStraightnessSegments);
+    return bounds;
+}
+
+Straightness straightnessOf(const SlopeChange& change, double tolerance) {
+    if (!change.valid)
+        return Straightness::TooNoisy;
+    const long double size = std::fabs(change.change);
+    const long double margin = 2 * change.changeSigma;
+    if (size + margin <= tolerance)
+        return Straightness::Straight;
+    if (size - margin > tolerance)
+        return Straightness::Bent;
+    return Straightness::TooNoisy;
+}
+
+std::vector<StandingOutPoint> standingOutPoints(const MeasuredCurve& curve, std::size_t first,
+                                                std::size_t end, const Parabola& parabola) {
+    std::vector<StandingOutPoint> points;
+    if (!parabola.valid || end - first < kVoltagesForStraightness)
+        return points;
+    const std::span<const double> v = curve.usableVoltage();
+    const std::span<const double> y = curve.usableInverseSquare();
+    // Filled at once: a zeroed million-value array first would cost a pass over it for nothing.
+    const std::size_t count = end - first;
+    const std::unique_ptr<double[]> sizes(new double[count]);
+    for (std::size_t i = first; i < end; ++i)
+        sizes[i - first] = static_cast<double>(std::fabs(y[i] - parabola.at(v[i])));
+    double* const middle = sizes.get() + count / 2;
+    std::nth_element(sizes.get(), middle, sizes.get() + count);
+    const long double scatter = 1.4826L * *middle;
+    const std::size_t most =
+        std::max<std::size_t>(1, static_cast<std::size_t>(kMostStandingOut * (end - first)));
+    const auto residualAt = [&](std::size_t i) { return std::fabs(y[i] - parabola.at(v[i])); };
+    const auto alone = [&](std::size_t i) {
+        return (i == first || residualAt(i - 1) <= kNeighbourRatio * scatter) &&
+               (i + 1 == end || residualAt(i + 1) <= kNeighbourRatio * scatter);
+    };
+    for (std::size_t i = first; i < end; ++i) {
+        const long double residual = residualAt(i);
+        if (residual > kStandingOutRatio * scatter && residual > kStandingOutRelative * y[i] &&
+            alone(i)) {
+            if (points.size() == most)
+                return {};
+            const double ratio = scatter > 0 ? static_cast<double>(residual / scatter)
+                                             : std::numeric_limits<double>::infinity();
+            points.push_back(
+                {i, curve.lineOf(curve.curveIndex(i)), v[i], curve.usableCapacitance()[i], ratio});
+        }
+    }
+    std::stable_sort(points.begin(), points.end(),
+                     [](const StandingOutPoint& a, const StandingOutPoint& b) {
+                         return a.scatterRatio > b.scatterRatio;
+                     });
+    return points;
+}
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+DensitySegment segmentOf(std::span<const double> v, std::span<const double> y,
+                         const MottSchottkyFit& fit, const Sample& sample, double tolerance) {
+    const LineFit line = fitLine(v, y);
+    DensitySegment segment;
+    segment.voltageMin_V = v.front();
+    segment.voltageMax_V = v.back();
+    segment.points = v.size();
+    segment.donorDensity_cm3 = kNaN;
+    segment.donorDensitySigma_cm3 = kNaN;
+    segment.within = !segmentClearlyOff(fit.line.slope, line.slope, line.slopeSigma, tolerance);
+    if (!(line.slope != 0) || (line.slope < 0) != fit.inverseSquareFalls)
+        return segment;
+    segment.donorDensity_cm3 = densityFromSlope_cm3(line.slope, sample);
+    segment.donorDensitySigma_cm3 =
+        static_cast<double>(static_cast<long double>(segment.donorDensity_cm3) * line.slopeSigma /
+                            std::fabs(line.slope));
+    return segment;
+}
+
+void addSegments(const MeasuredCurve& curve, const Sample& sample, double tolerance,
+                 std::size_t firstVoltage, std::size_t endVoltage, MottSchottkyFit& fit) {
+    const std::span<const double> v = curve.usableVoltage();
+    const std::span<const double> y = curve.usableInverseSquare();
+    double lowest = std::numeric_limits<double>::infinity();
+    double highest = 0;
+    bool everyDensity = true;
+    const std::vector<std::size_t> bounds = segmentBounds(firstVoltage, endVoltage);
+    for (std::size_t s = 0; s < kStraightnessSegments; ++s) {
+        const std::size_t first = curve.voltageStart(bounds[s]);
+        const std::size_t count = curve.voltageStart(bounds[s + 1]) - first;
+        const DensitySegment segment =
+            segmentOf(v.subspan(first, count), y.subspan(first, count), fit, sample, tolerance);
+        if (std::isfinite(segment.donorDensity_cm3)) {
+            lowest = std::min(lowest, segment.donorDensity_cm3);
+            highest = std::max(highest, segment.donorDensity_cm3);
+        } else {
+            everyDensity = false;
+        }
+        fit.segments.push_back(segment);
+    }
+    if (everyDensity)
+        fit.densitySpread = highest / lowest;
+}
+
+}  // namespace
+
+void testStraightness(const MeasuredCurve& curve, const Sample& sample, double tolerance,
+                      MottSchottkyFit& fit) {
+    fit.tolerance = tolerance;
+    fit.segments.clear();
+    fit.standingOut.clear();
+    fit.densitySpread = kNaN;
+    fit.slopeChange = kNaN;
+    fit.slopeChangeSigma = kNaN;
+    fit.straightness = Straightness::NotTested;
+    fit.straight = false;
+    const std::size_t firstVoltage = curve.voltageOf(fit.range.first);
+    const std::size_t endVoltage = curve.voltageOf(fit.range.end - 1) + 1;
+    if (endVoltage - firstVoltage < kVoltagesForStraightness)
+        return;
+    const std::span<const double> v =
+        curve.usableVoltage().subspan(fit.range.first, fit.range.size());
+    const std::span<const double> y =
+        curve.usableInverseSquare().subspan(fit.range.first, fit.range.size());
+    const Parabola parabola = fitParabola(v, y);
+    const SlopeChange change = slopeChangeOf(parabola, v.front(), v.back());
+    if (change.valid) {
+        fit.slopeChange = static_cast<double>(change.change);
+        fit.slopeChangeSigma = static_cast<double>(change.changeSigma);
+    }
+    fit.straightness = straightnessOf(change, tolerance);
+    addSegments(curve, sample, tolerance, firstVoltage, endVoltage, fit);
+    // Segments off the range's density are evidence of a bend where the range has a slope at
+    // all; on scatter without one they say nothing.
+    const bool sloped = std::fabs(fit.line.slope) > 2 * fit.line.slopeSigma;
+    if (sloped && std::any_of(fit.segments.begin(), fit.segments.end(),
+                              [](const DensitySegment& segment) { return !segment.within; }))
+        fit.straightness = Straightness::Bent;
+    // A bent range is far off its parabola at its ends: no point of it stands out for that.
+    if (fit.straightness != Straightness::Bent) {
+        fit.standingOut = standingOutPoints(curve, fit.range.first, fit.range.end, parabola);
+        if (!fit.standingOut.empty())
+            fit.straightness = Straightness::PointStandsOut;
+    }
+    fit.straight = fit.straightness == Straightness::Straight;
+}
+
+}  // namespace junction::analysis

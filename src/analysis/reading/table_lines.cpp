@@ -1,0 +1,95 @@
+#include "analysis/reading/table_lines.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "analysis/reading/number_field.h"
+#include "analysis/report/printable_text.h"
+
+namespace junction::analysis {
+
+void split(std::string_view content, FieldSeparator separator, SplitLine& line) {
+    splitFields(content, separator, line.fields);
+    line.count = line.fields.size();
+    while (line.count > 0 && line.fields[line.count - 1].empty())
+        --line.count;
+}
+
+// Eight bytes at a time: a line end is a zero byte of word ^ 0x0a0a...
+std::size_t lineEnds(std::string_view text) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kLows = 0x7f7f7f7f7f7f7f7fu;
+    std::size_t count = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        const std::uint64_t x = word ^ (kOnes * '\n');
+        // The high bit of each byte that is zero in x, exactly.
+        const std::uint64_t zero = ~(((x & kLows) + kLows) | x | kLows);
+        // One bit per byte, summed into the top byte by the multiplication.
+        count += static_cast<std::size_t>(((zero >> 7) * kOnes) >> 56);
+    }
+    for (; i < text.size(); ++i)
+        count += text[i] == '\n';
+    return count;
+}
+
+bool isNumber(std::string_view field, bool decimalComma) {
+    return parseNumberField(field, decimalComma).has_value();
+}
+
+bool looksLikeUnits(const SplitLine& line, bool decimalComma) {
+    constexpr std::size_t kLongestUnit = 12;
+    bool any = false;
+    for (std::size_t i = 0; i < line.count; ++i) {
+        const std::string_view field = line.fields[i];
+        if (field.size() > kLongestUnit || isNumber(field, decimalComma))
+            return false;
+        any = any || !field.empty();
+    }
+    return any;
+}
+
+std::vector<std::string> strings(const std::vector<std::string_view>& views) {
+    std::vector<std::string> texts;
+    texts.reserve(views.size());
+    for (const std::string_view view : views)
+        texts.push_back(fieldText(view));
+    return texts;
+}
+
+std::string numberedColumns(const std::vector<std::string_view>& names) {
+    // A message names the first columns of a wide header, not thousands.
+    constexpr std::size_t kListed = 30;
+    std::string text;
+    for (std::size_t i = 0; i < names.size() && i < kListed; ++i) {
+        if (i > 0)
+            text += ", ";
+        text += std::to_string(i + 1) + " " + printableText(fieldText(names[i]));
+    }
+    if (names.size() > kListed)
+        text += ", ... (" + std::to_string(names.size()) + " columns)";
+    return text;
+}
+
+std::string numberedColumns(const std::vector<std::string>& names) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        text += (i > 0 ? ", " : "") + std::to_string(i + 1) + " " + names[i];
+    return text;
+}
+
+std::string lineList(const std::vector<LineRange>& ranges) {
+    std::string text;
+    for (const LineRange& range : ranges) {
+        if (!text.empty())
+            text += ", ";
+        text += std::to_string(range.first);
+        if (range.last != range.first)
+            text += "-" + std::to_string(range.last);
+    }
+    return text;
+}
+
+}  // namespace junction::analysis
