@@ -15,6 +15,7 @@
 #include "analysis/impedance_effects.h"
 #include "analysis/open_correction.h"
 #include "analysis/printable_text.h"
+#include "analysis/report_text.h"
 #include "analysis/table_reader.h"
 #include "results/round_trip_text.h"
 
@@ -351,15 +352,6 @@ LineSegment fittedLineOverCurve(const Analysis& analysis) {
     return {first, fittedInverseSquare_per_F2(analysis.fit, first), last,
             fittedInverseSquare_per_F2(analysis.fit, last)};
 }
-
-namespace {
-
-std::string groupLabel(const MeasuredTable& table, const GroupKey& key) {
-    return printableText(table.groupColumnName) + "=" +
-           (key.numeric ? roundTripText(key.number) : printableText(key.text));
-}
-
-}  // namespace
 
 AnalysisReport analyzeTable(MeasuredTable table, const TableReadOptions& reading,
                             const AnalysisSettings& settings, std::string inputName) {

@@ -193,6 +193,10 @@ std::string groupValueText(const GroupKey& key) {
     return key.numeric ? roundTripText(key.number) : key.text;
 }
 
+std::string groupLabel(const MeasuredTable& table, const GroupKey& key) {
+    return printableText(table.groupColumnName) + "=" + printableText(groupValueText(key));
+}
+
 namespace {
 
 std::string fitRangeText(const Analysis& analysis) {

@@ -12,10 +12,6 @@
 
 namespace junction {
 
-std::string groupTitle(const analysis::MeasuredTable& table, const analysis::GroupKey& key) {
-    return table.groupColumnName + "=" + analysis::groupValueText(key);
-}
-
 namespace {
 
 // The measured points of each group of a table that is not analysed.
@@ -27,7 +23,7 @@ void layOutMeasured(const analysis::MeasuredTable& table, AnalysisJobResult& res
         return;
     }
     for (std::uint32_t k = 0; k < table.groups.size(); ++k) {
-        result.titles.push_back(groupTitle(table, table.groups[k]));
+        result.titles.push_back(analysis::groupLabel(table, table.groups[k]));
         result.points.push_back(measuredPoints(analysis::sortedCurveOfGroup(table, k)));
     }
 }
@@ -48,13 +44,13 @@ void layOutAnalysed(const std::shared_ptr<const analysis::AnalysisReport>& repor
                 analysis.curve, analysis.sample, report->settings.temperature_K,
                 report->settings.device));
             result.depthRanges.push_back(
-                std::make_unique<DepthRanges>(analysis.curve, analysis.sample));
+                std::make_unique<analysis::DepthRanges>(analysis.curve, analysis.sample));
             curves.push_back(&analysis.curve);
         }
         result.snapVoltages = snapVoltages(curves);
     });
     for (const analysis::GroupResult& group : report->groups) {
-        result.titles.push_back(report->grouped ? groupTitle(report->input, group.key)
+        result.titles.push_back(report->grouped ? analysis::groupLabel(report->input, group.key)
                                                 : std::string());
         // Shares the report's ownership: the profile's points refer to its arrays.
         result.points.push_back(group.analysis

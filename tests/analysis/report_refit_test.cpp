@@ -1,6 +1,6 @@
 // A report fitted again over a dragged range is the report the command line gives for that
 // range, byte for byte in every output; a range that cannot be fitted so leaves it as it was.
-#include "analysis_window/report_refit.h"
+#include "analysis/report_refit.h"
 
 #include <gtest/gtest.h>
 
@@ -105,7 +105,7 @@ TEST(RefitReport, GivesTheCommandLinesReportForTheNewRange) {
         given.push_back({"--fit-range", c.second});
         const analysis::AnalysisOptions after = options(given);
         analysis::AnalysisReport report = analysed(c.text, options(before));
-        ASSERT_TRUE(refitReport(report, after.settings));
+        ASSERT_TRUE(analysis::refitReport(report, after.settings));
         EXPECT_EQ(everyOutput(report), everyOutput(analysed(c.text, after)));
     }
 }
@@ -139,7 +139,7 @@ TEST(RefitReport, ARangeThatCannotBeFittedLeavesTheReportAsItWas) {
         analysis::AnalysisReport report = analysed(c.text, options(given));
         const std::string before = everyOutput(report);
         given.push_back({"--fit-range", c.range});
-        EXPECT_FALSE(refitReport(report, options(given).settings));
+        EXPECT_FALSE(analysis::refitReport(report, options(given).settings));
         EXPECT_EQ(everyOutput(report), before);
     }
 }
