@@ -34,9 +34,23 @@ void restore(Analysis& analysis, FitBefore& before) {
     }
 }
 
+bool sameOpen(const AnalysisSettings& a, const AnalysisSettings& b) {
+    if (a.openMeasurement.has_value() != b.openMeasurement.has_value())
+        return false;
+    if (a.openMeasurement) {
+        const AnalysisSettings::OpenMeasurement& x = *a.openMeasurement;
+        const AnalysisSettings::OpenMeasurement& y = *b.openMeasurement;
+        return x.name == y.name && x.voltage_V == y.voltage_V && x.capacitance_F == y.capacitance_F;
+    }
+    return a.openCapacitance_F == b.openCapacitance_F;
+}
+
 }  // namespace
 
 bool refitReport(AnalysisReport& report, const AnalysisSettings& settings) {
+    // The curves are corrected for the report's open: another one needs them from the table.
+    if (!sameOpen(report.settings, settings))
+        return false;
     if (std::any_of(report.groups.begin(), report.groups.end(),
                     [](const GroupResult& group) { return !group.analysis; }))
         return false;

@@ -160,6 +160,8 @@ std::string settingsText(const AnalysisReport& report) {
         text += ", frequency " + rounded(*settings.frequency_Hz, 6) + " Hz";
     if (settings.openMeasurement)
         text += ", open " + printableText(settings.openMeasurement->name);
+    else if (settings.openCapacitance_F != 0)
+        text += ", open " + rounded(settings.openCapacitance_F, 6) + " F";
     return text;
 }
 

@@ -144,5 +144,16 @@ TEST(RefitReport, ARangeThatCannotBeFittedLeavesTheReportAsItWas) {
     }
 }
 
+// The curves are corrected for the open they were analysed with: another open is not a refit.
+TEST(RefitReport, AnotherOpenNeedsTheTableReadAgain) {
+    std::vector<std::pair<std::string, std::string>> given = {
+        {"--permittivity", "11.9"}, {"--area", "0.785mm2"}, {"--open", "0.01pF"}};
+    analysis::AnalysisReport report = analysed(bell(), options(given));
+    const std::string before = everyOutput(report);
+    given.push_back({"--open", "0.02pF"});
+    EXPECT_FALSE(analysis::refitReport(report, options(given).settings));
+    EXPECT_EQ(everyOutput(report), before);
+}
+
 }  // namespace
 }  // namespace junction
