@@ -16,6 +16,7 @@
 #include "analysis/reading/data_row.h"
 #include "analysis/reading/table_reader.h"
 #include "analysis/report/printable_text.h"
+#include "analysis/report/report_text.h"
 #include "platform/numbers/round_trip_text.h"
 
 namespace junction::analysis {
@@ -251,40 +252,65 @@ std::vector<std::string> analysisWarnings(const MottSchottkyFit& fit, const Erro
     return warnings;
 }
 
-// The open measurement's capacitance taken from the curve's; a voltage it lacks is named at
-// its line in the measured file.
-std::vector<double> lessOpenMeasurement(const MeasuredCurve& curve,
-                                        const AnalysisSettings::OpenMeasurement& open) {
-    OpenCorrected corrected = subtractOpen(curve.usableVoltage(), curve.usableCapacitance(),
-                                           open.voltage_V, open.capacitance_F);
-    if (corrected.problem.empty())
-        return std::move(corrected.capacitance_F);
-    std::vector<double> known(open.voltage_V);
-    std::sort(known.begin(), known.end());
-    std::size_t line = 1;
-    for (std::size_t i = 0; i < curve.size(); ++i) {
-        if (!std::isnan(curve.inverseSquare_per_F2[i]) &&
-            !std::binary_search(known.begin(), known.end(), curve.voltage_V[i])) {
-            line = curve.lineOf(i);
-            break;
+// How a fault of the open correction names the open: the file, or the constant.
+std::string openName(const AnalysisSettings& settings) {
+    return settings.openMeasurement
+               ? "--open " + withoutControlBytes(settings.openMeasurement->name)
+               : "--open " + rounded(settings.openCapacitance_F, 6) + " F";
+}
+
+// The open (the fixture's capacitance without a sensor) taken from every usable point before
+// anything reads the curve: the fit, the profile, the depletion voltages and the outputs all
+// see the sensor's own capacitance. A voltage the open measurement lacks, or a point left with
+// no capacitance, is a fault at its line: never dropped. Unphysical points stay as read, with
+// the problem that quotes them.
+void subtractOpenFrom(MeasuredCurve& curve, const AnalysisSettings& settings) {
+    if (!settings.openMeasurement && settings.openCapacitance_F == 0)
+        return;
+    const std::span<const double> v = curve.usableVoltage();
+    const std::span<const double> c = curve.usableCapacitance();
+    OpenCorrected corrected = settings.openMeasurement
+                                  ? subtractOpen(v, c, settings.openMeasurement->voltage_V,
+                                                 settings.openMeasurement->capacitance_F)
+                                  : subtractOpen(v, c, settings.openCapacitance_F);
+    if (!corrected.problem.empty()) {
+        std::vector<double> known(settings.openMeasurement->voltage_V);
+        std::sort(known.begin(), known.end());
+        std::size_t line = 1;
+        for (std::size_t k = 0; k < v.size(); ++k) {
+            if (!std::binary_search(known.begin(), known.end(), v[k])) {
+                line = curve.lineOf(curve.curveIndex(k));
+                break;
+            }
+        }
+        throw DataError(line, openName(settings) + ": " + corrected.problem);
+    }
+    for (std::size_t k = 0; k < corrected.capacitance_F.size(); ++k) {
+        const double less = corrected.capacitance_F[k];
+        if (!(less > 0)) {
+            throw DataError(curve.lineOf(curve.curveIndex(k)),
+                            openName(settings) + ": at " + roundTripText(v[k]) +
+                                " V, C = " + roundTripText(c[k]) + " F less the open leaves " +
+                                rounded(less, 6) +
+                                " F, not above 0: the open must be smaller than the sensor's "
+                                "capacitance");
         }
     }
-    throw DataError(line, "--open " + withoutControlBytes(open.name) + ": " + corrected.problem);
+    for (std::size_t k = 0; k < corrected.capacitance_F.size(); ++k) {
+        const std::size_t i = curve.curveIndex(k);
+        const long double less = corrected.capacitance_F[k];
+        curve.capacitance_F[i] = corrected.capacitance_F[k];
+        curve.inverseSquare_per_F2[i] = static_cast<double>(1.0L / (less * less));
+    }
+    curve.index();
 }
 
 std::optional<SensorDepletion> depletionOf(const MeasuredCurve& curve,
                                            const AnalysisSettings& settings) {
     if (!settings.depletion)
         return std::nullopt;
-    std::vector<double> capacitance;
-    if (settings.openMeasurement) {
-        capacitance = lessOpenMeasurement(curve, *settings.openMeasurement);
-    } else {
-        capacitance.assign(curve.usableCapacitance().begin(), curve.usableCapacitance().end());
-        for (double& c : capacitance)
-            c -= settings.openCapacitance_F;
-    }
-    return sensorDepletion(curve.usableVoltage(), capacitance, settings.sample,
+    // The curve is corrected for the open already.
+    return sensorDepletion(curve.usableVoltage(), curve.usableCapacitance(), settings.sample,
                            *settings.depletion);
 }
 
@@ -302,6 +328,7 @@ Analysis analyzeCurve(MeasuredCurve curve, const AnalysisSettings& settings,
     Analysis analysis;
     analysis.sample = settings.sample;
     analysis.curve = std::move(curve);
+    subtractOpenFrom(analysis.curve, settings);
     // The profile's derivatives do not depend on the fit: a large curve has them computed
     // beside it.
     const MeasuredCurve& measured = analysis.curve;
@@ -351,15 +378,6 @@ LineSegment fittedLineOverCurve(const Analysis& analysis) {
     return {first, fittedInverseSquare_per_F2(analysis.fit, first), last,
             fittedInverseSquare_per_F2(analysis.fit, last)};
 }
-
-namespace {
-
-std::string groupLabel(const MeasuredTable& table, const GroupKey& key) {
-    return printableText(table.groupColumnName) + "=" +
-           (key.numeric ? roundTripText(key.number) : printableText(key.text));
-}
-
-}  // namespace
 
 AnalysisReport analyzeTable(MeasuredTable table, const TableReadOptions& reading,
                             const AnalysisSettings& settings, std::string inputName) {

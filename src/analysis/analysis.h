@@ -27,11 +27,13 @@ struct AnalysisSettings {
     std::optional<VoltageRange> fitRange;  // none: chosen from the data
     double straightnessPercent = 10;
     std::size_t profileWindow = 5;
-    // A sensor's depletion voltages, only where asked for; the open capacitance is taken from
-    // the points they are found on.
+    // A sensor's depletion voltages, only where asked for.
     std::optional<DepletionSettings> depletion;
+    // The open correction: the fixture's capacitance without a sensor, taken from every point
+    // of the curve before the fit, the profile and the depletion voltages.
     double openCapacitance_F = 0;
-    // An open measurement instead of a constant: the capacitance at each voltage of the curve.
+    // An open measurement instead of a constant (and before it): the capacitance at each
+    // voltage of the curve.
     struct OpenMeasurement {
         std::string name;  // the file, as messages name it
         std::vector<double> voltage_V;
@@ -81,7 +83,8 @@ Analysis analyzeCurve(MeasuredCurve curve, const AnalysisSettings& settings,
                       const ErrorContext& context);
 
 // Fits again with other settings of the fit (range, tolerance, temperature, device), keeping
-// the curve: for a range dragged in a window. The profile is computed again only where the
+// the curve, which stays corrected for the open it was analysed with: for a range dragged in a
+// window. The profile is computed again only where the
 // sign of the slope changes. Throws DataError as analyzeCurve, leaving the analysis as it was.
 void refit(Analysis& analysis, const AnalysisSettings& settings, const ErrorContext& context);
 

@@ -1,7 +1,9 @@
 #include "analysis_window/analysis_job.h"
 
 #include <future>
+#include <optional>
 
+#include "analysis/analyze_input.h"
 #include "analysis/cancelled.h"
 #include "analysis/data_error.h"
 #include "analysis/fit/measured_curve.h"
@@ -9,10 +11,6 @@
 #include "analysis/report/report_text.h"
 
 namespace junction {
-
-std::string groupTitle(const analysis::MeasuredTable& table, const analysis::GroupKey& key) {
-    return table.groupColumnName + "=" + analysis::groupValueText(key);
-}
 
 namespace {
 
@@ -25,7 +23,7 @@ void layOutMeasured(const analysis::MeasuredTable& table, AnalysisJobResult& res
         return;
     }
     for (std::uint32_t k = 0; k < table.groups.size(); ++k) {
-        result.titles.push_back(groupTitle(table, table.groups[k]));
+        result.titles.push_back(analysis::groupLabel(table, table.groups[k]));
         result.points.push_back(measuredPoints(analysis::sortedCurveOfGroup(table, k)));
     }
 }
@@ -46,13 +44,13 @@ void layOutAnalysed(const std::shared_ptr<const analysis::AnalysisReport>& repor
                 analysis.curve, analysis.sample, report->settings.temperature_K,
                 report->settings.device));
             result.depthRanges.push_back(
-                std::make_unique<DepthRanges>(analysis.curve, analysis.sample));
+                std::make_unique<analysis::DepthRanges>(analysis.curve, analysis.sample));
             curves.push_back(&analysis.curve);
         }
         result.snapVoltages = snapVoltages(curves);
     });
     for (const analysis::GroupResult& group : report->groups) {
-        result.titles.push_back(report->grouped ? groupTitle(report->input, group.key)
+        result.titles.push_back(report->grouped ? analysis::groupLabel(report->input, group.key)
                                                 : std::string());
         // Shares the report's ownership: the profile's points refer to its arrays.
         result.points.push_back(group.analysis
@@ -61,6 +59,24 @@ void layOutAnalysed(const std::shared_ptr<const analysis::AnalysisReport>& repor
                                     : CurvePoints{});
     }
     dragging.get();
+}
+
+// After a failure, what the reader sees in the text all the same (its headers, for choosing the
+// columns), if anything. Throws Cancelled.
+void inspectAfterFailure(const analysis::TableReadOptions& reading,
+                         const analysis::AnalysisHooks& hooks, AnalysisJobResult& result) {
+    if (!result.text)
+        return;
+    analysis::TableReadOptions inspecting = reading;
+    inspecting.cancel = hooks.cancel;
+    inspecting.bytesParsed = hooks.bytesParsed;
+    inspecting.inspecting = true;
+    try {
+        result.inspected = std::make_shared<const analysis::MeasuredTable>(
+            analysis::readMeasuredTable(result.text->text(), inspecting));
+    } catch (const analysis::DataError&) {
+        // Nothing to see: no header to offer either.
+    }
 }
 
 }  // namespace
@@ -77,14 +93,15 @@ AnalysisJobResult runAnalysisJob(const AnalysisJob& job, ReadControl& control) {
         return result.cancelled;
     };
     result.text = job.text;
+    std::optional<analysis::Failure> failure;
     if (!job.path.empty()) {
         // The library's one reader, with this job's hooks.
         auto file = std::make_shared<analysis::InputText>(job.path, control.hooks());
         if (file->cancelled() || cancelled())
             return cancelledResult();
         if (!file->problem().empty()) {
-            result.error = job.inputName + ": " + file->problem();
             result.problem = file->problem();
+            result.error = analysis::failureAt(job.inputName, 0, result.problem).text;
             return result;
         }
         if (job.completeLinesOnly) {
@@ -94,17 +111,19 @@ AnalysisJobResult runAnalysisJob(const AnalysisJob& job, ReadControl& control) {
         }
         result.text = std::move(file);
     }
-    // The library looks at the flag as it goes; the hooks stay with this job's options.
-    analysis::TableReadOptions reading = job.options.reading;
-    reading.cancel = &control.cancelled;
-    reading.bytesParsed = &control.bytesParsed;
+    // The library looks at the flag as it goes; the hooks stay with this job.
+    const analysis::AnalysisHooks hooks{&control.cancelled, &control.bytesParsed};
+    const std::string_view text = result.text ? result.text->text() : std::string_view();
     try {
-        const std::string_view text = result.text ? result.text->text() : std::string_view();
-        analysis::MeasuredTable table = job.table ? analysis::MeasuredTable(*job.table)
-                                                  : analysis::readMeasuredTable(text, reading);
-        if (cancelled())
-            return result;
         if (!job.analyse) {
+            // The sample is not known: the table alone, for its points.
+            analysis::TableReadOptions reading = job.options.reading;
+            reading.cancel = hooks.cancel;
+            reading.bytesParsed = hooks.bytesParsed;
+            analysis::MeasuredTable table =
+                job.table ? *job.table : analysis::readMeasuredTable(text, reading);
+            if (cancelled())
+                return result;
             result.table = std::make_shared<const analysis::MeasuredTable>(std::move(table));
             layOutMeasured(*result.table, result);
             return result;
@@ -112,32 +131,29 @@ AnalysisJobResult runAnalysisJob(const AnalysisJob& job, ReadControl& control) {
         // The analysis takes the rows; what it keeps of the table (its blocks, headers and
         // columns) is what the settings offer. Another analysis reads the text again, which
         // costs about what keeping a copy of a million rows would.
-        result.report = std::make_shared<analysis::AnalysisReport>(
-            analysis::analyzeTable(std::move(table), reading, job.options.settings, job.inputName));
+        analysis::AnalysisOutcome outcome =
+            job.table ? analysis::analyzeInput(*job.table, job.inputName, job.options, hooks)
+                      : analysis::analyzeInput(text, job.inputName, job.options, hooks);
         if (cancelled())
             return result;
-        layOutAnalysed(result.report, result);
+        if (outcome.failure) {
+            failure = std::move(outcome.failure);
+        } else {
+            result.report = std::make_shared<analysis::AnalysisReport>(std::move(*outcome.report));
+            layOutAnalysed(result.report, result);
+        }
     } catch (const analysis::Cancelled&) {
         return cancelledResult();
     } catch (const analysis::DataError& e) {
-        result.error = job.inputName + ":" + std::to_string(e.line()) + ": " + e.message();
-        result.problem = e.message();
-        result.report.reset();
-        result.titles.clear();
-        result.points.clear();
-        result.previewers.clear();
-        result.depthRanges.clear();
-        if (!result.table && result.text) {
-            analysis::TableReadOptions inspecting = reading;
-            inspecting.inspecting = true;
-            try {
-                result.inspected = std::make_shared<const analysis::MeasuredTable>(
-                    analysis::readMeasuredTable(result.text->text(), inspecting));
-            } catch (const analysis::Cancelled&) {
-                return cancelledResult();
-            } catch (const analysis::DataError&) {
-                // Nothing to see: no header to offer either.
-            }
+        failure = analysis::failureAt(job.inputName, e.line(), e.message());
+    }
+    if (failure) {
+        result.error = failure->text;
+        result.problem = failure->message;
+        try {
+            inspectAfterFailure(job.options.reading, hooks, result);
+        } catch (const analysis::Cancelled&) {
+            return cancelledResult();
         }
     }
     return result;

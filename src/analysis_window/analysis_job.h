@@ -58,15 +58,12 @@ struct AnalysisJobResult {
     // analysis): the preview of a range's fit and where the range lies in depth; and the
     // voltages a dragged edge stops at. They refer to the report's curves.
     std::vector<std::unique_ptr<analysis::FitPreviewer>> previewers;
-    std::vector<std::unique_ptr<DepthRanges>> depthRanges;
+    std::vector<std::unique_ptr<analysis::DepthRanges>> depthRanges;
     std::vector<double> snapVoltages;
 };
 
 // Stops early with cancelled set once control.cancelled is: between reading pieces of the file,
 // within the table's reading (per block of lines) and between the analysis's steps.
 AnalysisJobResult runAnalysisJob(const AnalysisJob& job, ReadControl& control);
-
-// How the charts name a group: "Freq=1000".
-std::string groupTitle(const analysis::MeasuredTable& table, const analysis::GroupKey& key);
 
 }  // namespace junction

@@ -22,12 +22,12 @@
 #include <algorithm>
 #include <sstream>
 
+#include "analysis/fit/report_refit.h"
 #include "analysis/report/output_formats.h"
+#include "analysis/report/preview_text.h"
 #include "analysis/report/report_text.h"
 #include "analysis_window/band_limits.h"
-#include "analysis_window/preview_text.h"
 #include "analysis_window/remembered_settings.h"
-#include "analysis_window/report_refit.h"
 #include "analysis_window/session.h"
 #include "platform/application.h"
 #include "platform/chart/chart_image.h"
@@ -115,11 +115,6 @@ bool onlyTheSampleIsMissing(const SettingsReading& reading) {
             return false;
     }
     return true;
-}
-
-double thermalTermOf(const analysis::AnalysisSettings& settings) {
-    return (settings.device == analysis::Device::PN ? 2 : 1) *
-           analysis::thermalVoltage_V(settings.temperature_K);
 }
 
 }  // namespace
@@ -697,7 +692,8 @@ void AnalysisWindow::rangeDragged(double lo, double hi, bool finished) {
     std::vector<analysis::FitPreview> previews;
     std::vector<std::optional<DrawnFit>> fits;
     std::optional<std::pair<double, double>> depths;
-    const double thermalTerm = thermalTermOf(report_->settings);
+    const double thermalTerm =
+        analysis::thermalTerm_V(report_->settings.temperature_K, report_->settings.device);
     for (std::size_t g = 0; g < report_->groups.size(); ++g) {
         const analysis::GroupResult& group = report_->groups[g];
         const analysis::FitPreview preview =
@@ -707,7 +703,8 @@ void AnalysisWindow::rangeDragged(double lo, double hi, bool finished) {
             fits.emplace_back();
             continue;
         }
-        fits.push_back(DrawnFit{previewedFit(preview, thermalTerm), group.analysis->sample});
+        fits.push_back(
+            DrawnFit{analysis::previewedFit(preview, thermalTerm), group.analysis->sample});
         if (const auto range = depthRanges_[g] ? depthRanges_[g]->within(lo, hi) : std::nullopt) {
             depths = depths ? std::pair{std::min(depths->first, range->first),
                                         std::max(depths->second, range->second)}
@@ -718,7 +715,7 @@ void AnalysisWindow::rangeDragged(double lo, double hi, bool finished) {
         fits, BandRange{lo, hi},
         depths ? std::optional<BandRange>({depths->first, depths->second}) : std::nullopt);
     results_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    results_->setPlainText(qtext(previewText(*report_, previews)));
+    results_->setPlainText(qtext(analysis::previewText(*report_, previews)));
     previewing_ = true;
     restTimer_.start();
 }
@@ -747,7 +744,7 @@ void AnalysisWindow::fitDraggedRange() {
         return signs;
     };
     const std::vector<bool> before = falling();
-    if (!jobs_->Busy() && refitReport(*report_, options.settings)) {
+    if (!jobs_->Busy() && analysis::refitReport(*report_, options.settings)) {
         if (falling() != before)
             charts_->ReorderProfiles();
         shownOptions_ = options;

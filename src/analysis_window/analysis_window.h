@@ -138,7 +138,7 @@ private:
     // For each group of the analysis shown: the preview of a dragged range's fit, and where
     // the range lies in depth.
     std::vector<std::unique_ptr<analysis::FitPreviewer>> previewers_;
-    std::vector<std::unique_ptr<DepthRanges>> depthRanges_;
+    std::vector<std::unique_ptr<analysis::DepthRanges>> depthRanges_;
     std::optional<BandRange> dragged_;
     // A dragged range's preview is shown instead of exact fits.
     bool previewing_ = false;

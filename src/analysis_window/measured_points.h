@@ -74,9 +74,6 @@ std::optional<Segment> fittedLineInBox(const analysis::MottSchottkyFit& fit,
                                        std::span<const double> voltage_V, double inverseSquareMin,
                                        double inverseSquareMax);
 
-// The fit a preview stands for, as far as idealCapacitance_F reads it.
-analysis::MottSchottkyFit previewedFit(const analysis::FitPreview& preview, double thermalTerm_V);
-
 // The ideal C-V curve of a fit (picofarads) at `count` voltages evenly over [from_V, to_V],
 // leaving out the voltages where the junction is not depleted or C falls outside
 // [capacitanceMin_pF, capacitanceMax_pF]: the theory over the fit range, drawn within the
@@ -84,22 +81,6 @@ analysis::MottSchottkyFit previewedFit(const analysis::FitPreview& preview, doub
 XYPoints idealCurve(const analysis::MottSchottkyFit& fit, const analysis::Sample& sample,
                     double from_V, double to_V, std::size_t count, double capacitanceMin_pF,
                     double capacitanceMax_pF);
-
-// The same, in microseconds whatever the points, from the extremes of the capacitance in chunks
-// of the curve: what a window asks at every move of a dragged range. Keeps a reference to the
-// curve, which must outlive it.
-class DepthRanges {
-public:
-    DepthRanges(const analysis::MeasuredCurve& curve, const analysis::Sample& sample);
-    std::optional<std::pair<double, double>> within(double minimum_V, double maximum_V) const;
-
-private:
-    static constexpr std::size_t kChunk = 1024;
-    const analysis::MeasuredCurve& curve_;
-    analysis::Sample sample_;
-    std::vector<double> chunkMinimum_;
-    std::vector<double> chunkMaximum_;
-};
 
 // The distinct voltages of the usable points of all curves, ascending: where a dragged edge of
 // the fit range may stop.

@@ -9,9 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "analysis/data_error.h"
+#include "analysis/analyze_input.h"
 #include "analysis/reading/input_text.h"
-#include "analysis/reading/table_reader.h"
 #include "analysis/report/batch_summary.h"
 #include "analysis/report/output_formats.h"
 #include "analysis/report/printable_text.h"
@@ -39,23 +38,21 @@ struct FileOutcome {
     bool failed = false;
 };
 
-FileOutcome failedFile(const AnalyzeOptions& options, const std::string& name, std::size_t line,
-                       const std::string& error) {
+FileOutcome failedFile(const AnalyzeOptions& options, const analysis::Failure& failure) {
     FileOutcome outcome;
     outcome.failed = true;
-    outcome.rows.push_back(analysis::failedFileRow(name, line, error));
-    const std::string message = analysis::withoutControlBytes(error);
-    outcome.messages = line > 0 ? name + ':' + std::to_string(line) + ": " + message + '\n'
-                                : name + ": " + message + '\n';
+    outcome.rows.push_back(analysis::failedFileRow(failure.name, failure.line, failure.message));
+    outcome.messages = failure.text + '\n';
     switch (options.format) {
         case analysis::OutputFormat::Text: {
             std::string& text = outcome.section;
-            analysis::appendLabelled(text, "input", name);
+            analysis::appendLabelled(text, "input", failure.name);
             analysis::appendLabelled(text, "error", analysis::summaryErrorText(outcome.rows[0]));
             break;
         }
         case analysis::OutputFormat::Json:
-            analysis::appendJsonFailedFile(outcome.section, name, line, error);
+            analysis::appendJsonFailedFile(outcome.section, failure.name, failure.line,
+                                           failure.message);
             break;
         case analysis::OutputFormat::Csv:
             break;
@@ -67,13 +64,10 @@ FileOutcome analyzeFile(const AnalyzeOptions& options, const std::string& path, 
     const std::string name = analysis::inputName(path);
     try {
         analysis::InputText input(path, in);
-        if (!input.problem().empty())
-            return failedFile(options, name, 0, input.problem());
-        analysis::MeasuredTable table =
-            analysis::readMeasuredTable(input.text(), options.analysis.reading);
-        input.release();
-        const analysis::AnalysisReport report = analysis::analyzeTable(
-            std::move(table), options.analysis.reading, options.analysis.settings, name);
+        analysis::AnalysisOutcome analysed = analysis::analyzeInput(input, name, options.analysis);
+        if (analysed.failure)
+            return failedFile(options, *analysed.failure);
+        const analysis::AnalysisReport& report = *analysed.report;
         FileOutcome outcome;
         outcome.rows = analysis::summaryRows(report);
         for (const std::string& warning : report.warnings) {
@@ -89,10 +83,9 @@ FileOutcome analyzeFile(const AnalyzeOptions& options, const std::string& path, 
                 outcome.section = std::move(section).str();
         }
         return outcome;
-    } catch (const analysis::DataError& e) {
-        return failedFile(options, name, e.line(), e.message());
     } catch (const std::bad_alloc&) {
-        return failedFile(options, name, 0, "not enough memory for this input");
+        return failedFile(options,
+                          analysis::failureAt(name, 0, "not enough memory for this input"));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "analysis/analysis.h"
 #include "analysis/analysis_options.h"
+#include "analysis/analyze_input.h"
 #include "analysis/data_error.h"
 #include "analysis/reading/input_text.h"
 #include "analysis/reading/table_reader.h"
@@ -57,9 +58,9 @@ int runAnalyzeCommand(const std::vector<std::string>& args, std::istream& in, st
     AnalyzeCommandLine line = parseAnalyzeCommandLine(args);
     if (line.action == AnalyzeCommandLine::Action::Analyze ||
         line.action == AnalyzeCommandLine::Action::Window) {
-        if (const std::string problem = analysis::readOpenMeasurement(line.options.analysis);
-            !problem.empty()) {
-            err << problem << '\n';
+        // Once, before any input: every file of a batch is corrected by the same open.
+        if (const auto failure = analysis::loadOpenMeasurement(line.options.analysis)) {
+            err << failure->text << '\n';
             return kExitBadInput;
         }
     }
@@ -86,34 +87,30 @@ int runAnalyzeCommand(const std::vector<std::string>& args, std::istream& in, st
         return runAnalyzeBatch(options, in, out, err);
     const std::string name = analysis::inputName(options.file);
     analysis::InputText input(options.file, in);
-    if (!input.problem().empty()) {
-        err << name << ": " << input.problem() << '\n';
-        return kExitBadInput;
-    }
-    try {
-        if (line.action == AnalyzeCommandLine::Action::Inspect) {
-            analysis::TableReadOptions reading = options.analysis.reading;
-            reading.inspecting = true;
+    if (line.action == AnalyzeCommandLine::Action::Inspect) {
+        if (!input.problem().empty()) {
+            err << analysis::failureAt(name, 0, input.problem()).text << '\n';
+            return kExitBadInput;
+        }
+        analysis::TableReadOptions reading = options.analysis.reading;
+        reading.inspecting = true;
+        try {
             const analysis::MeasuredTable table =
                 analysis::readMeasuredTable(input.text(), reading);
             analysis::writeInspection(options.format, table, name, out);
-            out.flush();
-            return out ? kExitOk : kExitBadInput;
+        } catch (const analysis::DataError& e) {
+            err << analysis::failureAt(name, e.line(), e.message()).text << '\n';
+            return kExitBadInput;
         }
-        analysis::MeasuredTable table =
-            analysis::readMeasuredTable(input.text(), options.analysis.reading);
-        // The rows hold all that is needed now; the text can go before the analysis grows.
-        input.release();
-        const analysis::AnalysisReport report = analysis::analyzeTable(
-            std::move(table), options.analysis.reading, options.analysis.settings, name);
-        return writeResults(options, report, name, out, err);
-    } catch (const analysis::DataError& e) {
-        // Messages quote the file's text escaped already; this keeps any other control byte
-        // away from the terminal too.
-        err << name << ':' << e.line() << ": " << analysis::withoutControlBytes(e.message())
-            << '\n';
+        out.flush();
+        return out ? kExitOk : kExitBadInput;
+    }
+    const analysis::AnalysisOutcome outcome = analysis::analyzeInput(input, name, options.analysis);
+    if (outcome.failure) {
+        err << outcome.failure->text << '\n';
         return kExitBadInput;
     }
+    return writeResults(options, *outcome.report, name, out, err);
 }
 
 }  // namespace junction

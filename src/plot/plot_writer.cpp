@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "analysis/analysis.h"
+#include "analysis/report/report_text.h"
 #include "analysis_window/analysis_charts.h"
 #include "analysis_window/analysis_job.h"
 #include "analysis_window/measured_points.h"
@@ -60,7 +61,8 @@ void drawMeasured(const PlotRequest& request, const QString& path, ChartImageFor
     std::vector<CurvePoints> points;
     std::vector<std::optional<DrawnFit>> fits;
     for (const analysis::GroupResult& group : report.groups) {
-        titles.push_back(report.grouped ? groupTitle(report.input, group.key) : std::string());
+        titles.push_back(report.grouped ? analysis::groupLabel(report.input, group.key)
+                                        : std::string());
         if (!group.analysis) {
             points.emplace_back();
             fits.emplace_back();

@@ -14,6 +14,7 @@
 
 #include "analysis/analysis.h"
 #include "analysis/analysis_options.h"
+#include "analysis/analyze_input.h"
 #include "analysis/data_error.h"
 #include "analysis/reading/input_text.h"
 #include "analysis/reading/table_reader.h"
@@ -57,6 +58,14 @@ enum class FaultAt { Line, Point };
             : inputError(toStr(failure.message), py::none(), py::none(),
                          py::arg("index") = failure.line == 0 ? 0 : failure.line - 1);
     PyErr_SetObject(inputError.ptr(), error.ptr());
+    throw py::error_already_set();
+}
+
+[[noreturn]] void raiseOSError(int error, const std::string& problem, const py::object& file) {
+    // OSError picks its subclass (FileNotFoundError ...) from the errno.
+    const py::object osError(py::reinterpret_borrow<py::object>(PyExc_OSError));
+    const py::object instance = osError(error, toStr(problem), file);
+    PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(instance.ptr())), instance.ptr());
     throw py::error_already_set();
 }
 
@@ -234,13 +243,8 @@ py::object readFileTable(const std::string& path, const AnalysisOptions& options
             });
         }
     }
-    if (!problem.empty()) {
-        // OSError picks its subclass (FileNotFoundError ...) from the errno.
-        const py::object osError(py::reinterpret_borrow<py::object>(PyExc_OSError));
-        const py::object instance = osError(error, toStr(problem), file);
-        PyErr_SetObject(reinterpret_cast<PyObject*>(Py_TYPE(instance.ptr())), instance.ptr());
-        throw py::error_already_set();
-    }
+    if (!problem.empty())
+        raiseOSError(error, problem, file);
     if (failure)
         raiseInputError(*failure, file, FaultAt::Line);
     return py::cast(std::move(holder));
@@ -279,19 +283,42 @@ py::dict tableArrays(TableHolder& holder, const std::string& name) {
     return result;
 }
 
-// analyze_file: the report of the table's analysis, which Python keeps. The table's rows move
-// into the report.
-py::object analyzeTable(TableHolder& table, const AnalysisOptions& options, const std::string& name,
-                        const py::object& file) {
+// The report of an analysis, which Python keeps, or the failure raised: OSError for a file that
+// cannot be read, InputError naming the file and line otherwise (the open measurement's where
+// the fault is in it).
+py::object keptReport(analysis::AnalysisOutcome&& outcome, const py::object& file) {
+    if (const std::optional<analysis::Failure>& failure = outcome.failure) {
+        const py::object at = failure->inOpenMeasurement ? py::object(toStr(failure->name)) : file;
+        if (failure->unreadable)
+            raiseOSError(failure->errorNumber, failure->message, at);
+        raiseInputError(Failure{failure->line, failure->message}, at, FaultAt::Line);
+    }
     auto holder = std::make_unique<ReportHolder>();
-    const std::optional<Failure> failure = runReleased([&] {
-        holder->report =
-            analysis::analyzeTable(std::move(table.table), options.reading, options.settings, name);
-    });
-    table.table = {};
-    if (failure)
-        raiseInputError(*failure, file, FaultAt::Line);
+    holder->report = std::move(*outcome.report);
     return py::cast(std::move(holder));
+}
+
+// analyze_file: the file at path read whole into memory and analysed, as junction-analyze does.
+py::object analyzeFile(const std::string& path, const AnalysisOptions& options,
+                       const std::string& name, const py::object& file) {
+    analysis::AnalysisOutcome outcome;
+    runReleased([&] {
+        analysis::InputText input(path);
+        outcome = analysis::analyzeInput(input, name, options);
+    });
+    return keptReport(std::move(outcome), file);
+}
+
+// analyze: the same for a text in memory (from a file object).
+py::object analyzeText(const py::buffer& source, const AnalysisOptions& options,
+                       const std::string& name, const py::object& file) {
+    analysis::AnalysisOutcome outcome;
+    {
+        const py::buffer_info info = source.request();
+        const std::string_view text = bufferText(info);
+        runReleased([&] { outcome = analysis::analyzeInput(text, name, options); });
+    }
+    return keptReport(std::move(outcome), file);
 }
 
 // analyze: points from memory, copied once into the analysis.
@@ -396,11 +423,16 @@ void defineAnalysis(py::module_& m) {
           "read_file(path, options, file) -> Table: reads the file at path (bytes) whole into "
           "memory and then its table, as junction-analyze does. Raises OSError for a file that "
           "cannot be read and junction.InputError, naming file, for a table without usable rows.");
-    m.def("analyze_table", &analyzeTable, py::arg("table"), py::arg("options"), py::arg("name"),
+    m.def("analyze_file", &analyzeFile, py::arg("path"), py::arg("options"), py::arg("name"),
           py::arg("file"),
-          "analyze_table(table, options, name, file) -> Report: analyses the table read, whose "
-          "rows it takes, as junction-analyze does; name is the input's name in the report. "
-          "Raises junction.InputError, naming file.");
+          "analyze_file(path, options, name, file) -> Report: reads the file at path (bytes) "
+          "whole into memory and analyses it as junction-analyze does; name is the input's name "
+          "in the report. Raises OSError for a file that cannot be read and "
+          "junction.InputError, naming file, for one that cannot be analysed.");
+    m.def("analyze", &analyzeText, py::arg("text"), py::arg("options"), py::arg("name"),
+          py::arg("file"),
+          "analyze(text, options, name, file) -> Report: the same for a text in memory (bytes "
+          "or another buffer).");
     m.def("analyze_points", &analyzePoints, py::arg("voltage_V"), py::arg("capacitance_F"),
           py::arg("options"),
           "analyze_points(voltage_V, capacitance_F, options) -> Report: the analysis of float64 "

@@ -45,28 +45,6 @@ TEST(MeasuredPoints, TheLineIsCutToTheBox) {
     }
 }
 
-// The depth range of the usable points with minimum_V <= V <= maximum_V, point by point: what
-// the chunked ranges must give.
-std::optional<std::pair<double, double>> depthRangeWithin(const analysis::MeasuredCurve& curve,
-                                                          const analysis::Sample& sample,
-                                                          double minimum_V, double maximum_V) {
-    const auto v = curve.usableVoltage();
-    const auto c = curve.usableCapacitance();
-    std::optional<std::pair<double, double>> capacitances;
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        if (v[i] < minimum_V || v[i] > maximum_V)
-            continue;
-        capacitances = capacitances ? std::pair{std::min(capacitances->first, c[i]),
-                                                std::max(capacitances->second, c[i])}
-                                    : std::pair{c[i], c[i]};
-    }
-    if (!capacitances)
-        return std::nullopt;
-    // The smallest capacitance is the deepest edge of the depletion layer.
-    return std::pair{analysis::depletionDepth_um(capacitances->second, sample),
-                     analysis::depletionDepth_um(capacitances->first, sample)};
-}
-
 analysis::Analysis diode(std::vector<double> voltage, std::vector<double> capacitance) {
     analysis::AnalysisSettings settings;
     settings.sample = {11.9, 0.785e-6};
@@ -196,53 +174,8 @@ TEST(MeasuredPoints, TheIdealCurveStaysWithinTheMeasuredCapacitances) {
     EXPECT_TRUE(idealCurve(fit, analysis.sample, 1, 2, 11, 0, 1e9).x.empty());
 }
 
-TEST(MeasuredPoints, APreviewStandsForItsFitInTheIdealCurve) {
+TEST(MeasuredPoints, SnapVoltagesAreTheUsableVoltagesOfEveryCurve) {
     const analysis::Analysis analysis = uniformDiode();
-    const analysis::FitPreviewer previewer(analysis.curve, analysis.sample, 300,
-                                           analysis::Device::Schottky);
-    const analysis::FitPreview preview = previewer.preview(-5, 0);
-    ASSERT_TRUE(preview.valid);
-    const analysis::MottSchottkyFit fit = previewedFit(preview, analysis.fit.thermalTerm_V);
-    for (const double v : {-4.0, -2.0, -0.5}) {
-        EXPECT_NEAR(analysis::idealCapacitance_F(fit, analysis.sample, v),
-                    analysis::idealCapacitance_F(analysis.fit, analysis.sample, v), 1e-20);
-        EXPECT_NEAR(fit.line.intercept + fit.line.slope * v,
-                    analysis::fittedInverseSquare_per_F2(analysis.fit, v), 1e12);
-    }
-}
-
-// The chunked extremes answer as the scan of every point does, over ranges that end inside
-// chunks, on chunk edges, and hold no point.
-TEST(MeasuredPoints, DepthRangesFromChunksAreThoseOfEveryPoint) {
-    std::vector<double> v, c;
-    std::uint64_t state = 12345;
-    for (int i = 0; i < 5000; ++i) {
-        v.push_back(-10 + 0.002 * i);
-        state = state * 6364136223846793005ull + 1442695040888963407ull;
-        const double noise = static_cast<double>(state >> 40) / 16777216.0 - 0.5;
-        c.push_back(1e-10 / std::sqrt(0.8 - v.back()) * (1 + 0.05 * noise));
-    }
-    c[777] = kNaN;
-    const analysis::Analysis analysis = diode(v, c);
-    const DepthRanges ranges(analysis.curve, analysis.sample);
-    const std::pair<double, double> cases[] = {
-        {-10, 0},     {-9.999, -9.9},  {-8, -7.952}, {-10, -7.954}, {-7.952, -2},
-        {-5.5, -5.5}, {-5.5, -5.4995}, {-20, -11},   {1, 2},        {-3.3, 5},
-    };
-    for (const auto& [lo, hi] : cases) {
-        SCOPED_TRACE(std::to_string(lo) + ":" + std::to_string(hi));
-        EXPECT_EQ(ranges.within(lo, hi), depthRangeWithin(analysis.curve, analysis.sample, lo, hi));
-    }
-}
-
-TEST(MeasuredPoints, DepthRangesAndSnapVoltages) {
-    const analysis::Analysis analysis = uniformDiode();
-    const auto depths = depthRangeWithin(analysis.curve, analysis.sample, -5, 0);
-    ASSERT_TRUE(depths);
-    EXPECT_DOUBLE_EQ(depths->first, analysis.fit.depthMin_um);
-    EXPECT_DOUBLE_EQ(depths->second, analysis.fit.depthMax_um);
-    EXPECT_FALSE(depthRangeWithin(analysis.curve, analysis.sample, 1, 2));
-
     const analysis::Analysis other = diode({-6, -5, -4.5, -4}, {1e-10, 1.1e-10, 1.2e-10, 1.3e-10});
     const std::vector<double> snaps = snapVoltages({&analysis.curve, &other.curve});
     EXPECT_TRUE(std::adjacent_find(snaps.begin(), snaps.end(), std::greater_equal<>()) ==

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "analysis/fit/measured_curve.h"
 #include "analysis/fit/mott_schottky.h"
@@ -42,6 +45,28 @@ private:
     Sample sample_;
     double thermalTerm_V_;
     RunSums sums_;
+};
+
+// The fit a preview stands for, as far as idealCapacitance_F reads it: to draw the theory of a
+// range while it is dragged.
+MottSchottkyFit previewedFit(const FitPreview& preview, double thermalTerm_V);
+
+// The depletion depths the usable points with minimum_V <= V <= maximum_V reach, shallowest
+// first; nothing when no point lies there. In microseconds whatever the points, from the
+// extremes of the capacitance in chunks of the curve: what a window asks at every move of a
+// dragged range.
+class DepthRanges {
+public:
+    // Keeps a reference to the curve, which must outlive it.
+    DepthRanges(const MeasuredCurve& curve, const Sample& sample);
+    std::optional<std::pair<double, double>> within(double minimum_V, double maximum_V) const;
+
+private:
+    static constexpr std::size_t kChunk = 1024;
+    const MeasuredCurve& curve_;
+    Sample sample_;
+    std::vector<double> chunkMinimum_;
+    std::vector<double> chunkMaximum_;
 };
 
 }  // namespace junction::analysis

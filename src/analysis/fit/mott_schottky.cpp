@@ -38,6 +38,11 @@ std::string_view straightnessName(Straightness verdict) {
     return "not tested";
 }
 
+double thermalTerm_V(double temperature_K, Device device) {
+    // Twice a double is exact: the same bits however it is computed.
+    return (device == Device::PN ? 2 : 1) * thermalVoltage_V(temperature_K);
+}
+
 MottSchottkyFit fitMottSchottky(const MeasuredCurve& curve, const FitRange& range,
                                 const Sample& sample, double temperature_K, Device device,
                                 double tolerance) {
@@ -59,8 +64,7 @@ MottSchottkyFit fitMottSchottky(const MeasuredCurve& curve, const FitRange& rang
     fit.temperature_K = temperature_K;
     fit.thermalVoltage_V = thermalVoltage_V(temperature_K);
     fit.device = device;
-    fit.thermalTerm_V = device == Device::PN ? static_cast<double>(2.0L * fit.thermalVoltage_V)
-                                             : fit.thermalVoltage_V;
+    fit.thermalTerm_V = thermalTerm_V(temperature_K, device);
     fit.inverseSquareFalls = fit.line.slope < 0;
     // Reverse bias written as positive volts mirrors the line: V_i is then -(V_bi - term).
     const long double intercept = fit.line.xIntercept;

@@ -75,6 +75,9 @@ MottSchottkyFit fitMottSchottky(const MeasuredCurve& curve, const FitRange& rang
                                 const Sample& sample, double temperature_K, Device device,
                                 double tolerance);
 
+// The term V_bi adds to V_i: kT/q for a Schottky barrier, 2kT/q for a one-sided p-n junction.
+double thermalTerm_V(double temperature_K, Device device);
+
 // 1/C^2 on the fitted line at voltage V, in F^-2.
 double fittedInverseSquare_per_F2(const MottSchottkyFit& fit, double voltage_V);
 

@@ -93,13 +93,19 @@ std::vector<SummaryRow> summaryRows(const AnalysisReport& report) {
     }
     for (const GroupResult& group : report.groups) {
         SummaryRow row = emptyRow(report.inputName, groupValueText(group.key));
+        // The reader's warnings are the file's, not a group's: the file's first row carries
+        // them, so that the summary loses none.
+        std::vector<std::string> warnings =
+            rows.empty() ? report.input.warnings : std::vector<std::string>();
         if (group.analysis) {
             setAnalysis(row, *group.analysis);
-            setWarnings(row, group.analysis->warnings);
+            warnings.insert(warnings.end(), group.analysis->warnings.begin(),
+                            group.analysis->warnings.end());
         } else {
             row.errorLine = group.errorLine;
             row.error = group.error;
         }
+        setWarnings(row, warnings);
         rows.push_back(std::move(row));
     }
     return rows;

@@ -231,6 +231,8 @@ void appendSettings(std::string& text, const AnalysisReport& report) {
         appendMember(text, in, "frequency_Hz", *settings.frequency_Hz);
     if (settings.openMeasurement)
         appendStringMember(text, in, "open_file", settings.openMeasurement->name);
+    else if (settings.openCapacitance_F != 0)
+        appendMember(text, in, "open_capacitance_F", settings.openCapacitance_F);
     appendJsonKey(text, in, "where");
     text += '[';
     for (std::size_t i = 0; i < reading.where.size(); ++i) {

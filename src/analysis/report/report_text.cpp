@@ -160,6 +160,8 @@ std::string settingsText(const AnalysisReport& report) {
         text += ", frequency " + rounded(*settings.frequency_Hz, 6) + " Hz";
     if (settings.openMeasurement)
         text += ", open " + printableText(settings.openMeasurement->name);
+    else if (settings.openCapacitance_F != 0)
+        text += ", open " + rounded(settings.openCapacitance_F, 6) + " F";
     return text;
 }
 
@@ -191,6 +193,10 @@ std::string csvField(std::string_view text) {
 
 std::string groupValueText(const GroupKey& key) {
     return key.numeric ? roundTripText(key.number) : key.text;
+}
+
+std::string groupLabel(const MeasuredTable& table, const GroupKey& key) {
+    return printableText(table.groupColumnName) + "=" + printableText(groupValueText(key));
 }
 
 namespace {

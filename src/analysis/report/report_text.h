@@ -54,4 +54,8 @@ std::string csvField(std::string_view text);
 // A group's value as the outputs write it: the number, or the text.
 std::string groupValueText(const GroupKey& key);
 
+// How outputs, warnings, legends and previews name a group: "Freq=1000", the column's name and
+// a text value escaped as a terminal may show them.
+std::string groupLabel(const MeasuredTable& table, const GroupKey& key);
+
 }  // namespace junction::analysis

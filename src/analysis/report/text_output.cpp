@@ -60,9 +60,8 @@ void writeTextReport(const AnalysisReport& report, std::ostream& out) {
     for (const GroupResult& group : report.groups) {
         if (report.grouped) {
             line(text, "group",
-                 printableText(report.input.groupColumnName) + "=" +
-                     printableText(groupValueText(group.key)) + " (" +
-                     plural(group.rows, "row", "rows") + ")");
+                 groupLabel(report.input, group.key) + " (" + plural(group.rows, "row", "rows") +
+                     ")");
         }
         if (!group.analysis) {
             line(text, "error", "line " + std::to_string(group.errorLine) + ": " + group.error);

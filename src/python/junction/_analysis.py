@@ -850,10 +850,11 @@ def _analyzed_file(source, *, permittivity, area, area_m2, columns, capacitance_
             + _options.sensor_options(depletion_method, depletion_ranges, carrier, mobility,
                                       open_capacitance, model, frequency_Hz)
         )
-        table, file = _source.read(source, options)
-        # The text was let go once read; the table's rows move into the analysis.
-        report = _junction.analyze_table(table, options, _source.name_bytes(file), file)
-    del table
+        path, content, file = _source.content(source)
+        name = _source.name_bytes(file)
+        # The core reads (a path whole into memory) and analyses in one call.
+        report = (_junction.analyze_file(path, options, name, file) if path is not None
+                  else _junction.analyze(content, options, name, file))
     account = report.account()
     input = _input(account, file)
     members = _report_members(report, file)

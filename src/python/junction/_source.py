@@ -26,13 +26,10 @@ def _text_bytes(text):
         return text.encode("utf-8", "replace")
 
 
-def read(source, options):
-    """(table, file): the table the core read, and the name of the file as the caller gave it,
-    for messages (None for a file object without a name).
-
-    A path is read by the core, whole into memory before the table is parsed, as
-    junction-analyze reads it: a file cut short or rewritten meanwhile is read as it was at
-    some moment, never a crash."""
+def content(source):
+    """(path, content, file): the path (bytes) to read, or else the content a file object's
+    read() gave (bytes); and the name of the file as the caller gave it, for messages (None for
+    a file object without a name)."""
     if isinstance(source, (bytes, bytearray, memoryview)):
         raise TypeError(
             "source is a path (str or os.PathLike) or a file object, not {}; the content of "
@@ -42,8 +39,7 @@ def read(source, options):
         )
     if isinstance(source, (str, os.PathLike)):
         path = os.fspath(source)
-        file = os.fsdecode(path)
-        return _junction.read_file(os.fsencode(path), options, file), file
+        return os.fsencode(path), None, os.fsdecode(path)
     read_method = getattr(source, "read", None)
     if not callable(read_method):
         raise TypeError(
@@ -59,5 +55,18 @@ def read(source, options):
             "the file object's read() gave {}, not str or bytes".format(_type_name(content))
         )
     name = getattr(source, "name", None)
-    file = name if isinstance(name, str) else None
-    return _junction.read(content, options, file), file
+    return None, content, name if isinstance(name, str) else None
+
+
+def read(source, options):
+    """(table, file): the table the core read, and the name of the file as the caller gave it,
+    for messages (None for a file object without a name).
+
+    A path is read by the core, whole into memory before the table is parsed, as
+    junction-analyze reads it: a file cut short or rewritten meanwhile is read as it was at
+    some moment, never a crash."""
+    path, text, file = content(source)
+    if path is not None:
+        return _junction.read_file(path, options, file), file
+    return _junction.read(text, options, file), file
+

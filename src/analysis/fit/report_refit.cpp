@@ -1,4 +1,4 @@
-#include "analysis_window/report_refit.h"
+#include "analysis/fit/report_refit.h"
 
 #include <algorithm>
 #include <string>
@@ -7,19 +7,19 @@
 #include "analysis/data_error.h"
 #include "analysis/report/report_text.h"
 
-namespace junction {
+namespace junction::analysis {
 
 namespace {
 
 // What a refit changes in an analysis, to put back.
 struct FitBefore {
-    analysis::Sample sample;
-    analysis::MottSchottkyFit fit;
+    Sample sample;
+    MottSchottkyFit fit;
     std::vector<std::string> warnings;
     std::size_t profileWindow = 0;
 };
 
-void restore(analysis::Analysis& analysis, FitBefore& before) {
+void restore(Analysis& analysis, FitBefore& before) {
     const bool profileChanged =
         analysis.profile.window != before.profileWindow ||
         (analysis.fit.line.slope < 0) != (before.fit.line.slope < 0) ||
@@ -29,30 +29,44 @@ void restore(analysis::Analysis& analysis, FitBefore& before) {
     analysis.fit = std::move(before.fit);
     analysis.warnings = std::move(before.warnings);
     if (profileChanged) {
-        analysis.profile = analysis::dopingProfile(analysis.curve, analysis.sample,
-                                                   before.profileWindow, analysis.fit.line.slope);
+        analysis.profile = dopingProfile(analysis.curve, analysis.sample, before.profileWindow,
+                                         analysis.fit.line.slope);
     }
+}
+
+bool sameOpen(const AnalysisSettings& a, const AnalysisSettings& b) {
+    if (a.openMeasurement.has_value() != b.openMeasurement.has_value())
+        return false;
+    if (a.openMeasurement) {
+        const AnalysisSettings::OpenMeasurement& x = *a.openMeasurement;
+        const AnalysisSettings::OpenMeasurement& y = *b.openMeasurement;
+        return x.name == y.name && x.voltage_V == y.voltage_V && x.capacitance_F == y.capacitance_F;
+    }
+    return a.openCapacitance_F == b.openCapacitance_F;
 }
 
 }  // namespace
 
-bool refitReport(analysis::AnalysisReport& report, const analysis::AnalysisSettings& settings) {
-    if (std::any_of(report.groups.begin(), report.groups.end(),
-                    [](const analysis::GroupResult& group) { return !group.analysis; }))
+bool refitReport(AnalysisReport& report, const AnalysisSettings& settings) {
+    // The curves are corrected for the report's open: another one needs them from the table.
+    if (!sameOpen(report.settings, settings))
         return false;
-    analysis::ErrorContext context;
+    if (std::any_of(report.groups.begin(), report.groups.end(),
+                    [](const GroupResult& group) { return !group.analysis; }))
+        return false;
+    ErrorContext context;
     context.line = std::max<std::size_t>(report.input.lineCount, 1);
     context.voltageLabel = report.input.voltageLabel;
     context.columnHint = report.input.columnHint;
     std::vector<FitBefore> before;
     before.reserve(report.groups.size());
-    for (analysis::GroupResult& group : report.groups) {
-        analysis::Analysis& analysis = *group.analysis;
+    for (GroupResult& group : report.groups) {
+        Analysis& analysis = *group.analysis;
         before.push_back(
             {analysis.sample, analysis.fit, analysis.warnings, analysis.profile.window});
         try {
-            analysis::refit(analysis, settings, context);
-        } catch (const analysis::DataError&) {
+            refit(analysis, settings, context);
+        } catch (const DataError&) {
             // This group is as it was; the ones before it go back.
             before.pop_back();
             for (std::size_t g = 0; g < before.size(); ++g)
@@ -62,15 +76,13 @@ bool refitReport(analysis::AnalysisReport& report, const analysis::AnalysisSetti
     }
     report.settings = settings;
     report.warnings = report.input.warnings;
-    for (const analysis::GroupResult& group : report.groups) {
+    for (const GroupResult& group : report.groups) {
         for (const std::string& warning : group.analysis->warnings) {
-            report.warnings.push_back(report.grouped
-                                          ? report.input.groupColumnName + "=" +
-                                                analysis::groupValueText(group.key) + ": " + warning
-                                          : warning);
+            report.warnings.push_back(
+                report.grouped ? groupLabel(report.input, group.key) + ": " + warning : warning);
         }
     }
     return true;
 }
 
-}  // namespace junction
+}  // namespace junction::analysis

@@ -1,6 +1,6 @@
 // A report fitted again over a dragged range is the report the command line gives for that
 // range, byte for byte in every output; a range that cannot be fitted so leaves it as it was.
-#include "analysis_window/report_refit.h"
+#include "analysis/fit/report_refit.h"
 
 #include <gtest/gtest.h>
 
@@ -101,7 +101,7 @@ TEST(RefitReport, GivesTheCommandLinesReportForTheNewRange) {
         given.push_back({"--fit-range", c.second});
         const analysis::AnalysisOptions after = options(given);
         analysis::AnalysisReport report = analysed(c.text, options(before));
-        ASSERT_TRUE(refitReport(report, after.settings));
+        ASSERT_TRUE(analysis::refitReport(report, after.settings));
         EXPECT_EQ(everyOutput(report), everyOutput(analysed(c.text, after)));
     }
 }
@@ -135,9 +135,20 @@ TEST(RefitReport, ARangeThatCannotBeFittedLeavesTheReportAsItWas) {
         analysis::AnalysisReport report = analysed(c.text, options(given));
         const std::string before = everyOutput(report);
         given.push_back({"--fit-range", c.range});
-        EXPECT_FALSE(refitReport(report, options(given).settings));
+        EXPECT_FALSE(analysis::refitReport(report, options(given).settings));
         EXPECT_EQ(everyOutput(report), before);
     }
+}
+
+// The curves are corrected for the open they were analysed with: another open is not a refit.
+TEST(RefitReport, AnotherOpenNeedsTheTableReadAgain) {
+    std::vector<std::pair<std::string, std::string>> given = {
+        {"--permittivity", "11.9"}, {"--area", "0.785mm2"}, {"--open", "0.01pF"}};
+    analysis::AnalysisReport report = analysed(bell(), options(given));
+    const std::string before = everyOutput(report);
+    given.push_back({"--open", "0.02pF"});
+    EXPECT_FALSE(analysis::refitReport(report, options(given).settings));
+    EXPECT_EQ(everyOutput(report), before);
 }
 
 }  // namespace
