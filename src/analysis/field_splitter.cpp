@@ -1,5 +1,7 @@
 #include "analysis/field_splitter.h"
 
+#include "analysis/trimmed_text.h"
+
 namespace junction::analysis {
 
 namespace {
@@ -8,26 +10,13 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
 
-std::string_view trimmed(std::string_view field) {
-    while (!field.empty() && isBlank(field.front()))
-        field.remove_prefix(1);
-    while (!field.empty() && isBlank(field.back()))
-        field.remove_suffix(1);
-    return field;
-}
+// A file's field also drops a carriage return, vertical tab or form feed at its ends.
+constexpr std::string_view kFieldBlanks = " \t\r\v\f";
 
 std::string_view cleanField(std::string_view field) {
-    while (!field.empty() && isBlank(field.front()))
-        field.remove_prefix(1);
-    while (!field.empty() && isBlank(field.back()))
-        field.remove_suffix(1);
-    if (field.size() >= 2 && field.front() == '"' && field.back() == '"') {
-        field = field.substr(1, field.size() - 2);
-        while (!field.empty() && isBlank(field.front()))
-            field.remove_prefix(1);
-        while (!field.empty() && isBlank(field.back()))
-            field.remove_suffix(1);
-    }
+    field = trimmed(field, kFieldBlanks);
+    if (field.size() >= 2 && field.front() == '"' && field.back() == '"')
+        field = trimmed(field.substr(1, field.size() - 2), kFieldBlanks);
     return field;
 }
 
@@ -57,7 +46,7 @@ std::string_view quotedField(std::string_view line, std::size_t open, std::size_
                              bool escaped) {
     if (escaped)
         return line.substr(open, close - open + 1);
-    return trimmed(line.substr(open + 1, close - open - 1));
+    return trimmed(line.substr(open + 1, close - open - 1), kFieldBlanks);
 }
 
 // The quoted field at `start` (after blanks) if there is one, up to a separator `c` or the end:
@@ -204,7 +193,7 @@ std::string fieldText(std::string_view field) {
         if (inner[i] == '"' && i + 1 < inner.size() && inner[i + 1] == '"')
             ++i;
     }
-    return std::string(trimmed(text));
+    return std::string(trimmed(text, kFieldBlanks));
 }
 
 bool fieldSays(std::string_view field, std::string_view text) {

@@ -2,18 +2,14 @@
 
 #include <algorithm>
 
+#include "analysis/trimmed_text.h"
 #include "analysis/units.h"
 
 namespace junction {
 
 namespace {
 
-std::string_view trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
+using analysis::trimmed;
 
 // The command line's message for one missing required option: what missingAnalysisOption says
 // when only that one is missing.

@@ -82,8 +82,9 @@ TEST(SensorOptions, ModelAndFrequencyOrWhatIsWrong) {
         const bool echoed = std::find(arguments.begin(), arguments.end(),
                                       std::string(c.name) + "=" + c.value) != arguments.end();
         EXPECT_EQ(echoed, accepted);
-        if (!accepted)
+        if (!accepted) {
             EXPECT_TRUE(problem.starts_with(c.problem)) << problem;
+        }
     }
 }
 

@@ -1,0 +1,12 @@
+#include "analysis/trimmed_text.h"
+
+namespace junction::analysis {
+
+std::string_view trimmed(std::string_view text, std::string_view blanks) {
+    const std::size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+}  // namespace junction::analysis
