@@ -489,9 +489,7 @@ bool applyAnalysisOption(std::string_view name, std::string_view value, Analysis
         depletionOf(settings).carrier = *carrier;
     } else if (name == "--open") {
         if (!looksLikeCapacitance(value)) {
-            depletionOf(settings);
-            options.openFile = std::string(value);
-            options.openText = std::string(value);
+            setOpenMeasurementFile(std::string(value), options);
             return true;
         }
         const auto open = parseOpenCapacitance_F(value, problem);
@@ -514,6 +512,12 @@ bool applyAnalysisOption(std::string_view name, std::string_view value, Analysis
         return false;
     }
     return true;
+}
+
+void setOpenMeasurementFile(std::string path, AnalysisOptions& options) {
+    depletionOf(options.settings);
+    options.openText = path;
+    options.openFile = std::move(path);
 }
 
 std::string missingAnalysisOption(const AnalysisOptions& options) {

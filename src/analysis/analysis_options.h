@@ -54,6 +54,9 @@ bool setFitRange(double minimum_V, double maximum_V, AnalysisOptions& options,
 bool setDepletionRanges(BiasRange rise, BiasRange plateau, AnalysisOptions& options,
                         std::string& problem);
 
+// --open FILE, whatever the file's name looks like (a capacitance's text included).
+void setOpenMeasurementFile(std::string path, AnalysisOptions& options);
+
 // What is missing for an analysis (the permittivity, the area), as the command line says it;
 // empty when nothing is.
 std::string missingAnalysisOption(const AnalysisOptions& options);
