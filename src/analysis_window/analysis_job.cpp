@@ -109,11 +109,18 @@ AnalysisJobResult runAnalysisJob(const AnalysisJob& job, ReadControl& control) {
             layOutMeasured(*result.table, result);
             return result;
         }
+        // An open measurement's file is read with the measured one, off the window's thread.
+        analysis::AnalysisOptions options = job.options;
+        if (const std::string problem = analysis::readOpenMeasurement(options); !problem.empty()) {
+            result.error = problem;
+            result.problem = problem;
+            return result;
+        }
         // The analysis takes the rows; what it keeps of the table (its blocks, headers and
         // columns) is what the settings offer. Another analysis reads the text again, which
         // costs about what keeping a copy of a million rows would.
         result.report = std::make_shared<analysis::AnalysisReport>(
-            analysis::analyzeTable(std::move(table), reading, job.options.settings, job.inputName));
+            analysis::analyzeTable(std::move(table), reading, options.settings, job.inputName));
         if (cancelled())
             return result;
         layOutAnalysed(result.report, result);
