@@ -4,7 +4,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPalette>
-#include <QScrollArea>
 #include <QTextDocument>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -98,50 +97,41 @@ bool allDigits(const std::string& value) {
 }  // namespace
 
 SettingsPanel::SettingsPanel(QWidget* parent) : QWidget(parent) {
-    // The groups scroll inside the panel; the command's button stays under them.
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* groups = new QWidget(scroll);
-
-    permittivityEdit = numberField(groups);
-    areaEdit = numberField(groups);
-    areaUnitBox = new QComboBox(groups);
+    permittivityEdit = numberField(this);
+    areaEdit = numberField(this);
+    areaUnitBox = new QComboBox(this);
     for (const analysis::OptionChoice& unit : entryOf(Setting::Area).choices)
         areaUnitBox->addItem(qtext(unit.label), qtext(unit.value));
-    temperatureEdit = numberField(groups, qtext(entryOf(Setting::Temperature).defaultValue));
-    deviceBox = choiceList(groups, Setting::Device, false);
-    voltageColumnBox = editableList(groups, QStringLiteral("1"));
-    capacitanceColumnBox = editableList(groups, QStringLiteral("2"));
-    capacitanceUnitBox = choiceList(groups, Setting::CapacitanceUnit, false);
-    blockBox = new QComboBox(groups);
+    temperatureEdit = numberField(this, qtext(entryOf(Setting::Temperature).defaultValue));
+    deviceBox = choiceList(this, Setting::Device, false);
+    voltageColumnBox = editableList(this, QStringLiteral("1"));
+    capacitanceColumnBox = editableList(this, QStringLiteral("2"));
+    capacitanceUnitBox = choiceList(this, Setting::CapacitanceUnit, false);
+    blockBox = new QComboBox(this);
     blockBox->addItem(QStringLiteral("すべて"), QString());
-    whereBox = editableList(groups, QStringLiteral("なし"));
-    groupByBox = editableList(groups, QStringLiteral("なし"));
-    skipBadLinesBox = new QCheckBox(qtext(settingLabel(Setting::SkipBadLines)), groups);
-    automaticFitRangeBox = new QCheckBox(QStringLiteral("自動"), groups);
+    whereBox = editableList(this, QStringLiteral("なし"));
+    groupByBox = editableList(this, QStringLiteral("なし"));
+    skipBadLinesBox = new QCheckBox(qtext(settingLabel(Setting::SkipBadLines)), this);
+    automaticFitRangeBox = new QCheckBox(QStringLiteral("自動"), this);
     automaticFitRangeBox->setChecked(true);
-    fitMinimumEdit = numberField(groups);
-    fitMaximumEdit = numberField(groups);
-    straightnessEdit = numberField(groups, qtext(entryOf(Setting::Straightness).defaultValue));
-    profileWindowEdit = numberField(groups, qtext(entryOf(Setting::ProfileWindow).defaultValue));
-    depletionMethodBox = choiceList(groups, Setting::DepletionMethod, true);
-    depletionRangesEdit = numberField(groups, QStringLiteral("-40:-5,-200:-60"));
-    carrierBox = choiceList(groups, Setting::Carrier, true);
-    mobilityEdit = numberField(groups);
-    openEdit = numberField(groups, QStringLiteral("0.35pF"));
-    modelBox = choiceList(groups, Setting::Model, true);
-    frequencyEdit = numberField(groups);
+    fitMinimumEdit = numberField(this);
+    fitMaximumEdit = numberField(this);
+    straightnessEdit = numberField(this, qtext(entryOf(Setting::Straightness).defaultValue));
+    profileWindowEdit = numberField(this, qtext(entryOf(Setting::ProfileWindow).defaultValue));
+    depletionMethodBox = choiceList(this, Setting::DepletionMethod, true);
+    depletionRangesEdit = numberField(this, QStringLiteral("-40:-5,-200:-60"));
+    carrierBox = choiceList(this, Setting::Carrier, true);
+    mobilityEdit = numberField(this);
+    openEdit = numberField(this, QStringLiteral("0.35pF"));
+    modelBox = choiceList(this, Setting::Model, true);
+    frequencyEdit = numberField(this);
     copyCommandButton = new QPushButton(QStringLiteral("コマンドをコピー"), this);
     copyCommandButton->setToolTip(
         QStringLiteral("同じ結果を出す junction-analyze のコマンド行をクリップボードへ"));
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto* layout = new QVBoxLayout(groups);
+    auto* layout = new QVBoxLayout(this);
     const auto section = [&](analysis::WindowGroup group) {
-        auto* box = new QGroupBox(qtext(analysis::windowGroupLabel(group)), groups);
+        auto* box = new QGroupBox(qtext(analysis::windowGroupLabel(group)), this);
         auto* grid = new QGridLayout(box);
         grid->setColumnStretch(1, 1);
         layout->addWidget(box);
@@ -152,7 +142,7 @@ SettingsPanel::SettingsPanel(QWidget* parent) : QWidget(parent) {
                             std::vector<QWidget*> controls, std::vector<QWidget*> marked) {
         Row& r = row(setting);
         const int at = grid->rowCount();
-        auto* label = new QLabel(caption, groups);
+        auto* label = new QLabel(caption, this);
         grid->addWidget(label, at, 0);
         auto* line = new QHBoxLayout;
         line->setContentsMargins(0, 0, 0, 0);
@@ -162,7 +152,7 @@ SettingsPanel::SettingsPanel(QWidget* parent) : QWidget(parent) {
         // The problem's line keeps its place while empty: a message that appears moves no
         // field under the mouse. A long one is cut at the panel's edge; its control's tooltip
         // and the status line show it whole, wrapped.
-        auto* place = new QWidget(groups);
+        auto* place = new QWidget(this);
         auto* placeLayout = new QVBoxLayout(place);
         placeLayout->setContentsMargins(0, 0, 0, 0);
         r.problem = new QLabel(place);
@@ -208,7 +198,7 @@ SettingsPanel::SettingsPanel(QWidget* parent) : QWidget(parent) {
     addRow(reading, Setting::SkipBadLines, QString(), {skipBadLinesBox}, {skipBadLinesBox});
 
     QGridLayout* fit = section(WindowGroup::Fit);
-    auto* to = new QLabel(QStringLiteral("〜"), groups);
+    auto* to = new QLabel(QStringLiteral("〜"), this);
     addRow(fit, Setting::FitRange, caption(Setting::FitRange),
            {fitMinimumEdit, to, fitMaximumEdit, automaticFitRangeBox},
            {fitMinimumEdit, fitMaximumEdit});
@@ -231,10 +221,8 @@ SettingsPanel::SettingsPanel(QWidget* parent) : QWidget(parent) {
           {Setting::Frequency, frequencyEdit}}) {
         addRow(sensor, setting, caption(setting), {control}, {control});
     }
+    layout->addWidget(copyCommandButton);
     layout->addStretch(1);
-    scroll->setWidget(groups);
-    outer->addWidget(scroll, 1);
-    outer->addWidget(copyCommandButton);
 
     whereBox->setToolTip(QStringLiteral("列=値 (--where)。複数は ; で区切る"));
     groupByBox->setToolTip(QStringLiteral("列ごとに解析 (--group-by)"));
