@@ -5,10 +5,6 @@ namespace junction::analysis {
 
 namespace {
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
 std::size_t skipBlanks(std::string_view text, std::size_t i) {
     while (i < text.size() && isBlank(text[i]))
         ++i;

@@ -4,8 +4,24 @@
 
 namespace junction::analysis {
 
-// Text without the blanks at either end: spaces and tabs, the blanks of a typed value and of a
-// field (a file's field also drops the other white space it may carry).
-std::string_view trimmed(std::string_view text, std::string_view blanks = " \t");
+// What trimmed() takes off: spaces and tabs, the blanks of a typed value; or any white space, as
+// a file's field may also carry a carriage return, a vertical tab or a form feed.
+enum class Blanks { SpaceAndTab, WhiteSpace };
+
+constexpr bool isBlank(char c, Blanks blanks = Blanks::SpaceAndTab) {
+    return c == ' ' || c == '\t' ||
+           (blanks == Blanks::WhiteSpace && (c == '\r' || c == '\v' || c == '\f'));
+}
+
+// Text without the blanks at either end. Inline: the reader trims every field of a table.
+constexpr std::string_view trimmed(std::string_view text, Blanks blanks = Blanks::SpaceAndTab) {
+    std::size_t first = 0;
+    std::size_t last = text.size();
+    while (first < last && isBlank(text[first], blanks))
+        ++first;
+    while (last > first && isBlank(text[last - 1], blanks))
+        --last;
+    return text.substr(first, last - first);
+}
 
 }  // namespace junction::analysis

@@ -15,14 +15,22 @@ namespace junction::analysis {
 namespace {
 
 TEST(TrimmedText, SpacesAndTabsAtEitherEnd) {
+    using enum Blanks;
     struct Case {
         const char* text;
-        const char* blanks;
+        Blanks blanks;
         const char* expected;
     } const cases[] = {
-        {" a\t", " \t", "a"},           {"\t\tb ", " \t", "b"},      {"", " \t", ""},
-        {" \t \t", " \t", ""},          {"a \t b", " \t", "a \t b"}, {"\ra\r", " \t", "\ra\r"},
-        {"\r\v a\f", " \t\r\v\f", "a"},
+        // clang-format off
+        {" a\t",       SpaceAndTab, "a"},
+        {"\t\tb ",     SpaceAndTab, "b"},
+        {"",           SpaceAndTab, ""},
+        {" \t \t",     SpaceAndTab, ""},
+        {"a \t b",     SpaceAndTab, "a \t b"},
+        {"\ra\r",      SpaceAndTab, "\ra\r"},
+        {"\r\v a\f",   WhiteSpace,  "a"},
+        {"\f",         WhiteSpace,  ""},
+        // clang-format on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
