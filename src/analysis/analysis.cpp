@@ -492,7 +492,10 @@ Analysis analyzePoints(std::vector<double> voltage_V, std::vector<double> capaci
     table.capacitance_F = std::move(capacitance_F);
     ErrorContext context;
     context.line = std::max<std::size_t>(table.voltage_V.size(), 1);
-    return analyzeCurve(sortedCurve(table), settings, context);
+    Analysis analysis = analyzeCurve(sortedCurve(table), settings, context);
+    // Points carry no impedance columns: a frequency is the one given, as for a file without.
+    noteImpedance(analysis, {}, {}, ModelApplied{}, settings);
+    return analysis;
 }
 
 }  // namespace junction::analysis

@@ -7,9 +7,12 @@
 
 #include "analysis/fit/depletion_ranges.h"
 #include "analysis/fit/open_correction.h"
+#include "analysis/option_table.h"
 #include "analysis/reading/column_names.h"
 #include "analysis/reading/number_field.h"
 #include "analysis/reading/units.h"
+#include "analysis/trimmed_text.h"
+#include "platform/numbers/round_trip_text.h"
 
 namespace junction::analysis {
 
@@ -19,24 +22,10 @@ bool allDigits(std::string_view text) {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-std::string_view trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 std::optional<std::size_t> wholeNumber(std::string_view text) {
     std::size_t value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (!allDigits(text) || ec != std::errc() || end != text.data() + text.size())
-        return std::nullopt;
-    return value;
-}
-
-std::optional<double> positiveNumber(std::string_view text) {
-    const std::optional<double> value = parseNumberField(text, false);
-    if (!value || !std::isfinite(*value) || !(*value > 0))
         return std::nullopt;
     return value;
 }
@@ -232,20 +221,6 @@ std::optional<ColumnRef> columnRef(std::string_view text) {
     return word ? columnRef(*word) : std::nullopt;
 }
 
-constexpr std::string_view kValueOptions[] = {
-    "--permittivity",     "--area",           "--temperature", "--fit-range", "--columns",
-    "--capacitance-unit", "--profile-window", "--where",       "--group-by",  "--block",
-    "--device",           "--straightness",
-};
-
-// A sensor's options, kept apart from the others.
-constexpr std::string_view kSensorOptions[] = {
-    "--depletion-method", "--depletion-ranges", "--carrier", "--mobility", "--open",
-};
-
-// The capacitance of the parallel or the series model, and the frequency it is measured at.
-constexpr std::string_view kImpedanceOptions[] = {"--model", "--frequency"};
-
 // --open takes a capacitance with its unit, or else the file of an open measurement: a value
 // that begins as a number (a digit, a sign, a point before a digit) is a capacitance, right or
 // wrong; ./open.csv is a file.
@@ -268,26 +243,154 @@ DepletionSettings& depletionOf(AnalysisSettings& settings) {
     return *settings.depletion;
 }
 
+// A number option's value, read from text or given as a number, and the text to write it
+// back: one check and one message either way.
+bool applyNumber(std::string_view name, std::optional<double> value, std::string text,
+                 AnalysisOptions& options, std::string& problem) {
+    AnalysisSettings& settings = options.settings;
+    const bool positive = value && std::isfinite(*value) && *value > 0;
+    if (name == "--permittivity") {
+        if (!positive) {
+            problem = "--permittivity takes a positive number (11.9 for silicon)";
+            return false;
+        }
+        settings.sample.relativePermittivity = *value;
+        options.permittivityText = std::move(text);
+    } else if (name == "--temperature") {
+        if (!positive) {
+            problem = "--temperature takes a positive number of kelvins";
+            return false;
+        }
+        settings.temperature_K = *value;
+        options.temperatureText = std::move(text);
+    } else if (name == "--straightness") {
+        if (!positive || !(*value < 100)) {
+            problem = "--straightness takes a percentage above 0 and below 100 (default 10)";
+            return false;
+        }
+        settings.straightnessPercent = *value;
+        options.straightnessText = std::move(text);
+    } else if (name == "--mobility") {
+        if (!positive) {
+            problem = "--mobility takes a positive number of cm^2/(V s)";
+            return false;
+        }
+        depletionOf(settings).mobility_cm2_per_Vs = *value;
+        options.mobilityText = std::move(text);
+    } else if (name == "--frequency") {
+        if (!positive) {
+            problem = "--frequency takes a positive number of hertz (1e4 for 10 kHz)";
+            return false;
+        }
+        settings.frequency_Hz = *value;
+        options.frequencyText = std::move(text);
+    } else {
+        problem = "unknown option " + std::string(name);
+        return false;
+    }
+    return true;
+}
+
+bool applyWholeNumber(std::string_view name, std::optional<std::size_t> value,
+                      AnalysisOptions& options, std::string& problem) {
+    if (name == "--profile-window") {
+        if (!value || *value < 3 || *value % 2 == 0) {
+            problem = "--profile-window takes an odd number of points, at least 3";
+            return false;
+        }
+        options.settings.profileWindow = *value;
+    } else if (name == "--block") {
+        if (!value || *value == 0) {
+            problem = "--block takes the number of a block, from 1";
+            return false;
+        }
+        options.reading.block = *value;
+    } else {
+        problem = "unknown option " + std::string(name);
+        return false;
+    }
+    return true;
+}
+
+bool applyFitRange(std::optional<VoltageRange> range, std::string text, AnalysisOptions& options,
+                   std::string& problem) {
+    if (!range) {
+        problem = "--fit-range takes VMIN:VMAX in volts with VMIN below VMAX, as in -3:-1";
+        return false;
+    }
+    options.settings.fitRange = range;
+    options.fitRangeText = std::move(text);
+    return true;
+}
+
+bool isAnalysis(const OptionEntry* entry) {
+    return entry && entry->use == OptionUse::Analysis;
+}
+
 }  // namespace
 
 bool isAnalysisOption(std::string_view name) {
-    for (const std::string_view option : kValueOptions) {
-        if (name == option)
-            return true;
-    }
-    for (const std::string_view option : kSensorOptions) {
-        if (name == option)
-            return true;
-    }
-    for (const std::string_view option : kImpedanceOptions) {
-        if (name == option)
-            return true;
-    }
-    return false;
+    const OptionEntry* entry = optionNamed(name);
+    return isAnalysis(entry) && entry->kind != OptionKind::Flag;
 }
 
 bool isAnalysisFlag(std::string_view name) {
-    return name == "--skip-bad-lines";
+    const OptionEntry* entry = optionNamed(name);
+    return isAnalysis(entry) && entry->kind == OptionKind::Flag;
+}
+
+bool setNumberOption(std::string_view name, double value, AnalysisOptions& options,
+                     std::string& problem) {
+    const OptionEntry* entry = optionNamed(name);
+    if (!isAnalysis(entry) || entry->kind != OptionKind::Number) {
+        if (name != "--area") {
+            problem = std::string(name) + " takes no number";
+            return false;
+        }
+        if (!(std::isfinite(value) && value > 0)) {
+            problem = "--area takes a positive area";
+            return false;
+        }
+        options.settings.sample.area_m2 = value;
+        options.areaText = roundTripText(value) + "m2";
+        return true;
+    }
+    AnalysisOptions attempt = options;
+    if (!applyNumber(name, value, roundTripText(value), attempt, problem))
+        return false;
+    options = std::move(attempt);
+    return true;
+}
+
+bool setWholeNumberOption(std::string_view name, long long value, AnalysisOptions& options,
+                          std::string& problem) {
+    const OptionEntry* entry = optionNamed(name);
+    if (!isAnalysis(entry) || entry->kind != OptionKind::WholeNumber) {
+        problem = std::string(name) + " takes no whole number";
+        return false;
+    }
+    if (value < 0)
+        return applyWholeNumber(name, std::nullopt, options, problem);
+    return applyWholeNumber(name, static_cast<std::size_t>(value), options, problem);
+}
+
+bool setFitRange(double minimum_V, double maximum_V, AnalysisOptions& options,
+                 std::string& problem) {
+    std::optional<VoltageRange> range;
+    if (std::isfinite(minimum_V) && std::isfinite(maximum_V) && minimum_V < maximum_V)
+        range = VoltageRange{minimum_V, maximum_V};
+    return applyFitRange(range, roundTripText(minimum_V) + ":" + roundTripText(maximum_V), options,
+                         problem);
+}
+
+bool setDepletionRanges(BiasRange rise, BiasRange plateau, AnalysisOptions& options,
+                        std::string& problem) {
+    const auto ranges = depletionRangesOf(rise, plateau, problem);
+    if (!ranges)
+        return false;
+    depletionOf(options.settings).ranges = ranges;
+    options.depletionRangesText = depletionRangesText(*ranges);
+    return true;
 }
 
 bool applyAnalysisOption(std::string_view name, std::string_view value, AnalysisOptions& options,
@@ -296,14 +399,16 @@ bool applyAnalysisOption(std::string_view name, std::string_view value, Analysis
     TableReadOptions& reading = options.reading;
     if (name == "--skip-bad-lines") {
         reading.skipBadLines = true;
-    } else if (name == "--permittivity") {
-        const auto permittivity = positiveNumber(value);
-        if (!permittivity) {
-            problem = "--permittivity takes a positive number (11.9 for silicon)";
+    } else if (const OptionEntry* entry = optionNamed(name);
+               isAnalysis(entry) && entry->kind == OptionKind::Number) {
+        // A number option is applied whole or not at all.
+        AnalysisOptions attempt = options;
+        if (!applyNumber(name, parseNumberField(value, false), std::string(value), attempt,
+                         problem))
             return false;
-        }
-        settings.sample.relativePermittivity = *permittivity;
-        options.permittivityText = std::string(value);
+        options = std::move(attempt);
+    } else if (isAnalysis(entry) && entry->kind == OptionKind::WholeNumber) {
+        return applyWholeNumber(name, wholeNumber(value), options, problem);
     } else if (name == "--area") {
         const AreaReading area = readArea(value);
         if (!area.problem.empty()) {
@@ -312,22 +417,8 @@ bool applyAnalysisOption(std::string_view name, std::string_view value, Analysis
         }
         settings.sample.area_m2 = area.area_m2;
         options.areaText = std::string(value);
-    } else if (name == "--temperature") {
-        const auto temperature = positiveNumber(value);
-        if (!temperature) {
-            problem = "--temperature takes a positive number of kelvins";
-            return false;
-        }
-        settings.temperature_K = *temperature;
-        options.temperatureText = std::string(value);
     } else if (name == "--fit-range") {
-        const auto range = voltageRange(value);
-        if (!range) {
-            problem = "--fit-range takes VMIN:VMAX in volts with VMIN below VMAX, as in -3:-1";
-            return false;
-        }
-        settings.fitRange = range;
-        options.fitRangeText = std::string(value);
+        return applyFitRange(voltageRange(value), std::string(value), options, problem);
     } else if (name == "--columns") {
         const auto columns = columnChoice(value, problem);
         if (!columns)
@@ -347,13 +438,6 @@ bool applyAnalysisOption(std::string_view name, std::string_view value, Analysis
         }
         reading.unitsPerFarad = *perFarad;
         reading.capacitanceUnit = std::string(value);
-    } else if (name == "--profile-window") {
-        const auto window = wholeNumber(value);
-        if (!window || *window < 3 || *window % 2 == 0) {
-            problem = "--profile-window takes an odd number of points, at least 3";
-            return false;
-        }
-        settings.profileWindow = *window;
     } else if (name == "--where") {
         const auto condition = columnAndValue(value);
         const auto column = condition ? columnRef(condition->first) : std::nullopt;
@@ -376,13 +460,6 @@ bool applyAnalysisOption(std::string_view name, std::string_view value, Analysis
             return false;
         }
         reading.groupBy = column;
-    } else if (name == "--block") {
-        const auto block = wholeNumber(value);
-        if (!block || *block == 0) {
-            problem = "--block takes the number of a block, from 1";
-            return false;
-        }
-        reading.block = *block;
     } else if (name == "--device") {
         const auto device = deviceNamed(value);
         if (!device) {
@@ -390,14 +467,6 @@ bool applyAnalysisOption(std::string_view name, std::string_view value, Analysis
             return false;
         }
         settings.device = *device;
-    } else if (name == "--straightness") {
-        const auto percent = positiveNumber(value);
-        if (!percent || !(*percent < 100)) {
-            problem = "--straightness takes a percentage above 0 and below 100 (default 10)";
-            return false;
-        }
-        settings.straightnessPercent = *percent;
-        options.straightnessText = std::string(value);
     } else if (name == "--depletion-method") {
         const auto method = depletionMethodNamed(value);
         if (!method) {
@@ -418,19 +487,9 @@ bool applyAnalysisOption(std::string_view name, std::string_view value, Analysis
             return false;
         }
         depletionOf(settings).carrier = *carrier;
-    } else if (name == "--mobility") {
-        const auto mobility = positiveNumber(value);
-        if (!mobility || !std::isfinite(*mobility)) {
-            problem = "--mobility takes a positive number of cm^2/(V s)";
-            return false;
-        }
-        depletionOf(settings).mobility_cm2_per_Vs = *mobility;
-        options.mobilityText = std::string(value);
     } else if (name == "--open") {
         if (!looksLikeCapacitance(value)) {
-            depletionOf(settings);
-            options.openFile = std::string(value);
-            options.openText = std::string(value);
+            setOpenMeasurementFile(std::string(value), options);
             return true;
         }
         const auto open = parseOpenCapacitance_F(value, problem);
@@ -448,19 +507,17 @@ bool applyAnalysisOption(std::string_view name, std::string_view value, Analysis
             return false;
         }
         settings.model = *model;
-    } else if (name == "--frequency") {
-        const auto frequency = positiveNumber(value);
-        if (!frequency || !std::isfinite(*frequency)) {
-            problem = "--frequency takes a positive number of hertz (1e4 for 10 kHz)";
-            return false;
-        }
-        settings.frequency_Hz = *frequency;
-        options.frequencyText = std::string(value);
     } else {
         problem = "unknown option " + std::string(name);
         return false;
     }
     return true;
+}
+
+void setOpenMeasurementFile(std::string path, AnalysisOptions& options) {
+    depletionOf(options.settings);
+    options.openText = path;
+    options.openFile = std::move(path);
 }
 
 std::string missingAnalysisOption(const AnalysisOptions& options) {

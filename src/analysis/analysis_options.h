@@ -42,6 +42,21 @@ bool isAnalysisFlag(std::string_view name);
 bool applyAnalysisOption(std::string_view name, std::string_view value, AnalysisOptions& options,
                          std::string& problem);
 
+// The same options given as values rather than text (from Python): the same checks and
+// messages; the text kept to write the option out is the value's shortest round-trip form.
+// setNumberOption takes the options of numbers and the area in square metres.
+bool setNumberOption(std::string_view name, double value, AnalysisOptions& options,
+                     std::string& problem);
+bool setWholeNumberOption(std::string_view name, long long value, AnalysisOptions& options,
+                          std::string& problem);
+bool setFitRange(double minimum_V, double maximum_V, AnalysisOptions& options,
+                 std::string& problem);
+bool setDepletionRanges(BiasRange rise, BiasRange plateau, AnalysisOptions& options,
+                        std::string& problem);
+
+// --open FILE, whatever the file's name looks like (a capacitance's text included).
+void setOpenMeasurementFile(std::string path, AnalysisOptions& options);
+
 // What is missing for an analysis (the permittivity, the area), as the command line says it;
 // empty when nothing is.
 std::string missingAnalysisOption(const AnalysisOptions& options);

@@ -128,12 +128,19 @@ AnalysisJobResult runAnalysisJob(const AnalysisJob& job, ReadControl& control) {
             layOutMeasured(*result.table, result);
             return result;
         }
+        // An open measurement's file is read with the measured one, off the window's thread.
+        analysis::AnalysisOptions options = job.options;
+        if (const std::string problem = analysis::readOpenMeasurement(options); !problem.empty()) {
+            result.error = problem;
+            result.problem = problem;
+            return result;
+        }
         // The analysis takes the rows; what it keeps of the table (its blocks, headers and
         // columns) is what the settings offer. Another analysis reads the text again, which
         // costs about what keeping a copy of a million rows would.
         analysis::AnalysisOutcome outcome =
-            job.table ? analysis::analyzeInput(*job.table, job.inputName, job.options, hooks)
-                      : analysis::analyzeInput(text, job.inputName, job.options, hooks);
+            job.table ? analysis::analyzeInput(*job.table, job.inputName, options, hooks)
+                      : analysis::analyzeInput(text, job.inputName, options, hooks);
         if (cancelled())
             return result;
         if (outcome.failure) {

@@ -2,18 +2,15 @@
 
 #include <algorithm>
 
+#include "analysis/option_table.h"
 #include "analysis/reading/units.h"
+#include "analysis/trimmed_text.h"
 
 namespace junction {
 
 namespace {
 
-std::string_view trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
+using analysis::trimmed;
 
 // The command line's message for one missing required option: what missingAnalysisOption says
 // when only that one is missing.
@@ -47,68 +44,40 @@ private:
 
 }  // namespace
 
+namespace {
+
+constexpr std::string_view kOptionOfSetting[kSettingCount] = {
+    "--permittivity",
+    "--area",
+    "--temperature",
+    "--device",
+    "--columns",
+    "--capacitance-unit",
+    "--block",
+    "--where",
+    "--group-by",
+    "--skip-bad-lines",
+    "--fit-range",
+    "--straightness",
+    "--profile-window",
+    "--depletion-method",
+    "--depletion-ranges",
+    "--carrier",
+    "--mobility",
+    "--open",
+    "--model",
+    "--frequency",
+};
+
+}  // namespace
+
 std::string_view optionOf(Setting setting) {
-    switch (setting) {
-        case Setting::Permittivity:
-            return "--permittivity";
-        case Setting::Area:
-            return "--area";
-        case Setting::Temperature:
-            return "--temperature";
-        case Setting::Device:
-            return "--device";
-        case Setting::Columns:
-            return "--columns";
-        case Setting::CapacitanceUnit:
-            return "--capacitance-unit";
-        case Setting::Block:
-            return "--block";
-        case Setting::Where:
-            return "--where";
-        case Setting::GroupBy:
-            return "--group-by";
-        case Setting::SkipBadLines:
-            return "--skip-bad-lines";
-        case Setting::FitRange:
-            return "--fit-range";
-        case Setting::Straightness:
-            return "--straightness";
-        case Setting::ProfileWindow:
-            return "--profile-window";
-    }
-    return {};
+    return kOptionOfSetting[static_cast<std::size_t>(setting)];
 }
 
 std::string_view settingLabel(Setting setting) {
-    switch (setting) {
-        case Setting::Permittivity:
-            return "比誘電率 ER";
-        case Setting::Area:
-            return "接触面積";
-        case Setting::Temperature:
-            return "温度 (K)";
-        case Setting::Device:
-            return "接合";
-        case Setting::Columns:
-            return "電圧 / 容量の列";
-        case Setting::CapacitanceUnit:
-            return "容量の単位";
-        case Setting::Block:
-            return "ブロック";
-        case Setting::Where:
-            return "行の条件";
-        case Setting::GroupBy:
-            return "グループ分け";
-        case Setting::SkipBadLines:
-            return "読めない行を飛ばす";
-        case Setting::FitRange:
-            return "フィットの範囲 (V)";
-        case Setting::Straightness:
-            return "直線性の許容 (%)";
-        case Setting::ProfileWindow:
-            return "プロファイルの点数";
-    }
-    return {};
+    const analysis::OptionEntry* entry = analysis::optionNamed(optionOf(setting));
+    return entry ? entry->label : std::string_view();
 }
 
 std::optional<Setting> settingOfMessage(std::string_view message) {
@@ -179,6 +148,19 @@ SettingsReading readSettingTexts(const SettingTexts& texts) {
         reader.apply(Setting::Straightness, trimmed(texts.straightness));
     if (given(texts.profileWindow))
         reader.apply(Setting::ProfileWindow, trimmed(texts.profileWindow));
+    const std::pair<Setting, const std::string*> sensor[] = {
+        {Setting::DepletionMethod, &texts.depletionMethod},
+        {Setting::DepletionRanges, &texts.depletionRanges},
+        {Setting::Carrier, &texts.carrier},
+        {Setting::Mobility, &texts.mobility},
+        {Setting::Open, &texts.open},
+        {Setting::Model, &texts.model},
+        {Setting::Frequency, &texts.frequency},
+    };
+    for (const auto& [setting, text] : sensor) {
+        if (given(*text))
+            reader.apply(setting, trimmed(*text));
+    }
     return reader.take();
 }
 
@@ -234,6 +216,21 @@ SettingTexts settingTextsOf(const analysis::AnalysisOptions& options) {
     texts.straightness = options.straightnessText.value_or("");
     if (settings.profileWindow != analysis::AnalysisSettings{}.profileWindow)
         texts.profileWindow = std::to_string(settings.profileWindow);
+    if (settings.depletion) {
+        const analysis::DepletionSettings& depletion = *settings.depletion;
+        texts.depletionMethod = std::string(analysis::depletionMethodName(depletion.method));
+        if (depletion.ranges)
+            texts.depletionRanges = options.depletionRangesText.value_or("");
+        if (depletion.carrier != analysis::DepletionSettings{}.carrier)
+            texts.carrier = std::string(analysis::carrierName(depletion.carrier));
+        if (depletion.mobility_cm2_per_Vs)
+            texts.mobility = options.mobilityText.value_or("");
+        texts.open = options.openText.value_or("");
+    }
+    if (settings.model)
+        texts.model = std::string(analysis::capacitanceModelName(*settings.model));
+    if (settings.frequency_Hz)
+        texts.frequency = options.frequencyText.value_or("");
     return texts;
 }
 

@@ -26,13 +26,20 @@ enum class Setting {
     FitRange,
     Straightness,
     ProfileWindow,
+    DepletionMethod,
+    DepletionRanges,
+    Carrier,
+    Mobility,
+    Open,
+    Model,
+    Frequency,
 };
-inline constexpr std::size_t kSettingCount = 13;
+inline constexpr std::size_t kSettingCount = 20;
 
 // The option each setting gives, as the command line names it.
 std::string_view optionOf(Setting setting);
 
-// How the window names a setting, as its control's caption shows it ("接触面積").
+// How the window names a setting, as the table of options names it ("接触面積").
 std::string_view settingLabel(Setting setting);
 
 // The setting a message of the command line is about ("--columns Vbias,C: ..."), if any: the
@@ -65,6 +72,15 @@ struct SettingTexts {
     std::string fitMaximum;
     std::string straightness;
     std::string profileWindow;
+    // A sensor's settings; an empty one is not given. Any of them given adds the depletion
+    // voltages.
+    std::string depletionMethod;
+    std::string depletionRanges;
+    std::string carrier;
+    std::string mobility;
+    std::string open;  // a capacitance with its unit, or the file of an open measurement
+    std::string model;
+    std::string frequency;
 
     friend bool operator==(const SettingTexts&, const SettingTexts&) = default;
 };

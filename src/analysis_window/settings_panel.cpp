@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "analysis/option_table.h"
 #include "analysis/report/report_text.h"
 #include "platform/numbers/round_trip_text.h"
 
@@ -64,6 +65,31 @@ QLineEdit* numberField(QWidget* parent, const QString& placeholder = {}) {
     return edit;
 }
 
+const analysis::OptionEntry& entryOf(Setting setting) {
+    return *analysis::optionNamed(optionOf(setting));
+}
+
+QString qtext(std::string_view value) {
+    return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()));
+}
+
+// A list of the option's choices, each shown by its label; with notGiven, first an item that
+// leaves the option out.
+QComboBox* choiceList(QWidget* parent, Setting setting, bool notGiven) {
+    auto* box = new QComboBox(parent);
+    if (notGiven)
+        box->addItem(QStringLiteral("指定なし"), QString());
+    for (const analysis::OptionChoice& choice : entryOf(setting).choices)
+        box->addItem(qtext(choice.label), qtext(choice.value));
+    return box;
+}
+
+// The caption of a setting's row: the table's, shorter where its group names it already.
+QString caption(Setting setting) {
+    const analysis::OptionEntry& entry = entryOf(setting);
+    return qtext(entry.caption.empty() ? entry.label : entry.caption);
+}
+
 bool allDigits(const std::string& value) {
     return !value.empty() && value.find_first_not_of("0123456789") == std::string::npos;
 }
@@ -74,38 +100,38 @@ SettingsPanel::SettingsPanel(QWidget* parent) : QWidget(parent) {
     permittivityEdit = numberField(this);
     areaEdit = numberField(this);
     areaUnitBox = new QComboBox(this);
-    for (const auto& [shown, unit] : {std::pair{"mm²", "mm2"}, std::pair{"cm²", "cm2"},
-                                      std::pair{"m²", "m2"}, std::pair{"µm²", "um2"}})
-        areaUnitBox->addItem(QString::fromUtf8(shown), QString::fromLatin1(unit));
-    temperatureEdit = numberField(this, QStringLiteral("300"));
-    deviceBox = new QComboBox(this);
-    deviceBox->addItem(QStringLiteral("ショットキー障壁"), QStringLiteral("schottky"));
-    deviceBox->addItem(QStringLiteral("p-n 接合"), QStringLiteral("pn"));
+    for (const analysis::OptionChoice& unit : entryOf(Setting::Area).choices)
+        areaUnitBox->addItem(qtext(unit.label), qtext(unit.value));
+    temperatureEdit = numberField(this, qtext(entryOf(Setting::Temperature).defaultValue));
+    deviceBox = choiceList(this, Setting::Device, false);
     voltageColumnBox = editableList(this, QStringLiteral("1"));
     capacitanceColumnBox = editableList(this, QStringLiteral("2"));
-    capacitanceUnitBox = new QComboBox(this);
-    for (const auto& [shown, unit] :
-         {std::pair{"F", "F"}, std::pair{"mF", "mF"}, std::pair{"µF", "uF"}, std::pair{"nF", "nF"},
-          std::pair{"pF", "pF"}, std::pair{"fF", "fF"}})
-        capacitanceUnitBox->addItem(QString::fromUtf8(shown), QString::fromLatin1(unit));
+    capacitanceUnitBox = choiceList(this, Setting::CapacitanceUnit, false);
     blockBox = new QComboBox(this);
     blockBox->addItem(QStringLiteral("すべて"), QString());
     whereBox = editableList(this, QStringLiteral("なし"));
     groupByBox = editableList(this, QStringLiteral("なし"));
-    skipBadLinesBox = new QCheckBox(QStringLiteral("読めない行を飛ばす"), this);
+    skipBadLinesBox = new QCheckBox(qtext(settingLabel(Setting::SkipBadLines)), this);
     automaticFitRangeBox = new QCheckBox(QStringLiteral("自動"), this);
     automaticFitRangeBox->setChecked(true);
     fitMinimumEdit = numberField(this);
     fitMaximumEdit = numberField(this);
-    straightnessEdit = numberField(this, QStringLiteral("10"));
-    profileWindowEdit = numberField(this, QStringLiteral("5"));
+    straightnessEdit = numberField(this, qtext(entryOf(Setting::Straightness).defaultValue));
+    profileWindowEdit = numberField(this, qtext(entryOf(Setting::ProfileWindow).defaultValue));
+    depletionMethodBox = choiceList(this, Setting::DepletionMethod, true);
+    depletionRangesEdit = numberField(this, QStringLiteral("-40:-5,-200:-60"));
+    carrierBox = choiceList(this, Setting::Carrier, true);
+    mobilityEdit = numberField(this);
+    openEdit = numberField(this, QStringLiteral("0.35pF"));
+    modelBox = choiceList(this, Setting::Model, true);
+    frequencyEdit = numberField(this);
     copyCommandButton = new QPushButton(QStringLiteral("コマンドをコピー"), this);
     copyCommandButton->setToolTip(
         QStringLiteral("同じ結果を出す junction-analyze のコマンド行をクリップボードへ"));
 
     auto* layout = new QVBoxLayout(this);
-    const auto section = [&](const QString& title) {
-        auto* box = new QGroupBox(title, this);
+    const auto section = [&](analysis::WindowGroup group) {
+        auto* box = new QGroupBox(qtext(analysis::windowGroupLabel(group)), this);
         auto* grid = new QGridLayout(box);
         grid->setColumnStretch(1, 1);
         layout->addWidget(box);
@@ -150,38 +176,51 @@ SettingsPanel::SettingsPanel(QWidget* parent) : QWidget(parent) {
         r.shown.push_back(place);
     };
 
-    QGridLayout* sample = section(QStringLiteral("試料"));
-    addRow(sample, Setting::Permittivity, QStringLiteral("比誘電率 ER"), {permittivityEdit},
+    using analysis::WindowGroup;
+    QGridLayout* sample = section(WindowGroup::Sample);
+    addRow(sample, Setting::Permittivity, caption(Setting::Permittivity), {permittivityEdit},
            {permittivityEdit});
-    addRow(sample, Setting::Area, QStringLiteral("接触面積"), {areaEdit, areaUnitBox},
+    addRow(sample, Setting::Area, caption(Setting::Area), {areaEdit, areaUnitBox},
            {areaEdit, areaUnitBox});
-    addRow(sample, Setting::Temperature, QStringLiteral("温度 (K)"), {temperatureEdit},
+    addRow(sample, Setting::Temperature, caption(Setting::Temperature), {temperatureEdit},
            {temperatureEdit});
-    addRow(sample, Setting::Device, QStringLiteral("接合"), {deviceBox}, {deviceBox});
+    addRow(sample, Setting::Device, caption(Setting::Device), {deviceBox}, {deviceBox});
 
-    QGridLayout* reading = section(QStringLiteral("表の読み込み"));
-    addRow(reading, Setting::Columns, QStringLiteral("電圧 / 容量の列"),
+    QGridLayout* reading = section(WindowGroup::Reading);
+    addRow(reading, Setting::Columns, caption(Setting::Columns),
            {voltageColumnBox, capacitanceColumnBox}, {voltageColumnBox, capacitanceColumnBox});
-    addRow(reading, Setting::CapacitanceUnit, QStringLiteral("容量の単位"), {capacitanceUnitBox},
-           {capacitanceUnitBox});
-    addRow(reading, Setting::Block, QStringLiteral("ブロック"), {blockBox}, {blockBox});
-    addRow(reading, Setting::Where, QStringLiteral("行の条件"), {whereBox}, {whereBox});
-    addRow(reading, Setting::GroupBy, QStringLiteral("グループ分け"), {groupByBox}, {groupByBox});
+    addRow(reading, Setting::CapacitanceUnit, caption(Setting::CapacitanceUnit),
+           {capacitanceUnitBox}, {capacitanceUnitBox});
+    addRow(reading, Setting::Block, caption(Setting::Block), {blockBox}, {blockBox});
+    addRow(reading, Setting::Where, caption(Setting::Where), {whereBox}, {whereBox});
+    addRow(reading, Setting::GroupBy, caption(Setting::GroupBy), {groupByBox}, {groupByBox});
+    // The check box names itself.
     addRow(reading, Setting::SkipBadLines, QString(), {skipBadLinesBox}, {skipBadLinesBox});
 
-    QGridLayout* fit = section(QStringLiteral("フィット"));
+    QGridLayout* fit = section(WindowGroup::Fit);
     auto* to = new QLabel(QStringLiteral("〜"), this);
-    addRow(fit, Setting::FitRange, QStringLiteral("範囲 (V)"),
+    addRow(fit, Setting::FitRange, caption(Setting::FitRange),
            {fitMinimumEdit, to, fitMaximumEdit, automaticFitRangeBox},
            {fitMinimumEdit, fitMaximumEdit});
     // Both fields share the stretch.
     static_cast<QHBoxLayout*>(fit->itemAtPosition(fit->rowCount() - 2, 1)->layout())
         ->setStretch(2, 1);
-    addRow(fit, Setting::Straightness, QStringLiteral("直線性の許容 (%)"), {straightnessEdit},
+    addRow(fit, Setting::Straightness, caption(Setting::Straightness), {straightnessEdit},
            {straightnessEdit});
-    addRow(fit, Setting::ProfileWindow, QStringLiteral("プロファイルの点数"), {profileWindowEdit},
+    addRow(fit, Setting::ProfileWindow, caption(Setting::ProfileWindow), {profileWindowEdit},
            {profileWindowEdit});
 
+    QGridLayout* sensor = section(WindowGroup::Sensor);
+    for (const auto& [setting, control] :
+         {std::pair<Setting, QWidget*>{Setting::DepletionMethod, depletionMethodBox},
+          {Setting::DepletionRanges, depletionRangesEdit},
+          {Setting::Carrier, carrierBox},
+          {Setting::Mobility, mobilityEdit},
+          {Setting::Open, openEdit},
+          {Setting::Model, modelBox},
+          {Setting::Frequency, frequencyEdit}}) {
+        addRow(sensor, setting, caption(setting), {control}, {control});
+    }
     layout->addWidget(copyCommandButton);
     layout->addStretch(1);
 
@@ -221,6 +260,15 @@ SettingsPanel::SettingsPanel(QWidget* parent) : QWidget(parent) {
     }
     connect(straightnessEdit, &QLineEdit::textEdited, this, announce(Setting::Straightness));
     connect(profileWindowEdit, &QLineEdit::textEdited, this, announce(Setting::ProfileWindow));
+    for (const auto& [box, setting] :
+         {std::pair{depletionMethodBox, Setting::DepletionMethod},
+          std::pair{carrierBox, Setting::Carrier}, std::pair{modelBox, Setting::Model}})
+        connect(box, &QComboBox::activated, this, announce(setting));
+    for (const auto& [edit, setting] :
+         {std::pair{depletionRangesEdit, Setting::DepletionRanges},
+          std::pair{mobilityEdit, Setting::Mobility}, std::pair{openEdit, Setting::Open},
+          std::pair{frequencyEdit, Setting::Frequency}})
+        connect(edit, &QLineEdit::textEdited, this, announce(setting));
     connect(copyCommandButton, &QPushButton::clicked, this, &SettingsPanel::CopyCommandClicked);
     showChoiceRows();
 }
@@ -244,6 +292,13 @@ SettingTexts SettingsPanel::Texts() const {
     texts.fitMaximum = text(fitMaximumEdit->text());
     texts.straightness = text(straightnessEdit->text());
     texts.profileWindow = text(profileWindowEdit->text());
+    texts.depletionMethod = chosenData(depletionMethodBox);
+    texts.depletionRanges = text(depletionRangesEdit->text());
+    texts.carrier = chosenData(carrierBox);
+    texts.mobility = text(mobilityEdit->text());
+    texts.open = text(openEdit->text());
+    texts.model = chosenData(modelBox);
+    texts.frequency = text(frequencyEdit->text());
     return texts;
 }
 
@@ -265,6 +320,13 @@ void SettingsPanel::SetTexts(const SettingTexts& texts) {
     fitMaximumEdit->setText(text(texts.fitMaximum));
     straightnessEdit->setText(text(texts.straightness));
     profileWindowEdit->setText(text(texts.profileWindow));
+    chooseData(depletionMethodBox, texts.depletionMethod);
+    depletionRangesEdit->setText(text(texts.depletionRanges));
+    chooseData(carrierBox, texts.carrier);
+    mobilityEdit->setText(text(texts.mobility));
+    openEdit->setText(text(texts.open));
+    chooseData(modelBox, texts.model);
+    frequencyEdit->setText(text(texts.frequency));
     showChoiceRows();
 }
 

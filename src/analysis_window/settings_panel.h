@@ -16,8 +16,9 @@
 namespace junction {
 
 // Every option of junction-analyze as a control, grouped as the sample, the reading of the
-// table and the analysis. A change by the user is announced at once; a setting the command line
-// would refuse is marked at its control with the command line's message.
+// table, the fit and a sensor's options, their names and lists from the table of options. A change
+// by the user is announced at once; a setting the command line would refuse is marked at its
+// control with the command line's message.
 class SettingsPanel : public QWidget {
     Q_OBJECT
 
@@ -64,6 +65,13 @@ public:
     QLineEdit* fitMaximumEdit;
     QLineEdit* straightnessEdit;
     QLineEdit* profileWindowEdit;
+    QComboBox* depletionMethodBox;
+    QLineEdit* depletionRangesEdit;
+    QComboBox* carrierBox;
+    QLineEdit* mobilityEdit;
+    QLineEdit* openEdit;
+    QComboBox* modelBox;
+    QLineEdit* frequencyEdit;
     QPushButton* copyCommandButton;
 
 signals:

@@ -4,11 +4,14 @@
 #include <string_view>
 #include <tuple>
 
+#include "analysis/option_table.h"
 #include "cli/plot_options.h"
 
 namespace junction {
 
-const char* const kAnalyzeCommandUsage =
+namespace {
+
+constexpr std::string_view kUsageHead =
     "Usage: junction-analyze [OPTION]... --permittivity ER --area AREA FILE...\n"
     "  or:  junction-analyze --inspect [READER OPTION]... FILE\n"
     "  or:  junction-analyze --window [OPTION]... [FILE]\n"
@@ -23,102 +26,9 @@ const char* const kAnalyzeCommandUsage =
     "report (text), only the summary rows with a first column file (csv), or\n"
     "{\"files\": [...]} holding each file's object, or its name and error (json). A file that\n"
     "cannot be read or analysed is a row with its error, and the others are still analysed.\n"
-    "\n"
-    "The sample:\n"
-    "  --permittivity ER        relative permittivity of the semiconductor (required)\n"
-    "  --area AREA              contact area with its unit (required): mm2, cm2, m2 or um2,\n"
-    "                           as in 0.785mm2, 1e-3cm2, 7.85e-7m2 or 2500um2\n"
-    "  --temperature KELVIN     temperature of the thermal term of the built-in potential\n"
-    "                           (default 300)\n"
-    "  --device schottky|pn     the thermal term is kT/q for a Schottky barrier (the\n"
-    "                           default), 2kT/q for a one-sided abrupt p-n junction\n"
-    "\n"
-    "Reading the table:\n"
-    "  --columns V,C            the voltage and capacitance columns, by 1-based number\n"
-    "                           (default 1,2) or by their names in a header line; a name\n"
-    "                           in double quotes may hold a comma or be a number\n"
-    "                           ('V,\"Cp [F, 1kHz]\"', 'Bias/Temp,\"300\"'), and beside a\n"
-    "                           name a bare number is a name too (Bias/Temp,300);\n"
-    "                           a wide table, one capacitance column per temperature or\n"
-    "                           frequency: list several (1,2-8 or V,C@1kHz,C@10kHz) or all\n"
-    "                           but the voltage (V,*), and each column is a group, named\n"
-    "                           after its header (not with --group-by)\n"
-    "  --capacitance-unit UNIT  unit of the capacitance column: F (default), mF, uF, nF,\n"
-    "                           pF or fF\n"
-    "  --where COLUMN=VALUE     use only the rows with that value in that column (by number\n"
-    "                           or header name, quoted as for --columns; numbers compare to\n"
-    "                           6 significant digits);\n"
-    "                           repeatable: one column twice means either value, different\n"
-    "                           columns must all hold\n"
-    "  --group-by COLUMN        analyse each value of that column on its own (a C-V per\n"
-    "                           frequency, per temperature); a column empty in some rows\n"
-    "                           is refused\n"
-    "  --block N                use only the N-th block of rows (a file of several sweeps)\n"
-    "  --skip-bad-lines         skip data lines that cannot be read, and report how many,\n"
-    "                           instead of stopping at the first\n"
-    "  --inspect                print what the reader sees in FILE (blocks, headers, units,\n"
-    "                           metadata lines, the values of the other columns) and stop\n"
-    "\n"
-    "The analysis:\n"
-    "  --fit-range VMIN:VMAX    fit the points with VMIN <= V <= VMAX (volts); without it the\n"
-    "                           widest straight run of 1/C^2 is chosen\n"
-    "  --straightness PERCENT   the largest change of the slope of 1/C^2 (about the change\n"
-    "                           of N) from one end of a range to the other that still counts\n"
-    "                           as straight, with two standard errors to spare (default 10)\n"
-    "  --profile-window N       points in the least-squares derivative of the profile: odd,\n"
-    "                           at least 3 (default 5); 3 gives the central difference;\n"
-    "                           truncated at the ends of the voltage range\n"
-    "\n"
-    "A silicon sensor (any of these adds its depletion voltages to the output):\n"
-    "  --depletion-method M     inverse-square (default: lines on 1/C^2 against |V|) or\n"
-    "                           log-log (lines on log C against log |V|): full depletion\n"
-    "                           V_fd where the rise meets the plateau; an LGAD's gain layer\n"
-    "                           V_gl where the flat foot meets the steep drop, on 1/C^2\n"
-    "  --depletion-ranges RISE,PLATEAU\n"
-    "                           the two ranges of V_fd, each VMIN:VMAX as --fit-range\n"
-    "                           (5:40,60:200 or -40:-5,-200:-60); without it they are\n"
-    "                           chosen from the data, and a plateau is claimed only where\n"
-    "                           its slope is below 10 % of the rise's by two errors\n"
-    "  --carrier C              holes (default) or electrons, for the resistivity\n"
-    "                           1 / (q mu N_eff); N_eff = 2 eps (V_fd - V_gl) / (q d^2)\n"
-    "  --mobility MU            in cm^2/(V s) (default 480 for holes, 1350 for electrons,\n"
-    "                           silicon at 300 K, not scaled with the temperature)\n"
-    "  --open OPEN              the open capacitance with its unit (0.35pF), or the file of\n"
-    "                           an open measurement (read as FILE is, holding every voltage\n"
-    "                           of FILE; a voltage it lacks is an error naming it), taken\n"
-    "                           from every point before the fit, the profile and the\n"
-    "                           depletion voltages\n"
-    "\n"
-    "The capacitance of an LCR meter (columns named in a header line: Cp, Cs, D, G, Rp,\n"
-    "Rs, X, Z, theta, Freq, each with an optional unit as in \"Cp [pF]\"):\n"
-    "  --model parallel|series  the capacitance of that model, converted from the columns\n"
-    "                           the file carries (Cs = Cp (1 + D^2); D from G or Rs needs\n"
-    "                           the frequency); without it the capacitance column is taken\n"
-    "                           as it is. Where D over the fit range exceeds 0.1, a warning\n"
-    "                           says a resistance distorts C, and with several frequencies\n"
-    "                           whether a series resistance or a leakage is the likely one\n"
-    "  --frequency HZ           the measurement frequency where no column gives it; the\n"
-    "                           frequency is printed where the file's column (or --where on\n"
-    "                           it) gives one value to the curve, or where it is given\n"
-    "\n"
-    "Output:\n"
-    "  --format FORMAT          text (the default: a few lines to read), csv (the profile)\n"
-    "                           or json (the fit, the profile and the account of the input)\n"
-    "  --plot FILE              also draw the Mott-Schottky plot, the measured 1/C^2 points\n"
-    "                           and the fitted line down to its intercept V_i, into FILE:\n"
-    "                           PNG, SVG or PDF by its extension; the charts are the\n"
-    "                           analysis window's\n"
-    "  --chart CHART            what --plot draws: ms (the Mott-Schottky plot, the\n"
-    "                           default), cv (C-V with the ideal curve of the fit), profile\n"
-    "                           (N against depth) or all (the three side by side)\n"
-    "  --size WxH               the plot's size in screen pixels (default 480x300, for all\n"
-    "                           1440x420); a PNG has twice as many pixels each way\n"
-    "  --window                 show FILE in the analysis window instead, its settings taken\n"
-    "                           from these options; --permittivity and --area may be left\n"
-    "                           out there (the values of the last run are taken); needs a\n"
-    "                           display\n"
-    "  --help                   display this help and exit\n"
-    "  --version                output version information and exit\n"
+    "\n";
+
+constexpr std::string_view kUsageTail =
     "\n"
     "Every option takes its value as --name VALUE or --name=VALUE; a value may begin with\n"
     "a minus sign (--fit-range -3:-1).\n"
@@ -172,11 +82,17 @@ const char* const kAnalyzeCommandUsage =
     "     several FILEs, any of them not read or analysed (the others are reported)\n"
     "  2  wrong command line: one line on standard error says what is wrong\n";
 
+}  // namespace
+
+// The options' part comes from the table of options, as the window and Python take them.
+const std::string kAnalyzeCommandUsage =
+    std::string(kUsageHead) + analysis::optionHelp() + std::string(kUsageTail);
+
 namespace {
 
 bool takesValue(std::string_view name) {
-    return analysis::isAnalysisOption(name) || name == "--format" || name == "--plot" ||
-           name == "--size" || name == "--chart";
+    const analysis::OptionEntry* entry = analysis::optionNamed(name);
+    return entry && entry->kind != analysis::OptionKind::Flag;
 }
 
 AnalyzeCommandLine usage(std::string problem) {

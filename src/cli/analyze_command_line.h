@@ -10,7 +10,7 @@
 
 namespace junction {
 
-extern const char* const kAnalyzeCommandUsage;
+extern const std::string kAnalyzeCommandUsage;
 
 // The options of junction-analyze, checked and in the units the analysis takes.
 struct AnalyzeOptions {

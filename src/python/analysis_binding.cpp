@@ -91,24 +91,6 @@ std::optional<Failure> runReleased(Work&& work) {
     return runUnderModel(std::forward<Work>(work));
 }
 
-AnalysisOptions optionsOf(const std::vector<std::pair<std::string, std::string>>& given) {
-    AnalysisOptions options;
-    for (const auto& [name, value] : given) {
-        std::string problem;
-        bool applied = false;
-        {
-            // Numbers are read and scaled (an area in mm2) as the command line does.
-            const FloatingPointModelScope model;
-            applied = analysis::applyAnalysisOption(name, value, options, problem);
-        }
-        if (!applied) {
-            PyErr_SetObject(PyExc_ValueError, toStr(problem).ptr());
-            throw py::error_already_set();
-        }
-    }
-    return options;
-}
-
 // The bytes of a buffer (what a file object's read() gave) as text; the buffer stays exported
 // while it is read.
 std::string_view bufferText(const py::buffer_info& info) {
@@ -386,13 +368,6 @@ py::object jsonLoads(const py::str& text) {
 }  // namespace
 
 void defineAnalysis(py::module_& m) {
-    py::class_<AnalysisOptions>(m, "Options",
-                                "The settings of one analysis, from junction-analyze's options.")
-        .def(py::init(&optionsOf), py::arg("options"),
-             "Options([(name, value), ...]): each junction-analyze option (b'--area') with its "
-             "value as UTF-8 bytes, applied in turn. Raises ValueError with the command line's "
-             "message for a wrong value.");
-
     py::class_<ReportHolder>(m, "Report", "The report of one reading and analysis.")
         .def("json", &reportJson, py::arg("with_profiles") = true,
              "The report as junction-analyze --format json writes it (str), each profile [] "

@@ -17,6 +17,7 @@
 #include "platform/exceptions.h"
 #include "platform/report_text.h"
 #include "python/analysis_binding.h"
+#include "python/options_binding.h"
 #include "python/python_text.h"
 #include "python/sweep_record.h"
 
@@ -86,5 +87,6 @@ PYBIND11_MODULE(_junction, m) {
           "kind 'cv' or 'inverse'; texts the six field texts and separator the decimal "
           "separator, all as UTF-8 bytes. Raises junction.InputError for an error that ends "
           "the sweep.");
+    junction::defineOptions(m);
     junction::defineAnalysis(m);
 }

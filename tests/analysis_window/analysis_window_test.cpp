@@ -33,10 +33,12 @@
 #include <iterator>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "analysis/cancelled.h"
+#include "analysis/option_table.h"
 #include "analysis/reading/table_reader.h"
 #include "analysis_window/remembered_settings.h"
 #include "platform/application.h"
@@ -196,6 +198,10 @@ TEST_F(AnalysisWindowTest, ResultsSavedFilesAndTheCommandAreTheCommandLinesByteF
         {"interleaved_frequencies.csv", {"--columns=V,Cp", "--where=Freq=1e4"}},
         {"setup_lines_name_columns.csv", {"--columns=Vanode,Cp", "--capacitance-unit=pF"}},
         {"frequency_columns.csv", {"--columns=V,*"}},
+        {"pin_plateau.csv",
+         {"--depletion-method=log-log", "--carrier=electrons", "--mobility=1400", "--open=0.01pF"}},
+        {"pin_plateau.csv", {"--depletion-ranges=-60:-10,-200:-80"}},
+        {"series_dissipation.csv", {"--columns=V,Cs", "--model=parallel", "--frequency=1e4"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -263,6 +269,42 @@ TEST_F(AnalysisWindowTest, AChangedSettingAnalysesAgainAtOnce) {
     EXPECT_TRUE(settings.ProblemLabel(Setting::GroupBy)->isHidden());
     EXPECT_EQ(results(),
               analyze(chosen + Arguments{"--group-by=Freq", fixture("appended_sweeps.txt")}).out);
+}
+
+// A sensor's settings: their lists are the table of options' choices, and an open measurement's
+// file typed into its field is read with the measured file, as junction-analyze reads it.
+TEST_F(AnalysisWindowTest, ASensorsSettingsAreAnalysedAsTheCommandLinesOptions) {
+    show();
+    const std::string sensor = fixture("pin_plateau.csv");
+    open(sensor);
+    SettingsPanel& settings = *window->Settings();
+    for (const auto& [box, option] :
+         {std::pair{settings.depletionMethodBox, "--depletion-method"},
+          std::pair{settings.carrierBox, "--carrier"}, std::pair{settings.modelBox, "--model"}}) {
+        SCOPED_TRACE(option);
+        const analysis::OptionEntry& entry = *analysis::optionNamed(option);
+        ASSERT_EQ(static_cast<std::size_t>(box->count()), entry.choices.size() + 1);
+        for (std::size_t i = 0; i < entry.choices.size(); ++i)
+            EXPECT_EQ(plain(box->itemData(static_cast<int>(i) + 1).toString()),
+                      entry.choices[i].value);
+    }
+    pick(settings.depletionMethodBox,
+         QString::fromUtf8(analysis::optionNamed("--depletion-method")->choices[1].label));
+    EXPECT_EQ(results(), analyze(kSample + Arguments{"--depletion-method=log-log", sensor}).out);
+
+    std::string rows = "V,C\n";
+    std::istringstream lines(testing::readFile(sensor));
+    std::string line;
+    std::getline(lines, line);
+    while (std::getline(lines, line))
+        rows += line.substr(0, line.find(',')) + ",5e-14\n";
+    const std::string openPath = testing::writeTempFile("open.csv", rows);
+    type(settings.openEdit, QString::fromStdString(openPath));
+    EXPECT_EQ(settings.Problem(Setting::Open), "");
+    EXPECT_EQ(results(), analyze(kSample + Arguments{"--depletion-method=log-log",
+                                                     "--open=" + openPath, sensor})
+                             .out);
+    EXPECT_NE(window->CommandText().find("--open=" + openPath), std::string::npos);
 }
 
 // A value the command line refuses is marked at its control with the command line's message;

@@ -78,6 +78,20 @@ TEST(SettingTexts, AWrongValueCarriesTheCommandLinesMessageAtItsSetting) {
          "--straightness", "100"},
         {"even window", Setting::ProfileWindow, [](SettingTexts& t) { t.profileWindow = "4"; },
          "--profile-window", "4"},
+        {"depletion method", Setting::DepletionMethod,
+         [](SettingTexts& t) { t.depletionMethod = "kink"; }, "--depletion-method", "kink"},
+        {"depletion ranges overlapping", Setting::DepletionRanges,
+         [](SettingTexts& t) { t.depletionRanges = "5:40,30:200"; }, "--depletion-ranges",
+         "5:40,30:200"},
+        {"carrier", Setting::Carrier, [](SettingTexts& t) { t.carrier = "ions"; }, "--carrier",
+         "ions"},
+        {"mobility", Setting::Mobility, [](SettingTexts& t) { t.mobility = "-1"; }, "--mobility",
+         "-1"},
+        {"open without unit", Setting::Open, [](SettingTexts& t) { t.open = "0.35"; }, "--open",
+         "0.35"},
+        {"model", Setting::Model, [](SettingTexts& t) { t.model = "both"; }, "--model", "both"},
+        {"frequency", Setting::Frequency, [](SettingTexts& t) { t.frequency = "0"; }, "--frequency",
+         "0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -133,6 +147,17 @@ TEST(SettingTexts, TextsOfOptionsGiveTheOptionsBack) {
          {"--profile-window", "7"},
          {"--columns", "3,5"}},
         {{"--permittivity", "11.9"}, {"--area", "1\u00B5m2"}},
+        {{"--permittivity", "11.9"},
+         {"--area", "25mm2"},
+         {"--depletion-method", "log-log"},
+         {"--depletion-ranges", "-60:-10,-200:-80"},
+         {"--carrier", "electrons"},
+         {"--mobility", "1400"},
+         {"--open", "0.01pF"},
+         {"--model", "series"},
+         {"--frequency", "1e4"}},
+        {{"--permittivity", "11.9"}, {"--area", "25mm2"}, {"--open", "open.csv"}},
+        {{"--permittivity", "11.9"}, {"--area", "25mm2"}, {"--depletion-method", "inverse-square"}},
     };
     for (const auto& arguments : cases) {
         SCOPED_TRACE(arguments.front().second + " " + arguments[1].second);

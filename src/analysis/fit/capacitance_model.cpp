@@ -6,6 +6,7 @@
 #include <map>
 #include <numbers>
 
+#include "analysis/trimmed_text.h"
 #include "platform/numbers/round_trip_text.h"
 
 namespace junction::analysis {
@@ -96,13 +97,6 @@ std::span<const NamedUnit> unitsOf(ImpedanceQuantity quantity) {
             return kVoltageUnits;
     }
     return {};
-}
-
-std::string_view trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
 // Lower case (ASCII and the Greek capitals in use), without the separators names vary by.

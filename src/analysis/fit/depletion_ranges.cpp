@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "analysis/reading/number_field.h"
+#include "analysis/trimmed_text.h"
 #include "platform/numbers/round_trip_text.h"
 
 namespace junction::analysis {
@@ -13,13 +14,6 @@ constexpr std::string_view kForm =
     "--depletion-ranges takes RISE,PLATEAU, each VMIN:VMAX in volts, as in 5:40,60:200 or "
     "-40:-5,-200:-60";
 
-std::string_view trimmed(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 std::optional<BiasRange> rangeOf(std::string_view text, std::string_view role,
                                  std::string& problem) {
     const std::size_t colon = text.find(':');
@@ -28,8 +22,19 @@ std::optional<BiasRange> rangeOf(std::string_view text, std::string_view role,
                   std::string(text) + "\" is not VMIN:VMAX";
         return std::nullopt;
     }
-    const std::optional<double> minimum = parseNumberField(trimmed(text.substr(0, colon)), false);
-    const std::optional<double> maximum = parseNumberField(trimmed(text.substr(colon + 1)), false);
+    return checkedRange(parseNumberField(trimmed(text.substr(0, colon)), false),
+                        parseNumberField(trimmed(text.substr(colon + 1)), false), text, role,
+                        problem);
+}
+
+std::optional<DepletionRanges> checkedRanges(BiasRange rise, BiasRange plateau,
+                                             std::string& problem);
+
+}  // namespace
+
+std::optional<BiasRange> checkedRange(std::optional<double> minimum, std::optional<double> maximum,
+                                      std::string_view text, std::string_view role,
+                                      std::string& problem) {
     if (!minimum || !maximum || !std::isfinite(*minimum) || !std::isfinite(*maximum)) {
         problem = std::string(kForm) + "; the " + std::string(role) + " range \"" +
                   std::string(text) + "\" needs two finite numbers";
@@ -43,8 +48,6 @@ std::optional<BiasRange> rangeOf(std::string_view text, std::string_view role,
     return BiasRange{*minimum, *maximum};
 }
 
-}  // namespace
-
 std::optional<DepletionRanges> parseDepletionRanges(std::string_view text, std::string& problem) {
     const std::size_t comma = text.find(',');
     if (comma == std::string_view::npos || text.find(',', comma + 1) != std::string_view::npos) {
@@ -57,6 +60,31 @@ std::optional<DepletionRanges> parseDepletionRanges(std::string_view text, std::
     const auto plateau = rangeOf(trimmed(text.substr(comma + 1)), "plateau", problem);
     if (!plateau)
         return std::nullopt;
+    return checkedRanges(*rise, *plateau, problem);
+}
+
+std::optional<DepletionRanges> depletionRangesOf(BiasRange rise, BiasRange plateau,
+                                                 std::string& problem) {
+    const auto written = [](const BiasRange& range) {
+        return roundTripText(range.minimum_V) + ":" + roundTripText(range.maximum_V);
+    };
+    const auto checkedRise =
+        checkedRange(rise.minimum_V, rise.maximum_V, written(rise), "rise", problem);
+    if (!checkedRise)
+        return std::nullopt;
+    const auto checkedPlateau =
+        checkedRange(plateau.minimum_V, plateau.maximum_V, written(plateau), "plateau", problem);
+    if (!checkedPlateau)
+        return std::nullopt;
+    return checkedRanges(*checkedRise, *checkedPlateau, problem);
+}
+
+namespace {
+
+std::optional<DepletionRanges> checkedRanges(BiasRange riseRange, BiasRange plateauRange,
+                                             std::string& problem) {
+    const BiasRange* rise = &riseRange;
+    const BiasRange* plateau = &plateauRange;
     if (rise->maximum_V >= plateau->minimum_V && plateau->maximum_V >= rise->minimum_V) {
         problem = "--depletion-ranges: the rise and the plateau overlap; they must be apart";
         return std::nullopt;
@@ -81,6 +109,8 @@ std::optional<DepletionRanges> parseDepletionRanges(std::string_view text, std::
     }
     return DepletionRanges{*rise, *plateau};
 }
+
+}  // namespace
 
 std::string depletionRangesText(const DepletionRanges& ranges) {
     return roundTripText(ranges.rise.minimum_V) + ":" + roundTripText(ranges.rise.maximum_V) + "," +

@@ -23,6 +23,17 @@ struct DepletionRanges {
 // at negative volts. On bad text, nothing, with problem set to one line saying what is wrong.
 std::optional<DepletionRanges> parseDepletionRanges(std::string_view text, std::string& problem);
 
+// The same checks and messages for ranges given as numbers (from Python): a range's text in a
+// message is its numbers written back.
+std::optional<DepletionRanges> depletionRangesOf(BiasRange rise, BiasRange plateau,
+                                                 std::string& problem);
+
+// One range's numbers checked as one range of --depletion-ranges written as text (its role:
+// "rise" or "plateau"); nullopt where text held no number.
+std::optional<BiasRange> checkedRange(std::optional<double> minimum, std::optional<double> maximum,
+                                      std::string_view text, std::string_view role,
+                                      std::string& problem);
+
 // "5:40,60:200", the ranges written back (shortest round-trip numbers).
 std::string depletionRangesText(const DepletionRanges& ranges);
 

@@ -1,25 +1,14 @@
 #include "analysis/reading/column_names.h"
+#include "analysis/trimmed_text.h"
 
 namespace junction::analysis {
 
 namespace {
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
 std::size_t skipBlanks(std::string_view text, std::size_t i) {
     while (i < text.size() && isBlank(text[i]))
         ++i;
     return i;
-}
-
-std::string_view trimmed(std::string_view text) {
-    const std::size_t first = skipBlanks(text, 0);
-    std::size_t last = text.size();
-    while (last > first && isBlank(text[last - 1]))
-        --last;
-    return text.substr(first, last - first);
 }
 
 // The quoted word opening at `at`: its text, and where the text after its closing quote starts;

@@ -1,33 +1,20 @@
 #include "analysis/reading/field_splitter.h"
 
+#include "analysis/trimmed_text.h"
+
 namespace junction::analysis {
 
 namespace {
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
-}
-
-std::string_view trimmed(std::string_view field) {
-    while (!field.empty() && isBlank(field.front()))
-        field.remove_prefix(1);
-    while (!field.empty() && isBlank(field.back()))
-        field.remove_suffix(1);
-    return field;
+// A file's field also drops a carriage return, vertical tab or form feed at its ends.
+bool isFieldBlank(char c) {
+    return isBlank(c, Blanks::WhiteSpace);
 }
 
 std::string_view cleanField(std::string_view field) {
-    while (!field.empty() && isBlank(field.front()))
-        field.remove_prefix(1);
-    while (!field.empty() && isBlank(field.back()))
-        field.remove_suffix(1);
-    if (field.size() >= 2 && field.front() == '"' && field.back() == '"') {
-        field = field.substr(1, field.size() - 2);
-        while (!field.empty() && isBlank(field.front()))
-            field.remove_prefix(1);
-        while (!field.empty() && isBlank(field.back()))
-            field.remove_suffix(1);
-    }
+    field = trimmed(field, Blanks::WhiteSpace);
+    if (field.size() >= 2 && field.front() == '"' && field.back() == '"')
+        field = trimmed(field.substr(1, field.size() - 2), Blanks::WhiteSpace);
     return field;
 }
 
@@ -57,7 +44,7 @@ std::string_view quotedField(std::string_view line, std::size_t open, std::size_
                              bool escaped) {
     if (escaped)
         return line.substr(open, close - open + 1);
-    return trimmed(line.substr(open + 1, close - open - 1));
+    return trimmed(line.substr(open + 1, close - open - 1), Blanks::WhiteSpace);
 }
 
 // The quoted field at `start` (after blanks) if there is one, up to a separator `c` or the end:
@@ -67,7 +54,7 @@ std::string_view quotedField(std::string_view line, std::size_t open, std::size_
                                             std::vector<std::string_view>& fields) {
     const std::size_t size = line.size();
     std::size_t open = start;
-    while (open < size && line[open] != c && isBlank(line[open]))
+    while (open < size && line[open] != c && isFieldBlank(line[open]))
         ++open;
     if (open == size || line[open] != '"')
         return start;
@@ -76,7 +63,7 @@ std::string_view quotedField(std::string_view line, std::size_t open, std::size_
     if (close == std::string_view::npos)
         return start;
     std::size_t after = close + 1;
-    while (after < size && line[after] != c && isBlank(line[after]))
+    while (after < size && line[after] != c && isFieldBlank(line[after]))
         ++after;
     if (after < size && line[after] != c)
         return start;
@@ -99,7 +86,7 @@ char separatorChar(FieldSeparator separator) {
 }
 
 bool endsField(char c) {
-    return isBlank(c) || c == ';' || c == ',';
+    return isFieldBlank(c) || c == ';' || c == ',';
 }
 
 }  // namespace
@@ -148,7 +135,7 @@ void splitFields(std::string_view line, FieldSeparator separator,
     if (separator == FieldSeparator::Blanks) {
         std::size_t i = 0;
         while (i < size) {
-            while (i < size && isBlank(line[i]))
+            while (i < size && isFieldBlank(line[i]))
                 ++i;
             if (i == size)
                 return;
@@ -157,13 +144,13 @@ void splitFields(std::string_view line, FieldSeparator separator,
                 bool escaped = false;
                 const std::size_t close = closingQuote(line, i, escaped);
                 if (close != std::string_view::npos &&
-                    (close + 1 == size || isBlank(line[close + 1]))) {
+                    (close + 1 == size || isFieldBlank(line[close + 1]))) {
                     fields.push_back(quotedField(line, i, close, escaped));
                     i = close + 1;
                     continue;
                 }
             }
-            while (i < size && !isBlank(line[i]))
+            while (i < size && !isFieldBlank(line[i]))
                 ++i;
             fields.push_back(cleanField(line.substr(start, i - start)));
         }
@@ -204,7 +191,7 @@ std::string fieldText(std::string_view field) {
         if (inner[i] == '"' && i + 1 < inner.size() && inner[i + 1] == '"')
             ++i;
     }
-    return std::string(trimmed(text));
+    return std::string(trimmed(text, Blanks::WhiteSpace));
 }
 
 bool fieldSays(std::string_view field, std::string_view text) {

@@ -144,6 +144,13 @@ def analyze(voltage_V: npt.ArrayLike, capacitance_F: npt.ArrayLike, *, permittiv
             temperature_K: _Number = ..., device: Literal["schottky", "pn"] = ...,
             fit_range: Optional[Union[tuple[_Number, _Number], str]] = ...,
             straightness_percent: _Number = ..., profile_window: Union[int, str] = ...,
+            depletion_method: Optional[Literal["inverse-square", "log-log"]] = ...,
+            depletion_ranges: Optional[_DepletionRanges] = ...,
+            carrier: Optional[Literal["holes", "electrons"]] = ...,
+            mobility: Optional[_Number] = ..., open_capacitance: Optional[str] = ...,
+            open_measurement: Optional[_Path] = ...,
+            model: Optional[Literal["parallel", "series"]] = ...,
+            frequency_Hz: Optional[_Number] = ...,
             nan_policy: Literal["propagate", "omit", "raise"] = ...) -> AnalysisResult: ...
 
 def analyze_file(source: _Source, *, permittivity: _Number, area: Optional[str] = ...,
@@ -158,6 +165,7 @@ def analyze_file(source: _Source, *, permittivity: _Number, area: Optional[str] 
                  depletion_ranges: Optional[_DepletionRanges] = ...,
                  carrier: Optional[Literal["holes", "electrons"]] = ...,
                  mobility: Optional[_Number] = ..., open_capacitance: Optional[str] = ...,
+                 open_measurement: Optional[_Path] = ...,
                  model: Optional[Literal["parallel", "series"]] = ...,
                  frequency_Hz: Optional[_Number] = ...
                  ) -> Union[AnalysisResult, GroupedResult]: ...
@@ -185,6 +193,7 @@ def analyze_files(paths: Iterable[Union[str, os.PathLike[str]]], *, permittivity
                   depletion_ranges: Optional[_DepletionRanges] = ...,
                   carrier: Optional[Literal["holes", "electrons"]] = ...,
                   mobility: Optional[_Number] = ..., open_capacitance: Optional[str] = ...,
+                  open_measurement: Optional[_Path] = ...,
                   model: Optional[Literal["parallel", "series"]] = ...,
                   frequency_Hz: Optional[_Number] = ...,
                   workers: Optional[int] = ...) -> FilesResult: ...

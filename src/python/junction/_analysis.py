@@ -13,8 +13,6 @@ from . import _junction, _messages, _options, _source
 from ._errors import AnalysisWarning, InputError
 from ._frozen import Frozen, FrozenDict, freeze, read_only, thaw
 
-# The settings of the reader, which points from memory do not have.
-_READER_SETTINGS = ("columns", "capacitance_unit", "skip_bad_lines", "where", "group_by", "block")
 _PROFILE_COLUMNS = (
     "voltage_V", "capacitance_F", "inverse_square_per_F2", "depth_um", "density_cm3"
 )
@@ -626,10 +624,9 @@ def read_table(source, *, columns=None, capacitance_unit="F", where=None, group_
     """
     given = dict(columns=columns, where=where, group_by=group_by, block=block)
     with _in_python_words(given):
-        options = _options.compiled(
-            _options.reading_options(columns, capacitance_unit, where, group_by, block,
-                                     skip_bad_lines)
-        )
+        options = _options.compiled(dict(
+            columns=columns, capacitance_unit=capacitance_unit, where=where, group_by=group_by,
+            block=block, skip_bad_lines=skip_bad_lines), required=_options.READER_REQUIRED)
         read, file = _source.read(source, options)
     read = read.arrays(_source.name_bytes(file))
     texts = [_messages.python_words(text, given) for text in read["warnings"]]
@@ -640,7 +637,9 @@ def read_table(source, *, columns=None, capacitance_unit="F", where=None, group_
 
 def analyze(voltage_V, capacitance_F, *, permittivity, area=None, area_m2=None,
             temperature_K=300, device="schottky", fit_range=None, straightness_percent=10,
-            profile_window=5, nan_policy="propagate"):
+            profile_window=5, depletion_method=None, depletion_ranges=None, carrier=None,
+            mobility=None, open_capacitance=None, open_measurement=None, model=None,
+            frequency_Hz=None, nan_policy="propagate"):
     """Fit the Mott-Schottky line to C-V points in memory and compute the doping profile, as
     junction-analyze does for a file.
 
@@ -672,6 +671,10 @@ def analyze(voltage_V, capacitance_F, *, permittivity, area=None, area_m2=None,
     profile_window : int, default 5
         Voltages in each least-squares derivative of the profile: odd, at least 3; truncated
         at the ends of the voltage range.
+    depletion_method, depletion_ranges, carrier, mobility, open_capacitance, \
+open_measurement, model, frequency_Hz
+        A sensor's options, as for analyze_file: its full-depletion and gain-layer voltages
+        from the points given.
     nan_policy : {"propagate", "omit", "raise"}, default "propagate"
         What a missing value (NaN, a masked entry, pandas' NA) does.  "propagate", the
         default, keeps the behaviour of plain NaN: a missing capacitance is an unphysical
@@ -705,12 +708,18 @@ def analyze(voltage_V, capacitance_F, *, permittivity, area=None, area_m2=None,
     Numbers may also be given as text ("11.9").  The analysis runs without holding the global
     interpreter lock.
     """
-    given = dict(fit_range=fit_range)
+    given = dict(fit_range=fit_range, open_measurement=open_measurement)
+    _options.check_area("analyze", area, area_m2)
+    _options.check_open(open_capacitance, open_measurement)
     with _in_python_words(given):
-        options = _options.compiled(
-            _options.analysis_options("analyze", permittivity, area, area_m2, temperature_K,
-                                      device, fit_range, straightness_percent, profile_window)
-        )
+        options = _options.compiled(dict(
+            permittivity=permittivity, area=area, area_m2=area_m2, temperature_K=temperature_K,
+            device=device, fit_range=fit_range, straightness_percent=straightness_percent,
+            profile_window=profile_window, depletion_method=depletion_method,
+            depletion_ranges=depletion_ranges, carrier=carrier, mobility=mobility,
+            open_capacitance=open_capacitance, open_measurement=open_measurement, model=model,
+            frequency_Hz=frequency_Hz), required=_options.ANALYSIS_REQUIRED)
+        _options.read_open_measurement(options)
     voltage, voltage_mask = _points("voltage_V", voltage_V)
     capacitance, capacitance_mask = _points("capacitance_F", capacitance_F)
     if len(voltage) != len(capacitance):
@@ -729,7 +738,7 @@ def analyze(voltage_V, capacitance_F, *, permittivity, area=None, area_m2=None,
         raise InputError(error.message, index=int(kept[error.index])) from None
     members = _report_members(report, None)
     del members["skipped_lines"], members["input"]
-    for key in _READER_SETTINGS:
+    for key in _options.READER_KEYWORDS:
         members["settings"].pop(key, None)
     parts = report.groups()[0]["analysis"]
     order = None
@@ -757,7 +766,7 @@ def analyze_file(source, *, permittivity, area=None, area_m2=None, columns=None,
                  skip_bad_lines=False, temperature_K=300, device="schottky", fit_range=None,
                  straightness_percent=10, profile_window=5, depletion_method=None,
                  depletion_ranges=None, carrier=None, mobility=None, open_capacitance=None,
-                 model=None, frequency_Hz=None):
+                 open_measurement=None, model=None, frequency_Hz=None):
     """Read a measured C-V table and analyse it: junction-analyze in one call.
 
     Parameters
@@ -783,6 +792,10 @@ profile_window
     open_capacitance : str, optional
         The open measurement's capacitance with its unit ("0.35pF"), taken from the
         capacitances the depletion voltages are found on.
+    open_measurement : str or os.PathLike, optional
+        Or the file of an open measurement, read as the measured file is (its reader's
+        options, one curve) and holding every voltage of the measured points: its capacitance
+        at each voltage is taken from theirs.  One of open_capacitance and open_measurement.
     model : {"parallel", "series"}, optional
         The capacitance of that model, converted from the columns the file carries (Cp, Cs,
         D, G, Rs, X, Z, theta).
@@ -827,7 +840,8 @@ profile_window
         fit_range=fit_range, straightness_percent=straightness_percent,
         profile_window=profile_window, depletion_method=depletion_method,
         depletion_ranges=depletion_ranges, carrier=carrier, mobility=mobility,
-        open_capacitance=open_capacitance, model=model, frequency_Hz=frequency_Hz)
+        open_capacitance=open_capacitance, open_measurement=open_measurement, model=model,
+        frequency_Hz=frequency_Hz)
     _warn(result.warnings, result.file, stacklevel=2)
     return result
 
@@ -836,20 +850,24 @@ def _analyzed_file(source, *, permittivity, area, area_m2, columns, capacitance_
                    group_by, block, skip_bad_lines, temperature_K, device, fit_range,
                    straightness_percent, profile_window, depletion_method=None,
                    depletion_ranges=None, carrier=None, mobility=None, open_capacitance=None,
-                   model=None, frequency_Hz=None):
+                   open_measurement=None, model=None, frequency_Hz=None):
     """analyze_file without issuing its warnings: the caller does, on its own thread."""
     given = dict(columns=columns, where=where, group_by=group_by, block=block,
-                 fit_range=fit_range)
+                 fit_range=fit_range, open_measurement=open_measurement)
+    _options.check_area("analyze_file", area, area_m2)
+    _options.check_open(open_capacitance, open_measurement)
     with _in_python_words(given):
-        options = _options.compiled(
-            _options.reading_options(columns, capacitance_unit, where, group_by, block,
-                                     skip_bad_lines)
-            + _options.analysis_options("analyze_file", permittivity, area, area_m2,
-                                        temperature_K, device, fit_range, straightness_percent,
-                                        profile_window)
-            + _options.sensor_options(depletion_method, depletion_ranges, carrier, mobility,
-                                      open_capacitance, model, frequency_Hz)
-        )
+        options = _options.compiled(dict(
+            columns=columns, capacitance_unit=capacitance_unit, where=where, group_by=group_by,
+            block=block, skip_bad_lines=skip_bad_lines, permittivity=permittivity, area=area,
+            area_m2=area_m2, temperature_K=temperature_K, device=device, fit_range=fit_range,
+            straightness_percent=straightness_percent, profile_window=profile_window,
+            depletion_method=depletion_method, depletion_ranges=depletion_ranges,
+            carrier=carrier, mobility=mobility, open_capacitance=open_capacitance,
+            open_measurement=open_measurement, model=model, frequency_Hz=frequency_Hz),
+            required=_options.ANALYSIS_REQUIRED + _options.READER_REQUIRED)
+        # The open measurement first, so that its fault is named by its keyword.
+        _options.read_open_measurement(options)
         path, content, file = _source.content(source)
         name = _source.name_bytes(file)
         # The core reads (a path whole into memory) and analyses in one call.

@@ -146,7 +146,7 @@ def analyze_files(paths, *, permittivity, area=None, area_m2=None, columns=None,
                   skip_bad_lines=False, temperature_K=300, device="schottky", fit_range=None,
                   straightness_percent=10, profile_window=5, depletion_method=None,
                   depletion_ranges=None, carrier=None, mobility=None, open_capacitance=None,
-                  model=None, frequency_Hz=None, workers=None):
+                  open_measurement=None, model=None, frequency_Hz=None, workers=None):
     """Analyse a lot of files alike: junction-analyze FILE FILE... in one call.
 
     Parameters
@@ -156,8 +156,8 @@ def analyze_files(paths, *, permittivity, area=None, area_m2=None, columns=None,
     permittivity, area, area_m2, columns, capacitance_unit, where, group_by, block, \
 skip_bad_lines, temperature_K, device, fit_range, straightness_percent, profile_window
         As for analyze_file, the same for every file.
-    depletion_method, depletion_ranges, carrier, mobility, open_capacitance, model, \
-frequency_Hz
+    depletion_method, depletion_ranges, carrier, mobility, open_capacitance, \
+open_measurement, model, frequency_Hz
         A sensor's options, as for analyze_file.
     workers : int, optional
         Threads to read and analyse on (default: the processors this process may use). The
@@ -199,7 +199,7 @@ frequency_Hz
                      straightness_percent=straightness_percent, profile_window=profile_window,
                      depletion_method=depletion_method, depletion_ranges=depletion_ranges,
                      carrier=carrier, mobility=mobility, open_capacitance=open_capacitance,
-                     model=model, frequency_Hz=frequency_Hz)
+                     open_measurement=open_measurement, model=model, frequency_Hz=frequency_Hz)
 
     def one(file):
         try:

@@ -8,29 +8,10 @@ named, never what the message says.
 
 import re
 
-# Each command-line option and the keyword that gives it in Python.
-KEYWORDS = {
-    "--permittivity": "permittivity",
-    "--area": "area",
-    "--temperature": "temperature_K",
-    "--device": "device",
-    "--fit-range": "fit_range",
-    "--straightness": "straightness_percent",
-    "--profile-window": "profile_window",
-    "--columns": "columns",
-    "--capacitance-unit": "capacitance_unit",
-    "--where": "where",
-    "--group-by": "group_by",
-    "--block": "block",
-    "--skip-bad-lines": "skip_bad_lines",
-    "--depletion-method": "depletion_method",
-    "--depletion-ranges": "depletion_ranges",
-    "--carrier": "carrier",
-    "--mobility": "mobility",
-    "--open": "open_capacitance",
-    "--model": "model",
-    "--frequency": "frequency_Hz",
-}
+from . import _options
+
+# Each command-line option and the keyword that gives it in Python, from the table of options.
+KEYWORDS = _options.KEYWORDS
 
 # A column as the command line writes it: in double quotes ("" for a quote), or bare.
 _QUOTED = r'"(?:[^"]|"")*"'
@@ -130,9 +111,12 @@ def _rules(given):
 _ANY_OPTION = re.compile(r"--[a-z][a-z-]*")
 
 
-def _keyword(match):
+def _keyword(match, given):
     option = match.group(0)
     keyword = KEYWORDS.get(option)
+    # The open measurement given as a file is named by the keyword that gave it.
+    if option == "--open" and given.get("open_measurement") is not None:
+        keyword = "open_measurement"
     if keyword is None:
         return option
     # An option at the head of its message names what it is about ("area: no unit"); anywhere
@@ -149,4 +133,4 @@ def python_words(text, given=None):
         return text
     for pattern, replacement in _rules(given or {}):
         text = re.sub(pattern, replacement, text)
-    return _ANY_OPTION.sub(_keyword, text)
+    return _ANY_OPTION.sub(lambda match: _keyword(match, given or {}), text)

@@ -1,12 +1,15 @@
 """Keyword arguments of the analysis functions as the analysis's options.
 
-Each argument becomes the option's value for the core's one table of options: a float in its
-shortest round-trip form (the number read back is the same double), a column name in quotes
-(a name whatever it holds), so that the core applies exactly the values given. A wrong value
-raises ValueError with the core's message, which the caller puts in Python's words.
+The keywords, the options they give and their kinds come from the core's one table of options,
+the table that also writes junction-analyze's --help and makes the analysis window's controls.
+Values go to the core as values where they are numbers: a float for a number, an int for a
+count, two floats for a range. A column goes as text the core reads as the command line's
+(a name in quotes, a name whatever it holds), a choice as its name. A wrong value raises
+ValueError with the core's message, which the caller puts in Python's words.
 """
 
 import numbers
+import os
 import re
 
 from . import _junction
@@ -15,6 +18,22 @@ try:
     from numpy import bool_ as _numpy_bool
 except ImportError:  # pragma: no cover - numpy comes with the package
     _numpy_bool = bool
+
+TABLE = tuple(_junction.option_table())
+# Each keyword (area and area_m2 both) and its option's row of the table.
+BY_KEYWORD = {
+    keyword: row for row in TABLE for keyword in (row["keyword"], row["other_keyword"]) if keyword
+}
+# Each command-line option and the keyword that gives it in Python.
+KEYWORDS = {row["name"]: row["keyword"] for row in TABLE if row["keyword"]}
+# The reader's keywords, which points from memory do not have.
+READER_KEYWORDS = tuple(row["keyword"] for row in TABLE
+                        if row["keyword"] and row["section"] == "reading")
+
+# The keywords whose functions give them a default other than None: None is no value for them.
+ANALYSIS_REQUIRED = ("permittivity", "temperature_K", "device", "straightness_percent",
+                     "profile_window")
+READER_REQUIRED = ("capacitance_unit", "skip_bad_lines")
 
 # A column number below 1 as the command line sees "0": refused with its message. (Written as
 # "-1" it would be taken for a column's name.)
@@ -120,49 +139,118 @@ def _where_options(where):
     return options
 
 
-def _fit_range_text(fit_range):
+def _number_setting(name, keyword, value):
+    """A number as a float, or a str as typed; an int too large for a float goes as its text,
+    refused as the command line refuses it."""
+    if isinstance(value, str):
+        return ("apply", name, value)
+    number_text(keyword, value)
+    try:
+        return ("set_number", name, float(value))
+    except OverflowError:
+        return ("apply", name, str(int(value)))
+
+
+def _count_setting(name, keyword, value):
+    if isinstance(value, str):
+        return ("apply", name, value)
+    text = _count_text(keyword, value)
+    if not -2**63 <= int(value) < 2**63:
+        return ("apply", name, text)
+    return ("set_count", name, int(value))
+
+
+def _fit_range_setting(fit_range):
     if isinstance(fit_range, str):
-        return fit_range
+        return ("apply", "--fit-range", fit_range)
     if not isinstance(fit_range, (tuple, list)) or len(fit_range) != 2:
         raise TypeError(
             "fit_range takes (VMIN, VMAX) in volts or the text 'VMIN:VMAX', not {!r}".format(
                 fit_range
             )
         )
-    return ":".join(number_text("fit_range", limit) for limit in fit_range)
+    if any(isinstance(limit, str) for limit in fit_range):
+        return ("apply", "--fit-range",
+                ":".join(number_text("fit_range", limit) for limit in fit_range))
+    for limit in fit_range:
+        number_text("fit_range", limit)
+    return ("set_fit_range", float(fit_range[0]), float(fit_range[1]))
 
 
-def reading_options(columns, capacitance_unit, where, group_by, block, skip_bad_lines):
-    """The reader's options, in the order of junction-analyze's help."""
-    options = []
-    if columns is not None:
-        options.append(("--columns", _columns_text(columns)))
-    options.append(("--capacitance-unit", _text("capacitance_unit", capacitance_unit)))
-    if where is not None:
-        options.extend(_where_options(where))
-    if group_by is not None:
-        options.append(("--group-by", _column_text("group_by", group_by)))
-    if block is not None:
-        options.append(("--block", _count_text("block", block)))
-    if not _is_bool(skip_bad_lines):
-        raise TypeError("skip_bad_lines must be True or False, not " + _type_name(skip_bad_lines))
-    if skip_bad_lines:
-        options.append(("--skip-bad-lines", ""))
-    return options
+def _depletion_ranges_setting(ranges):
+    if not isinstance(ranges, (tuple, list)) or len(ranges) != 2 or not all(
+            isinstance(limits, (tuple, list)) and len(limits) == 2 for limits in ranges):
+        raise TypeError(
+            "depletion_ranges takes two ranges ((vmin, vmax), (vmin, vmax)) in volts, as "
+            "(rise, plateau), not {!r}".format(ranges))
+    limits = [limit for pair in ranges for limit in pair]
+    texts = [number_text("depletion_ranges", limit) for limit in limits]
+    if any(isinstance(limit, str) for limit in limits):
+        return ("apply", "--depletion-ranges", "{}:{},{}:{}".format(*texts))
+    return ("set_depletion_ranges", (float(limits[0]), float(limits[1])),
+            (float(limits[2]), float(limits[3])))
 
 
-def analysis_options(
-    caller,
-    permittivity,
-    area,
-    area_m2,
-    temperature_K,
-    device,
-    fit_range,
-    straightness_percent,
-    profile_window,
-):
-    """The sample's and the analysis's options; exactly one of area and area_m2."""
+def _open_setting(open_capacitance):
+    text = _text("open_capacitance", open_capacitance).strip()
+    # The core would take any other text for the name of an open measurement's file.
+    if not re.match(r"[+-]?\.?[0-9]", text):
+        raise ValueError("open_capacitance takes a capacitance with its unit, as in '0.35pF', "
+                         "not {!r}; a file of an open measurement is open_measurement"
+                         .format(open_capacitance))
+    return ("apply", "--open", text)
+
+
+def _open_measurement_setting(path):
+    if not isinstance(path, (str, bytes, os.PathLike)):
+        raise TypeError("open_measurement takes the path of a file (str or os.PathLike), not "
+                        + _type_name(path))
+    return ("set_open_measurement", os.fsencode(path))
+
+
+def _area_m2_setting(area_m2):
+    if _is_bool(area_m2) or not isinstance(area_m2, numbers.Real):
+        raise TypeError("area_m2 must be a number, not " + _type_name(area_m2))
+    if not 0 < float(area_m2) < float("inf"):
+        raise ValueError("area_m2 must be a positive number of square metres, not {!r}".format(
+            area_m2
+        ))
+    return ("set_number", "--area", float(area_m2))
+
+
+def _settings(keyword, value):
+    """The core's calls that set one keyword's value: (method, arguments...) each."""
+    row = BY_KEYWORD[keyword]
+    name, kind = row["name"], row["kind"]
+    if keyword == "area_m2":
+        return [_area_m2_setting(value)]
+    if keyword == "open_measurement":
+        return [_open_measurement_setting(value)]
+    if kind == "flag":
+        if not _is_bool(value):
+            raise TypeError("{} must be True or False, not {}".format(keyword, _type_name(value)))
+        return [("apply", name, "")] if value else []
+    if kind == "number":
+        return [_number_setting(name, keyword, value)]
+    if kind == "whole number":
+        return [_count_setting(name, keyword, value)]
+    if kind == "voltage range":
+        return [_fit_range_setting(value)]
+    if kind == "voltage ranges":
+        return [_depletion_ranges_setting(value)]
+    if kind == "columns":
+        return [("apply", name, _columns_text(value))]
+    if kind == "column":
+        return [("apply", name, _column_text(keyword, value))]
+    if kind == "condition":
+        return [("apply", option, text) for option, text in _where_options(value)]
+    if kind == "capacitance or file":
+        return [_open_setting(value)]
+    return [("apply", name, _text(keyword, value))]
+
+
+def check_area(caller, area, area_m2):
+    """Exactly one of area and area_m2."""
     if (area is None) == (area_m2 is None):
         raise TypeError(
             "{}() takes the contact area as area (a str with its unit, '0.785mm2') or as "
@@ -170,66 +258,12 @@ def analysis_options(
                 caller, "both" if area is not None else "neither"
             )
         )
-    if area is not None:
-        area_text = _text("area", area)
-    else:
-        if _is_bool(area_m2) or not isinstance(area_m2, numbers.Real):
-            raise TypeError("area_m2 must be a number, not " + _type_name(area_m2))
-        if not 0 < float(area_m2) < float("inf"):
-            raise ValueError("area_m2 must be a positive number of square metres, not {!r}".format(
-                area_m2
-            ))
-        area_text = number_text("area_m2", area_m2) + "m2"
-    options = [
-        ("--permittivity", number_text("permittivity", permittivity)),
-        ("--area", area_text),
-        ("--temperature", number_text("temperature_K", temperature_K)),
-        ("--device", _text("device", device)),
-    ]
-    if fit_range is not None:
-        options.append(("--fit-range", _fit_range_text(fit_range)))
-    options.append(("--straightness", number_text("straightness_percent", straightness_percent)))
-    options.append(("--profile-window", _count_text("profile_window", profile_window)))
-    return options
 
 
-def _range_text(name, limits):
-    if not isinstance(limits, (tuple, list)) or len(limits) != 2:
-        raise TypeError("{} takes two ranges ((vmin, vmax), (vmin, vmax)) in volts, not {!r}"
-                        .format(name, limits))
-    return "{}:{}".format(number_text(name, limits[0]), number_text(name, limits[1]))
-
-
-def sensor_options(depletion_method=None, depletion_ranges=None, carrier=None, mobility=None,
-                   open_capacitance=None, model=None, frequency_Hz=None):
-    """A sensor's options: the depletion voltages, the open capacitance, the capacitance model;
-    each left out when None."""
-    options = []
-    if depletion_method is not None:
-        options.append(("--depletion-method", _text("depletion_method", depletion_method)))
-    if depletion_ranges is not None:
-        if not isinstance(depletion_ranges, (tuple, list)) or len(depletion_ranges) != 2:
-            raise TypeError(
-                "depletion_ranges takes (rise, plateau), each (vmin, vmax) in volts, not {!r}"
-                .format(depletion_ranges))
-        options.append(("--depletion-ranges", ",".join(
-            _range_text("depletion_ranges", limits) for limits in depletion_ranges)))
-    if carrier is not None:
-        options.append(("--carrier", _text("carrier", carrier)))
-    if mobility is not None:
-        options.append(("--mobility", number_text("mobility", mobility)))
-    if open_capacitance is not None:
-        text = _text("open_capacitance", open_capacitance).strip()
-        # The core would take any other text for the name of an open measurement's file.
-        if not re.match(r"[+-]?\.?[0-9]", text):
-            raise ValueError("open_capacitance takes a capacitance with its unit, as in "
-                             "'0.35pF', not {!r}".format(open_capacitance))
-        options.append(("--open", text))
-    if model is not None:
-        options.append(("--model", _text("model", model)))
-    if frequency_Hz is not None:
-        options.append(("--frequency", number_text("frequency_Hz", frequency_Hz)))
-    return options
+def check_open(open_capacitance, open_measurement):
+    if open_capacitance is not None and open_measurement is not None:
+        raise TypeError("give the open measurement as open_capacitance (a capacitance) or as "
+                        "open_measurement (a file), not both")
 
 
 def _utf8(text):
@@ -237,6 +271,31 @@ def _utf8(text):
     return text.encode("utf-8", "replace")
 
 
-def compiled(options):
-    """The options applied by the core: ValueError with the command line's message if wrong."""
-    return _junction.Options([(_utf8(name), _utf8(value)) for name, value in options])
+def compiled(given, required=()):
+    """The options of the keywords given (a dict; None leaves a keyword out unless it is
+    required), set by the core in the order of junction-analyze's help: ValueError with the
+    command line's message if wrong."""
+    calls = []
+    for row in TABLE:
+        for keyword in (row["keyword"], row["other_keyword"]):
+            if keyword and (given.get(keyword) is not None or keyword in required):
+                calls.extend(_settings(keyword, given.get(keyword)))
+    unknown = set(given) - set(BY_KEYWORD)
+    assert not unknown, unknown
+    options = _junction.Options()
+    for method, *arguments in calls:
+        if method == "apply":
+            name, text = arguments
+            options.apply(_utf8(name), _utf8(text))
+        else:
+            getattr(options, method)(*arguments)
+    return options
+
+
+def read_open_measurement(options):
+    """The open measurement's file read into the options: InputError with the line that says
+    why not."""
+    problem = options.read_open_measurement()
+    if problem:
+        from ._errors import InputError
+        raise InputError(problem)
