@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <sstream>
+#include <tuple>
 
 #include "analysis/output_formats.h"
 #include "analysis/report_text.h"
@@ -117,15 +118,13 @@ bool onlyTheSampleIsMissing(const SettingsReading& reading) {
     return true;
 }
 
-double thermalTermOf(const analysis::AnalysisSettings& settings) {
-    return (settings.device == analysis::Device::PN ? 2 : 1) *
-           analysis::thermalVoltage_V(settings.temperature_K);
-}
-
 }  // namespace
 
 AnalysisWindow::AnalysisWindow(const analysis::AnalysisOptions& options, QWidget* parent)
-    : QMainWindow(parent), jobs_(new JobRunner(this)), follower_(new FileFollower(this)) {
+    : QMainWindow(parent),
+      jobs_(new JobRunner(this)),
+      follower_(new FileFollower(this)),
+      session_(options) {
     setWindowTitle(kTitle);
     QFont font = this->font();
     font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")});
@@ -139,7 +138,7 @@ AnalysisWindow::AnalysisWindow(const analysis::AnalysisOptions& options, QWidget
     settings_->SetTexts(texts);
     settings_->ShowProblems(readSettingTexts(texts).problems);
     lastTexts_ = settings_->Texts();
-    shownOptions_ = readSettingTexts(texts).options;
+    session_.SetShownOptions(session_.Completed(readSettingTexts(texts).options));
 
     connect(settings_, &SettingsPanel::Changed, this,
             [this](Setting setting) { RunGuarded([&] { settingChanged(setting); }); });
@@ -272,9 +271,9 @@ void AnalysisWindow::buildLayout() {
     cancelButton_->hide();
     connect(cancelButton_, &QToolButton::clicked, this, [this] {
         jobs_->Cancel();
-        opening_.clear();
+        session_.GiveUpOpening();
         // A dragged range's preview waited for that job: the fits shown are the exact ones again.
-        if (report_ && previewing_) {
+        if (session_.Report() && session_.Previewing()) {
             showReport();
         }
         updateProgress();
@@ -331,14 +330,14 @@ void AnalysisWindow::askOpenFile() {
 }
 
 std::string AnalysisWindow::CommandText() const {
-    return analyzeCommandText(shownOptions_, path_.toStdString());
+    return analyzeCommandText(session_.ShownOptions(), session_.Path());
 }
 
 std::string AnalysisWindow::ResultsText() const {
-    if (!report_)
+    if (!session_.Report())
         return results_->toPlainText().toStdString();
     std::ostringstream text;
-    analysis::writeTextReport(*report_, text);
+    analysis::writeTextReport(*session_.Report(), text);
     return text.str();
 }
 
@@ -358,45 +357,33 @@ void AnalysisWindow::OpenFile(const QString& path) {
         return;
     // A job under way is for the file before: it stops now.
     jobs_->Cancel();
-    opening_ = path;
-    if (settingsOfAFile_) {
+    if (session_.BeginOpening(path.toStdString())) {
         const SettingTexts texts = sampleOnly(settings_->Texts());
         settings_->SetTexts(texts);
         // The lists offered the columns and values of the file before.
         settings_->ShowTableChoices(analysis::MeasuredTable{});
         lastTexts_ = texts;
     }
-    // The command line's settings are for the first file it opens; later files have their own.
-    settingsOfAFile_ = true;
     const SettingsReading reading = readSettingTexts(settings_->Texts());
     settings_->ShowProblems(reading.problems);
-    startAnalysis(Trigger::Open, Setting::Permittivity, reading.options, reading.valid());
+    startAnalysis(Trigger::Open, Setting::Permittivity, session_.Completed(reading.options),
+                  reading.valid());
 }
 
 void AnalysisWindow::Reload() {
-    if (path_.isEmpty())
+    if (session_.Path().empty())
         return;
     // The file shown is read again: a file on its way in is given up.
-    opening_.clear();
-    const SettingsReading reading = readSettingTexts(settings_->Texts());
-    AnalysisJob job;
-    job.path = path_.toStdString();
-    job.options = reading.valid() ? reading.options : shownOptions_;
-    job.analyse = reading.valid() || report_ != nullptr;
-    startJob(Trigger::Reload, Setting::Permittivity, std::move(job));
+    session_.GiveUpOpening();
+    startJob(Trigger::Reload, Setting::Permittivity, session_.RereadJob(validOptions(), false));
 }
 
 void AnalysisWindow::fileChanged(bool completeLinesOnly) {
     // Another file on its way in, or none shown: nothing to follow.
-    if (path_.isEmpty() || !opening_.isEmpty())
+    if (session_.Path().empty() || !session_.Opening().empty())
         return;
-    const SettingsReading reading = readSettingTexts(settings_->Texts());
-    AnalysisJob job;
-    job.path = path_.toStdString();
-    job.completeLinesOnly = completeLinesOnly;
-    job.options = reading.valid() ? reading.options : shownOptions_;
-    job.analyse = reading.valid() || report_ != nullptr;
-    startJob(Trigger::Watch, Setting::Permittivity, std::move(job));
+    startJob(Trigger::Watch, Setting::Permittivity,
+             session_.RereadJob(validOptions(), completeLinesOnly));
 }
 
 void AnalysisWindow::settingChanged(Setting setting) {
@@ -412,10 +399,10 @@ void AnalysisWindow::settingChanged(Setting setting) {
         setting == Setting::Temperature)
         rememberSample(texts, reading);
     if (reading.valid()) {
-        startAnalysis(Trigger::Setting, setting, reading.options, true);
-    } else if (onlyTheSampleIsMissing(reading) && !report_) {
+        startAnalysis(Trigger::Setting, setting, session_.Completed(reading.options), true);
+    } else if (onlyTheSampleIsMissing(reading) && !session_.Report()) {
         // Nothing analysed yet: the points at least, read as the settings say.
-        startAnalysis(Trigger::Setting, setting, reading.options, false);
+        startAnalysis(Trigger::Setting, setting, session_.Completed(reading.options), false);
     } else {
         setStatus(QStringLiteral("設定に誤りがあります: 前の結果を表示しています"));
     }
@@ -423,53 +410,25 @@ void AnalysisWindow::settingChanged(Setting setting) {
 
 void AnalysisWindow::startAnalysis(Trigger trigger, Setting setting,
                                    const analysis::AnalysisOptions& options, bool analyse) {
-    AnalysisJob job;
-    job.options = options;
-    job.analyse = analyse;
-    SessionState state;
-    state.opening = !opening_.isEmpty();
-    state.rereadingGrowing = jobs_->Busy() && running_ == Trigger::Watch;
-    state.rereadingAsked = jobs_->Busy() && running_ == Trigger::Reload;
-    state.hasText = text_ != nullptr;
-    state.tableFits = table_ && readingKey(options) == tableKey_;
-    const AnalysisPlan plan = planAnalysis(state);
-    switch (plan.source) {
-        case AnalysisSource::Nothing:
-            return;
-        case AnalysisSource::OpeningFile:
-            job.path = opening_.toStdString();
-            trigger = Trigger::Open;
-            break;
-        case AnalysisSource::FileShown:
-            job.path = path_.toStdString();
-            job.completeLinesOnly = plan.completeLinesOnly;
-            break;
-        case AnalysisSource::TableShown:
-            job.table = table_;
-            // The text goes along either way: it stays the text shown.
-            job.text = text_;
-            break;
-        case AnalysisSource::TextShown:
-            job.text = text_;
-            break;
-    }
-    startJob(trigger, setting, std::move(job));
+    std::optional<AnalysisJob> job =
+        session_.AnalysisJobFor(trigger, options, analyse, jobs_->Busy());
+    if (job)
+        startJob(trigger, setting, std::move(*job));
 }
 
 void AnalysisWindow::startJob(Trigger trigger, Setting setting, AnalysisJob job) {
     restTimer_.stop();
-    const QString& name = trigger == Trigger::Open ? opening_ : path_;
-    job.inputName = name.toStdString();
+    job.inputName = session_.InputNameFor(trigger);
     const analysis::AnalysisOptions options = job.options;
-    running_ = trigger;
+    session_.JobStarted(trigger);
     jobs_->Start(std::move(job), [this, trigger, setting, options](AnalysisJobResult result) {
-        running_.reset();
+        session_.JobEnded();
         RunGuarded([&] { jobDone(trigger, setting, options, std::move(result)); });
         updateProgress();
         emit ResultsShown();
     });
     if (trigger == Trigger::Open)
-        setStatus(QStringLiteral("読み込み中: %1").arg(opening_));
+        setStatus(QStringLiteral("読み込み中: %1").arg(qtext(session_.Opening())));
     updateProgress();
     progressTimer_.start();
 }
@@ -498,7 +457,7 @@ void AnalysisWindow::jobDone(Trigger trigger, Setting setting,
         return;
     }
     if (trigger == Trigger::Open)
-        adoptFile(opening_);
+        adoptFile();
     // A last line still without its line end: read whole if nothing more comes.
     if (trigger == Trigger::Watch && result.lastLineOpen)
         follower_->LastLineOpen();
@@ -514,7 +473,7 @@ void AnalysisWindow::jobDone(Trigger trigger, Setting setting,
 // After a valid analysis the status line holds its warnings' count, or nothing: a failure
 // told before is no longer news.
 void AnalysisWindow::showOutcomeStatus() {
-    const std::size_t warnings = report_ ? report_->warnings.size() : 0;
+    const std::size_t warnings = session_.Report() ? session_.Report()->warnings.size() : 0;
     if (warnings > 0)
         setStatus(QStringLiteral("警告 %1 件 (結果の warning 行)").arg(warnings));
     else
@@ -529,13 +488,11 @@ void AnalysisWindow::jobFailed(Trigger trigger, Setting setting, const AnalysisJ
             // is shown. A file that cannot be read at all leaves the window as it was.
             const std::optional<Setting> about = settingOfMessage(result.problem);
             const bool settable = about && isReadingSetting(*about);
-            if (result.text && (path_.isEmpty() || settable)) {
-                adoptFile(opening_);
-                text_ = result.text;
+            if (result.text && (session_.Path().empty() || settable)) {
+                adoptFile();
+                session_.TakeTextOnly(result.text);
                 charts_->ShowPoints({}, {}, false);
                 charts_->SetSnapVoltages({});
-                voltageSpan_.reset();
-                snapVoltages_.clear();
                 copyResultsButton_->setEnabled(false);
                 saveResultsButton_->setEnabled(false);
                 saveAction_->setEnabled(false);
@@ -547,7 +504,7 @@ void AnalysisWindow::jobFailed(Trigger trigger, Setting setting, const AnalysisJ
                 results_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
                 results_->setPlainText(qtext(result.error));
             }
-            opening_.clear();
+            session_.GiveUpOpening();
             setStatus(qtext(result.error));
             if (!settable || !about)
                 showError(result.error);
@@ -562,7 +519,8 @@ void AnalysisWindow::jobFailed(Trigger trigger, Setting setting, const AnalysisJ
             setStatus(QStringLiteral("読み直せません: %1").arg(qtext(result.error)));
             break;
         case Trigger::Setting:
-        case Trigger::FitRange: {
+        case Trigger::FitRange:
+        case Trigger::DepletionRanges: {
             // At the control the message is about, else at the one just changed.
             const std::optional<Setting> about = settingOfMessage(result.problem);
             settings_->ShowProblem(about                          ? *about
@@ -570,7 +528,7 @@ void AnalysisWindow::jobFailed(Trigger trigger, Setting setting, const AnalysisJ
                                                                   : setting,
                                    result.error);
             setStatus(qtext(result.error));
-            if (trigger == Trigger::FitRange && report_) {
+            if (trigger == Trigger::FitRange && session_.Report()) {
                 // The dragged range's preview goes: the last good analysis is shown again.
                 showReport();
             }
@@ -579,14 +537,10 @@ void AnalysisWindow::jobFailed(Trigger trigger, Setting setting, const AnalysisJ
     }
 }
 
-void AnalysisWindow::adoptFile(QString path) {
-    path_ = path;
-    opening_.clear();
+void AnalysisWindow::adoptFile() {
+    session_.AdoptOpening();
+    const QString path = qtext(session_.Path());
     follower_->Follow(path);
-    table_.reset();
-    previewers_.clear();
-    depthRanges_.clear();
-    report_.reset();
     rememberRecentFile(path);
     setWindowTitle(kTitle + QStringLiteral(" — ") + QFileInfo(path).fileName());
     reloadAction_->setEnabled(true);
@@ -594,49 +548,28 @@ void AnalysisWindow::adoptFile(QString path) {
 
 void AnalysisWindow::showResult(AnalysisJobResult& result,
                                 const analysis::AnalysisOptions& options) {
-    text_ = result.text;
-    table_ = result.table;
-    tableKey_ = readingKey(options);
-    previewers_.clear();
-    depthRanges_.clear();
-    report_ = result.report;
-    shownOptions_ = options;
-    dragged_.reset();
+    session_.TakeResult(result, options);
+    const analysis::AnalysisReport* report = session_.Report().get();
     // What an analysis keeps of the table is enough to offer the choices.
-    settings_->ShowTableChoices(report_ ? report_->input : *table_);
-    charts_->ShowPoints(result.titles, std::move(result.points), report_ != nullptr);
-    const bool analysed = report_ != nullptr;
+    settings_->ShowTableChoices(report ? report->input : *session_.Table());
+    charts_->ShowPoints(result.titles, std::move(result.points), report != nullptr);
+    const bool analysed = report != nullptr;
     copyResultsButton_->setEnabled(true);
     saveResultsButton_->setEnabled(analysed);
     saveAction_->setEnabled(analysed);
     if (!analysed) {
         std::string text;
-        analysis::appendLabelled(text, "input", path_.toStdString());
-        analysis::appendLabelled(text, "read", analysis::readText(*table_));
+        analysis::appendLabelled(text, "input", session_.Path());
+        analysis::appendLabelled(text, "read", analysis::readText(*session_.Table()));
         results_->setLineWrapMode(QPlainTextEdit::NoWrap);
         results_->setPlainText(qtext(text));
         charts_->SetSnapVoltages({});
         return;
     }
-    previewers_ = std::move(result.previewers);
-    depthRanges_ = std::move(result.depthRanges);
-    voltageSpan_.reset();
-    if (!result.snapVoltages.empty())
-        voltageSpan_ = BandRange{result.snapVoltages.front(), result.snapVoltages.back()};
-    snapVoltages_ = result.snapVoltages;
-    charts_->SetSnapVoltages(std::move(result.snapVoltages));
+    charts_->SetSnapVoltages(session_.SnapVoltages());
     // The profile's points of the fit range came with the points.
     showFits(false);
     showResultsText();
-}
-
-// The band as the fits shown lie.
-BandRange AnalysisWindow::shownBand() const {
-    for (const analysis::GroupResult& group : report_->groups) {
-        if (group.analysis)
-            return {group.analysis->fit.voltageMin_V, group.analysis->fit.voltageMax_V};
-    }
-    return {};
 }
 
 // The report's exact fits, the profile marked at their range, and its results.
@@ -652,9 +585,10 @@ void AnalysisWindow::showResultsText() {
 
 // The exact fits, the fit range as the band, and the range in the fields while "自動" is on.
 void AnalysisWindow::showFits(bool markProfile) {
+    const analysis::AnalysisReport& report = *session_.Report();
     std::vector<std::optional<DrawnFit>> fits;
     const analysis::MottSchottkyFit* first = nullptr;
-    for (const analysis::GroupResult& group : report_->groups) {
+    for (const analysis::GroupResult& group : report.groups) {
         if (!group.analysis) {
             fits.emplace_back();
             continue;
@@ -666,25 +600,22 @@ void AnalysisWindow::showFits(bool markProfile) {
     if (!first)
         return;
     BandRange band{first->voltageMin_V, first->voltageMax_V};
-    if (const auto& given = report_->settings.fitRange; given && voltageSpan_) {
+    const std::optional<VoltageBand>& span = session_.VoltageSpan();
+    if (const auto& given = report.settings.fitRange; given && span) {
         // Held within the measured voltages, where its edges can be taken.
-        band = {std::clamp(given->minimum_V, voltageSpan_->lo, voltageSpan_->hi),
-                std::clamp(given->maximum_V, voltageSpan_->lo, voltageSpan_->hi)};
+        band = {std::clamp(given->minimum_V, span->first, span->second),
+                std::clamp(given->maximum_V, span->first, span->second)};
     }
     charts_->ShowFits(fits, band, markProfile);
-    previewing_ = false;
+    session_.SetPreviewing(false);
     settings_->ShowAutomaticFitRange(first->voltageMin_V, first->voltageMax_V);
     lastTexts_ = settings_->Texts();
 }
 
 void AnalysisWindow::rangeDragged(double lo, double hi, bool finished) {
-    if (!report_)
+    if (!session_.Report())
         return;
-    const BandRange before = dragged_ ? *dragged_ : shownBand();
-    const VoltageBand held = heldBand(snapVoltages_, {before.lo, before.hi}, {lo, hi});
-    lo = held.first;
-    hi = held.second;
-    dragged_ = BandRange{lo, hi};
+    std::tie(lo, hi) = session_.DragFitRange(lo, hi);
     settings_->ShowFitRange(fieldText(lo), fieldText(hi));
     settings_->ShowProblem(Setting::FitRange, {});
     lastTexts_ = settings_->Texts();
@@ -694,81 +625,67 @@ void AnalysisWindow::rangeDragged(double lo, double hi, bool finished) {
         return;
     }
     // Until the mouse rests, the sums' preview: microseconds per group, whatever the points.
-    std::vector<analysis::FitPreview> previews;
+    const Session::Previews shown = session_.PreviewDraggedRange();
+    const analysis::AnalysisReport& report = *session_.Report();
     std::vector<std::optional<DrawnFit>> fits;
-    std::optional<std::pair<double, double>> depths;
-    const double thermalTerm = thermalTermOf(report_->settings);
-    for (std::size_t g = 0; g < report_->groups.size(); ++g) {
-        const analysis::GroupResult& group = report_->groups[g];
-        const analysis::FitPreview preview =
-            previewers_[g] ? previewers_[g]->preview(lo, hi) : analysis::FitPreview{};
-        previews.push_back(preview);
-        if (!preview.valid || !group.analysis) {
+    for (std::size_t g = 0; g < shown.fits.size(); ++g) {
+        if (shown.fits[g])
+            fits.push_back(DrawnFit{*shown.fits[g], report.groups[g].analysis->sample});
+        else
             fits.emplace_back();
-            continue;
-        }
-        fits.push_back(DrawnFit{previewedFit(preview, thermalTerm), group.analysis->sample});
-        if (const auto range = depthRanges_[g] ? depthRanges_[g]->within(lo, hi) : std::nullopt) {
-            depths = depths ? std::pair{std::min(depths->first, range->first),
-                                        std::max(depths->second, range->second)}
-                            : *range;
-        }
     }
     charts_->ShowPreviews(
         fits, BandRange{lo, hi},
-        depths ? std::optional<BandRange>({depths->first, depths->second}) : std::nullopt);
+        shown.depths ? std::optional<BandRange>({shown.depths->first, shown.depths->second})
+                     : std::nullopt);
     results_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    results_->setPlainText(qtext(previewText(*report_, previews)));
-    previewing_ = true;
+    results_->setPlainText(qtext(previewText(report, shown.previews)));
+    session_.SetPreviewing(true);
     restTimer_.start();
 }
 
 // The range the user left the band at, fitted as the command line fits --fit-range.
 void AnalysisWindow::fitDraggedRange() {
-    if (!dragged_ || !report_)
-        return;
-    const std::string range = fieldText(dragged_->lo) + ":" + fieldText(dragged_->hi);
-    analysis::AnalysisOptions options = shownOptions_;
-    std::string problem;
-    if (!analysis::applyAnalysisOption("--fit-range", range, options, problem)) {
-        settings_->ShowProblem(Setting::FitRange, problem);
-        showReport();
-        return;
+    const Session::RangeOutcome outcome = session_.FinishFitRange(jobs_->Busy());
+    switch (outcome.action) {
+        case Session::RangeAction::Nothing:
+            return;
+        case Session::RangeAction::Refused:
+            settings_->ShowProblem(Setting::FitRange, outcome.problem);
+            showReport();
+            return;
+        case Session::RangeAction::Refitted:
+            if (outcome.profileReordered)
+                charts_->ReorderProfiles();
+            showReport();
+            settings_->ShowProblem(Setting::FitRange, {});
+            showOutcomeStatus();
+            emit ResultsShown();
+            return;
+        case Session::RangeAction::Analyse: {
+            const SettingsReading reading = readSettingTexts(settings_->Texts());
+            startAnalysis(Trigger::FitRange, Setting::FitRange,
+                          reading.valid() ? session_.Completed(reading.options) : outcome.options,
+                          true);
+            return;
+        }
     }
-    // Let go where the mouse rested: that range is fitted and shown already.
-    if (!previewing_ && !jobs_->Busy() &&
-        analysis::analysisArguments(options) == analysis::analysisArguments(shownOptions_))
-        return;
-    // A fitted slope of the other sign gives other points a density: the profile is new.
-    const auto falling = [&] {
-        std::vector<bool> signs;
-        for (const analysis::GroupResult& group : report_->groups)
-            signs.push_back(group.analysis && group.analysis->fit.line.slope < 0);
-        return signs;
-    };
-    const std::vector<bool> before = falling();
-    if (!jobs_->Busy() && refitReport(*report_, options.settings)) {
-        if (falling() != before)
-            charts_->ReorderProfiles();
-        shownOptions_ = options;
-        showReport();
-        settings_->ShowProblem(Setting::FitRange, {});
-        showOutcomeStatus();
-        emit ResultsShown();
-        return;
-    }
-    // Not to be had from the fits shown: the table is analysed again with the range.
+}
+
+// The settings as the controls give them with those beyond them, when the controls are valid.
+std::optional<analysis::AnalysisOptions> AnalysisWindow::validOptions() const {
     const SettingsReading reading = readSettingTexts(settings_->Texts());
-    startAnalysis(Trigger::FitRange, Setting::FitRange, reading.valid() ? reading.options : options,
-                  true);
+    if (!reading.valid())
+        return std::nullopt;
+    return session_.Completed(reading.options);
 }
 
 void AnalysisWindow::SaveResults() {
     // The results of now: a reading may end while the dialog is open.
-    const std::shared_ptr<const analysis::AnalysisReport> report = report_;
+    const std::shared_ptr<const analysis::AnalysisReport> report = session_.Report();
     if (!report)
         return;
-    const QString base = QFileInfo(path_).completeBaseName();
+    const QString base = QFileInfo(qtext(session_.Path())).completeBaseName();
     const QStringList filters = {QStringLiteral("JSON (*.json)"), QStringLiteral("CSV (*.csv)"),
                                  QStringLiteral("テキスト (*.txt)")};
     // Results go where results went last; a save that fails leaves that folder as it was.

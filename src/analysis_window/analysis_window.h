@@ -19,6 +19,7 @@
 #include "analysis_window/analysis_charts.h"
 #include "analysis_window/file_follower.h"
 #include "analysis_window/job_runner.h"
+#include "analysis_window/session.h"
 #include "analysis_window/settings_panel.h"
 
 namespace junction {
@@ -48,9 +49,9 @@ public:
     // A file is being read or analysed.
     bool IsBusy() const { return jobs_->Busy(); }
     // The file shown, as the user named it; empty before one is shown.
-    const QString& FilePath() const { return path_; }
+    QString FilePath() const { return QString::fromStdString(session_.Path()); }
     // The analysis shown; null when none is.
-    const analysis::AnalysisReport* Report() const { return report_.get(); }
+    const analysis::AnalysisReport* Report() const { return session_.Report().get(); }
     // The command that gives the results shown.
     std::string CommandText() const;
     // The results shown, exactly as junction-analyze writes them as text.
@@ -74,10 +75,6 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    enum class Trigger { Open, Reload, Watch, Setting, FitRange };
-    // What started the job under way, if any.
-    std::optional<Trigger> running_;
-
     void buildMenu();
     void buildLayout();
     void settingChanged(Setting setting);
@@ -87,7 +84,8 @@ private:
     void jobDone(Trigger trigger, Setting setting, const analysis::AnalysisOptions& options,
                  AnalysisJobResult result);
     void jobFailed(Trigger trigger, Setting setting, const AnalysisJobResult& result);
-    void adoptFile(QString path);
+    void adoptFile();
+    std::optional<analysis::AnalysisOptions> validOptions() const;
     void showResult(AnalysisJobResult& result, const analysis::AnalysisOptions& options);
     // markProfile: the profile's points of the fit range are marked anew.
     void showFits(bool markProfile);
@@ -103,7 +101,6 @@ private:
     void showError(const std::string& message);
     void showOutcomeStatus();
     void fitOnScreen();
-    BandRange shownBand() const;
     void setStatus(const QString& text);
 
     SettingsPanel* settings_;
@@ -125,31 +122,10 @@ private:
     QTimer progressTimer_;
     QTimer restTimer_;
 
-    // The file shown and the one being opened, as the user named them.
-    QString path_;
-    QString opening_;
-    std::shared_ptr<const analysis::InputText> text_;
-    // The table as read for the options shown, and what of the options it was read with.
-    std::shared_ptr<const analysis::MeasuredTable> table_;
-    std::string tableKey_;
-    // The analysis shown, with the options that gave it; null when only points are shown.
-    std::shared_ptr<analysis::AnalysisReport> report_;
-    analysis::AnalysisOptions shownOptions_;
-    // For each group of the analysis shown: the preview of a dragged range's fit, and where
-    // the range lies in depth.
-    std::vector<std::unique_ptr<analysis::FitPreviewer>> previewers_;
-    std::vector<std::unique_ptr<DepthRanges>> depthRanges_;
-    std::optional<BandRange> dragged_;
-    // A dragged range's preview is shown instead of exact fits.
-    bool previewing_ = false;
+    // Everything but the widgets: the files, the options, the analysis shown, the ranges.
+    Session session_;
     // The settings as last acted on.
     SettingTexts lastTexts_;
-    // The lowest and highest usable voltage of the analysis shown.
-    std::optional<BandRange> voltageSpan_;
-    // The measured voltages a dragged edge stops at, sorted.
-    std::vector<double> snapVoltages_;
-    // A file has been opened: the next one starts from its own settings, not these.
-    bool settingsOfAFile_ = false;
     bool fittedOnScreen_ = false;
 };
 
