@@ -147,6 +147,12 @@ AnalysisWindow::AnalysisWindow(const analysis::AnalysisOptions& options, QWidget
     });
     charts_->SetOnRangeDragged(
         [this](double lo, double hi, bool finished) { rangeDragged(lo, hi, finished); });
+    charts_->SetOnDepletionRangeDragged([this](bool plateau, double lo, double hi, bool finished) {
+        if (finished)
+            RunGuarded([&] {
+                depletionRangeDragged(plateau ? DraggedRange::Plateau : DraggedRange::Rise, lo, hi);
+            });
+    });
 
     progressTimer_.setInterval(100);
     connect(&progressTimer_, &QTimer::timeout, this, [this] { updateProgress(); });
@@ -196,6 +202,7 @@ AnalysisWindow::~AnalysisWindow() {
     // acted on any more.
     disconnect(settings_, nullptr, this, nullptr);
     charts_->SetOnRangeDragged({});
+    charts_->SetOnDepletionRangeDragged({});
     restTimer_.stop();
     follower_->Follow({});
     progressTimer_.stop();
@@ -518,9 +525,14 @@ void AnalysisWindow::jobFailed(Trigger trigger, Setting setting, const AnalysisJ
             // An instrument still writing: the last good analysis stays, the news goes below.
             setStatus(QStringLiteral("読み直せません: %1").arg(qtext(result.error)));
             break;
+        case Trigger::DepletionRanges:
+            // No control holds the ranges: the message goes below, the last analysis is shown.
+            setStatus(qtext(result.error));
+            if (session_.Report())
+                showReport();
+            break;
         case Trigger::Setting:
-        case Trigger::FitRange:
-        case Trigger::DepletionRanges: {
+        case Trigger::FitRange: {
             // At the control the message is about, else at the one just changed.
             const std::optional<Setting> about = settingOfMessage(result.problem);
             settings_->ShowProblem(about                          ? *about
@@ -669,6 +681,22 @@ void AnalysisWindow::fitDraggedRange() {
                           true);
             return;
         }
+    }
+}
+
+void AnalysisWindow::depletionRangeDragged(DraggedRange range, double lo, double hi) {
+    const Session::RangeOutcome outcome = session_.FinishDepletionRange(range, lo, hi);
+    switch (outcome.action) {
+        case Session::RangeAction::Nothing:
+        case Session::RangeAction::Refitted:
+            return;
+        case Session::RangeAction::Refused:
+            setStatus(qtext(outcome.problem));
+            showReport();
+            return;
+        case Session::RangeAction::Analyse:
+            startAnalysis(Trigger::DepletionRanges, Setting::FitRange, outcome.options, true);
+            return;
     }
 }
 

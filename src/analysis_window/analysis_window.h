@@ -93,6 +93,8 @@ private:
     void showResultsText();
     void rangeDragged(double lo, double hi, bool finished);
     void fitDraggedRange();
+    // A sensor's rise or plateau let go at [lo, hi]: analysed as --depletion-ranges gives it.
+    void depletionRangeDragged(DraggedRange range, double lo, double hi);
     // The open file read again: its complete lines while it may still be written, else whole.
     void fileChanged(bool completeLinesOnly);
     void updateProgress();

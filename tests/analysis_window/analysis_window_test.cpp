@@ -1374,3 +1374,129 @@ TEST_F(AnalysisWindowTest, TheFileMenuOpensRecentFilesReloadsSavesAndCloses) {
 
 }  // namespace
 }  // namespace junction
+
+namespace junction {
+namespace {
+
+const Arguments kSensor = kSample + Arguments{"--depletion-method=inverse-square"};
+
+// The series of a chart whose title starts with the text.
+const TChartSeries* seriesTitled(const TChart& chart, const std::string& start) {
+    for (int i = 0; i < chart.SeriesCount(); ++i) {
+        if (chart.Series(i)->Title().starts_with(start))
+            return chart.Series(i);
+    }
+    return nullptr;
+}
+
+// A sensor's depletion voltages are marked on the C-V and Mott-Schottky charts at the values
+// of the results, named in the legend, with their lines and the rise and plateau as ranges.
+TEST_F(AnalysisWindowTest, ASensorsDepletionVoltagesAreMarkedWithTheirLinesAndRanges) {
+    const struct {
+        const char* file;
+        bool gainLayer;
+    } cases[] = {{"pin_plateau.csv", false}, {"lgad.csv", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        show(kSensor);
+        open(fixture(c.file));
+        ASSERT_NE(window->Report(), nullptr);
+        EXPECT_EQ(results(), analyze(kSensor + Arguments{fixture(c.file)}).out);
+        const analysis::SensorDepletion& depletion =
+            *window->Report()->groups[0].analysis->depletion;
+        const struct {
+            const char* name;
+            const analysis::DepletionKink* kink;
+            bool expected;
+        } marks[] = {{"V_gl", &depletion.gainLayer, c.gainLayer},
+                     {"V_fd", &depletion.fullDepletion, true}};
+        for (const TChart* chart :
+             {window->Charts()->Capacitance(), window->Charts()->MottSchottky()}) {
+            for (const auto& mark : marks) {
+                SCOPED_TRACE(mark.name);
+                const TChartSeries* series = seriesTitled(*chart, std::string(mark.name) + " = ");
+                ASSERT_EQ(series != nullptr, mark.expected);
+                if (!series)
+                    continue;
+                EXPECT_EQ(series->XValues(),
+                          (std::vector<double>{mark.kink->voltage_V, mark.kink->voltage_V}));
+                char title[64];
+                std::snprintf(title, sizeof title, "%s = %.3g V", mark.name, mark.kink->voltage_V);
+                EXPECT_EQ(series->Title(), title);
+                EXPECT_TRUE(series->ShowInLegend());
+            }
+            // The rise and the plateau: each a line over the voltages it was fitted to, and a
+            // range.
+            const analysis::DepletionKink& full = depletion.fullDepletion;
+            ASSERT_EQ(chart->Ranges().size(), 2u);
+            EXPECT_EQ(chart->Ranges()[0].range,
+                      (BandRange{full.nearRange.minimum_V, full.nearRange.maximum_V}));
+            EXPECT_EQ(chart->Ranges()[1].range,
+                      (BandRange{full.farRange.minimum_V, full.farRange.maximum_V}));
+            std::vector<std::pair<double, double>> spans;
+            for (int i = 0; i < chart->SeriesCount(); ++i) {
+                const TChartSeries& series = *chart->Series(i);
+                if (!series.ShowInLegend() && series.Title() == "空乏" && series.Count() > 0)
+                    spans.emplace_back(series.XValues().front(), series.XValues().back());
+            }
+            std::vector<std::pair<double, double>> expected;
+            if (c.gainLayer) {
+                expected.emplace_back(depletion.gainLayer.nearRange.minimum_V,
+                                      depletion.gainLayer.nearRange.maximum_V);
+                expected.emplace_back(depletion.gainLayer.farRange.minimum_V,
+                                      depletion.gainLayer.farRange.maximum_V);
+            }
+            expected.emplace_back(full.nearRange.minimum_V, full.nearRange.maximum_V);
+            expected.emplace_back(full.farRange.minimum_V, full.farRange.maximum_V);
+            EXPECT_EQ(spans, expected);
+        }
+    }
+}
+
+// The plateau dragged in the Mott-Schottky chart is analysed as --depletion-ranges gives it:
+// the results, the saved JSON and the command copied are the command line's.
+TEST_F(AnalysisWindowTest, ADraggedPlateauGivesTheCommandLinesDepletionRanges) {
+    // The fit range away from the rise and plateau's edges.
+    const Arguments options = kSensor + Arguments{"--fit-range=-40:-5"};
+    show(options);
+    open(fixture("pin_plateau.csv"));
+    TChart& chart = *window->Charts()->MottSchottky();
+    ASSERT_EQ(chart.Ranges().size(), 2u);
+    const BandRange rise = chart.Ranges()[0].range;
+    const BandRange plateau = chart.Ranges()[1].range;
+    const ChartLayout layout = chart.Layout();
+    const int y = layout.plot.center().y();
+    const QPoint edge(layout.BottomMap().pixel(plateau.hi) - 1, y);
+    const QPoint to(layout.BottomMap().pixel(-100.0), y);
+
+    QSignalSpy shown(window.get(), &AnalysisWindow::ResultsShown);
+    QTest::mousePress(&chart, Qt::LeftButton, {}, edge);
+    QTest::mouseMove(&chart, to);
+    const BandRange moved = chart.Ranges()[1].range;
+    EXPECT_EQ(moved.lo, plateau.lo);
+    EXPECT_NEAR(moved.hi, -100.0, 3);
+    EXPECT_EQ(chart.Ranges()[0].range, rise);
+    EXPECT_EQ(window->Charts()->Capacitance()->Ranges()[1].range, moved);
+    QTest::mouseRelease(&chart, Qt::LeftButton, {}, to);
+    ASSERT_TRUE(shown.wait(5000));
+    settle();
+
+    const std::string ranges = fieldText(rise.lo) + ":" + fieldText(rise.hi) + "," +
+                               fieldText(moved.lo) + ":" + fieldText(moved.hi);
+    const Arguments given = options + Arguments{"--depletion-ranges=" + ranges};
+    const ProgramRun text = analyze(given + Arguments{fixture("pin_plateau.csv")});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(results(), text.out);
+    EXPECT_NE(window->CommandText().find("--depletion-ranges=" + ranges + " "), std::string::npos)
+        << window->CommandText();
+    EXPECT_EQ(saved("plateau.json"),
+              analyze(given + Arguments{"--format=json", fixture("pin_plateau.csv")}).out);
+    EXPECT_EQ(chart.Ranges()[1].range, moved);
+    // A setting changed afterwards keeps the ranges dragged.
+    type(window->Settings()->temperatureEdit, QStringLiteral("250"));
+    EXPECT_NE(window->CommandText().find("--depletion-ranges=" + ranges + " "), std::string::npos)
+        << window->CommandText();
+}
+
+}  // namespace
+}  // namespace junction

@@ -210,7 +210,8 @@ void paintMarks(QPainter& p, const ChartLayout& layout, const TChartSeries& seri
 }
 
 // The band's fill, see-through so that the grid shows, and its edges as lines, within the plot.
-void paintBand(QPainter& p, const ChartLayout& layout, const BandRange& band) {
+void paintBand(QPainter& p, const ChartLayout& layout, const BandRange& band,
+               const QColor& fillColour = kBandFill, const QColor& edgeColour = kBandEdge) {
     const QRect& plot = layout.plot;
     const AxisMap bottom = layout.BottomMap();
     const int lo = bottom.pixel(band.lo), hi = bottom.pixel(band.hi);
@@ -219,10 +220,10 @@ void paintBand(QPainter& p, const ChartLayout& layout, const BandRange& band) {
         QRect(QPoint(std::min(lo, hi), inside.top()), QPoint(std::max(lo, hi), inside.bottom()))
             .intersected(inside);
     if (!fill.isEmpty())
-        p.fillRect(fill, kBandFill);
+        p.fillRect(fill, fillColour);
     for (const int edge : {lo, hi}) {
         if (edge >= inside.left() && edge <= inside.right())
-            p.fillRect(QRect(edge, inside.top(), 1, inside.height()), kBandEdge);
+            p.fillRect(QRect(edge, inside.top(), 1, inside.height()), edgeColour);
     }
 }
 
@@ -247,7 +248,8 @@ QColor toQColor(TColor color) {
 
 void paintChart(QPainter& painter, const ChartLayout& layout, const TChartSettings& settings,
                 const std::vector<const TChartSeries*>& series, const QPalette& palette,
-                const QRect& bounds, PaintScratch& scratch, const std::optional<BandRange>& band) {
+                const QRect& bounds, PaintScratch& scratch, const std::optional<BandRange>& band,
+                const std::vector<TintedRange>& ranges) {
     painter.setRenderHint(QPainter::Antialiasing, false);
     const bool scientific = settings.style == ChartStyle::Scientific;
     if (scientific) {
@@ -260,6 +262,12 @@ void paintChart(QPainter& painter, const ChartLayout& layout, const TChartSettin
         paintFrame(painter, layout.plot);
         paintLeftAxis(painter, layout, settings);
         paintBottomAxis(painter, layout, settings);
+    }
+    for (const TintedRange& range : ranges) {
+        const QColor edge(range.red, range.green, range.blue);
+        QColor fill = edge;
+        fill.setAlpha(kBandFill.alpha());
+        paintBand(painter, layout, range.range, fill, edge);
     }
     if (band)
         paintBand(painter, layout, *band);
