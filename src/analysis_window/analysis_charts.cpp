@@ -246,6 +246,7 @@ void AnalysisCharts::rebuild(const std::vector<std::string>& titles, bool analys
         [this](std::size_t index, double lo, double hi, bool finished) {
             depletionRangeMoved(index, lo, hi, finished);
         });
+    MottSchottky()->SetBandDraggable(true);
     MottSchottky()->SetRangesDraggable(true);
     Capacitance()->SetRangesDraggable(false);
     titles_ = titles;
@@ -439,6 +440,11 @@ void AnalysisCharts::ReorderProfiles() {
         if (points.analysis)
             addProfileOrder(points.analysis, points);
     }
+}
+
+void AnalysisCharts::SetDraggable(bool draggable) {
+    MottSchottky()->SetBandDraggable(draggable);
+    MottSchottky()->SetRangesDraggable(draggable);
 }
 
 void AnalysisCharts::SetSnapVoltages(std::vector<double> voltages) {

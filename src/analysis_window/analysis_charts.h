@@ -58,6 +58,8 @@ public:
     // points with a density are others when the fitted slope changes sign).
     void ReorderProfiles();
     void SetSnapVoltages(std::vector<double> voltages);
+    // Whether the ranges can be dragged: not while the charts overlay several files.
+    void SetDraggable(bool draggable);
     // Runs as an edge of the fit range moves (finished false) and when it is let go.
     void SetOnRangeDragged(std::function<void(double lo, double hi, bool finished)> handler) {
         onRangeDragged_ = std::move(handler);

@@ -14,18 +14,22 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <tuple>
 
 #include "analysis/output_formats.h"
 #include "analysis/report_text.h"
+#include "analysis_window/analysis_job.h"
 #include "analysis_window/band_limits.h"
+#include "analysis_window/measured_points.h"
 #include "analysis_window/preview_text.h"
 #include "analysis_window/remembered_settings.h"
 #include "analysis_window/report_refit.h"
@@ -123,6 +127,7 @@ bool onlyTheSampleIsMissing(const SettingsReading& reading) {
 AnalysisWindow::AnalysisWindow(const analysis::AnalysisOptions& options, QWidget* parent)
     : QMainWindow(parent),
       jobs_(new JobRunner(this)),
+      otherJobs_(new JobRunner(this)),
       follower_(new FileFollower(this)),
       session_(options) {
     setWindowTitle(kTitle);
@@ -207,6 +212,8 @@ AnalysisWindow::~AnalysisWindow() {
     follower_->Follow({});
     progressTimer_.stop();
     jobs_->Cancel();
+    otherQueue_.clear();
+    otherJobs_->Cancel();
 }
 
 void AnalysisWindow::buildLayout() {
@@ -246,11 +253,25 @@ void AnalysisWindow::buildLayout() {
     buttons->addWidget(saveResultsButton_);
     resultsLayout->addLayout(buttons);
 
+    fileList_ = new QTreeWidget;
+    fileList_->setHeaderLabels({QStringLiteral("ファイル"), QStringLiteral("N (cm⁻³)"),
+                                QStringLiteral("V_i (V)"), QStringLiteral("V_gl (V)"),
+                                QStringLiteral("V_fd (V)"), QStringLiteral("判定"),
+                                QStringLiteral("警告")});
+    fileList_->setRootIsDecorated(false);
+    fileList_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    fileList_->setUniformRowHeights(true);
+    fileList_->hide();
+    connect(fileList_, &QTreeWidget::itemSelectionChanged, this,
+            [this] { RunGuarded([&] { listSelectionChanged(); }); });
+
     auto* right = new QSplitter(Qt::Vertical);
     right->addWidget(charts_);
+    right->addWidget(fileList_);
     right->addWidget(resultsPane);
     right->setStretchFactor(0, 3);
-    right->setStretchFactor(1, 2);
+    right->setStretchFactor(1, 1);
+    right->setStretchFactor(2, 2);
     right->setChildrenCollapsible(false);
     auto* whole = new QSplitter(Qt::Horizontal);
     whole->addWidget(settingsArea);
@@ -327,13 +348,13 @@ void AnalysisWindow::fillRecentMenu() {
 }
 
 void AnalysisWindow::askOpenFile() {
-    const QString path = Application->Presenter().askOpenFileName(
+    const QStringList paths = Application->Presenter().askOpenFileNames(
         {QStringLiteral("測定データを開く"), measuredDataFilters()},
         {rememberedFolder(FolderUse::Open), false});
-    if (path.isEmpty())
+    if (paths.isEmpty())
         return;
-    rememberFolder(FolderUse::Open, path);
-    OpenFile(path);
+    rememberFolder(FolderUse::Open, paths.front());
+    OpenFiles(paths);
 }
 
 std::string AnalysisWindow::CommandText() const {
@@ -360,11 +381,27 @@ void AnalysisWindow::showError(const std::string& message) {
 }
 
 void AnalysisWindow::OpenFile(const QString& path) {
-    if (path.isEmpty())
+    OpenFiles({path});
+}
+
+void AnalysisWindow::OpenFiles(const QStringList& paths) {
+    if (paths.isEmpty() || paths.front().isEmpty())
         return;
+    otherQueue_.clear();
+    otherJobs_->Cancel();
+    std::vector<std::string> files;
+    for (const QString& path : paths)
+        files.push_back(path.toStdString());
+    session_.SetFiles(files);
+    selectedFiles_ = {0};
+    showFileList();
+    openFile(paths.front(), false);
+}
+
+void AnalysisWindow::openFile(const QString& path, bool keepSettings) {
     // A job under way is for the file before: it stops now.
     jobs_->Cancel();
-    if (session_.BeginOpening(path.toStdString())) {
+    if (session_.BeginOpening(path.toStdString()) && !keepSettings) {
         const SettingTexts texts = sampleOnly(settings_->Texts());
         settings_->SetTexts(texts);
         // The lists offered the columns and values of the file before.
@@ -469,6 +506,9 @@ void AnalysisWindow::jobDone(Trigger trigger, Setting setting,
     if (trigger == Trigger::Watch && result.lastLineOpen)
         follower_->LastLineOpen();
     showResult(result, options);
+    showFileList();
+    showSelectedCharts();
+    startOtherFiles();
     // Marks left by failed analyses go; what the settings themselves get wrong stays marked.
     settings_->ShowProblems(readSettingTexts(settings_->Texts()).problems);
     if (trigger == Trigger::Watch)
@@ -511,7 +551,13 @@ void AnalysisWindow::jobFailed(Trigger trigger, Setting setting, const AnalysisJ
                 results_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
                 results_->setPlainText(qtext(result.error));
             }
+            for (std::size_t i = 0; i < session_.Files().size(); ++i) {
+                if (session_.Files()[i].path == session_.Opening())
+                    session_.SetFileResult(i, nullptr, result.error);
+            }
             session_.GiveUpOpening();
+            showFileList();
+            startOtherFiles();
             setStatus(qtext(result.error));
             if (!settable || !about)
                 showError(result.error);
@@ -672,6 +718,8 @@ void AnalysisWindow::fitDraggedRange() {
             showReport();
             settings_->ShowProblem(Setting::FitRange, {});
             showOutcomeStatus();
+            showFileList();
+            startOtherFiles();
             emit ResultsShown();
             return;
         case Session::RangeAction::Analyse: {
@@ -706,6 +754,182 @@ std::optional<analysis::AnalysisOptions> AnalysisWindow::validOptions() const {
     if (!reading.valid())
         return std::nullopt;
     return session_.Completed(reading.options);
+}
+
+void AnalysisWindow::startOtherFiles() {
+    if (session_.Files().size() < 2)
+        return;
+    std::vector<std::pair<std::size_t, AnalysisJob>> jobs = session_.OtherFileJobs();
+    if (jobs.empty())
+        return;
+    // Analyses under way are for options before: they stop.
+    otherJobs_->Cancel();
+    otherQueue_ = std::move(jobs);
+    showFileList();
+    runNextOtherFile();
+}
+
+void AnalysisWindow::runNextOtherFile() {
+    if (otherQueue_.empty())
+        return;
+    auto [index, job] = std::move(otherQueue_.front());
+    otherQueue_.erase(otherQueue_.begin());
+    otherJobs_->Start(std::move(job), [this, index](AnalysisJobResult result) {
+        RunGuarded([&] {
+            session_.SetFileResult(index, result.report, result.error);
+            showFileList();
+            if (overlaid_)
+                showSelectedCharts();
+        });
+        runNextOtherFile();
+        if (!IsBusy())
+            emit ResultsShown();
+    });
+}
+
+namespace {
+
+QString numberText(double value, const char* format = "%.4g") {
+    return std::isnan(value) ? QStringLiteral("-") : QString::asprintf(format, value);
+}
+
+QString withSigma(double value, double sigma) {
+    if (std::isnan(value))
+        return QStringLiteral("-");
+    return QString::asprintf("%.4g ± %.2g", value, sigma);
+}
+
+}  // namespace
+
+// A row per file (or per group of it): its summary as the batch writes it, or its error.
+void AnalysisWindow::showFileList() {
+    const std::vector<SessionFile>& files = session_.Files();
+    fileList_->setVisible(files.size() > 1);
+    if (files.size() < 2)
+        return;
+    const QSignalBlocker blocker(fileList_);
+    fileList_->clear();
+    const std::optional<std::size_t> shown = session_.ShownFileIndex();
+    QTreeWidgetItem* current = nullptr;
+    for (const FileRow& entry : fileRows(files)) {
+        const analysis::SummaryRow& row = entry.row;
+        const SessionFile& file = files[entry.file];
+        QString name = QFileInfo(qtext(row.file)).fileName();
+        if (!row.group.empty())
+            name += QStringLiteral(" ") + qtext(row.group);
+        QStringList columns{name};
+        if (row.analysed) {
+            columns << withSigma(row.donorDensity_cm3, row.donorDensitySigma_cm3)
+                    << numberText(row.intercept_V) << numberText(row.gainLayer_V)
+                    << numberText(row.fullDepletion_V) << qtext(row.straightness)
+                    << QString::number(row.warnings);
+        } else if (file.analysing || (row.error.empty() && !file.report)) {
+            columns << QStringLiteral("解析中…");
+        } else {
+            columns << qtext(analysis::summaryErrorText(row));
+        }
+        auto* item = new QTreeWidgetItem(columns);
+        item->setData(0, Qt::UserRole, static_cast<qulonglong>(entry.file));
+        // Tooltips take rich text: the path and the message are shown as they are.
+        item->setToolTip(0, Qt::convertFromPlainText(qtext(row.file), Qt::WhiteSpaceNormal));
+        if (!row.error.empty())
+            item->setToolTip(1, Qt::convertFromPlainText(qtext(row.error), Qt::WhiteSpaceNormal));
+        fileList_->addTopLevelItem(item);
+        if (std::find(selectedFiles_.begin(), selectedFiles_.end(), entry.file) !=
+            selectedFiles_.end())
+            item->setSelected(true);
+        if (!current && shown == entry.file)
+            current = item;
+    }
+    if (current)
+        fileList_->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+    for (int c = 0; c < fileList_->columnCount(); ++c)
+        fileList_->resizeColumnToContents(c);
+}
+
+void AnalysisWindow::listSelectionChanged() {
+    std::vector<std::size_t> selected;
+    for (const QTreeWidgetItem* item : fileList_->selectedItems()) {
+        const auto file = static_cast<std::size_t>(item->data(0, Qt::UserRole).toULongLong());
+        if (std::find(selected.begin(), selected.end(), file) == selected.end())
+            selected.push_back(file);
+    }
+    std::sort(selected.begin(), selected.end());
+    selectedFiles_ = selected;
+    const QTreeWidgetItem* current = fileList_->currentItem();
+    if (current && current->isSelected()) {
+        const auto file = static_cast<std::size_t>(current->data(0, Qt::UserRole).toULongLong());
+        if (file != session_.ShownFileIndex() && file < session_.Files().size()) {
+            // Another file shown, with the settings as they are: they hold for every file.
+            otherQueue_.clear();
+            otherJobs_->Cancel();
+            session_.ShowListed(file);
+            const SettingsReading reading = readSettingTexts(settings_->Texts());
+            startAnalysis(Trigger::Open, Setting::Permittivity, session_.Completed(reading.options),
+                          reading.valid());
+            return;
+        }
+    }
+    showSelectedCharts();
+}
+
+void AnalysisWindow::showShownFileCharts() {
+    const std::shared_ptr<analysis::AnalysisReport>& report = session_.Report();
+    if (!report)
+        return;
+    std::vector<std::string> titles;
+    std::vector<CurvePoints> points;
+    for (const analysis::GroupResult& group : report->groups) {
+        titles.push_back(report->grouped ? groupTitle(report->input, group.key) : std::string());
+        points.push_back(group.analysis ? analysedPoints(std::shared_ptr<const analysis::Analysis>(
+                                              report, &*group.analysis))
+                                        : CurvePoints{});
+    }
+    charts_->ShowPoints(titles, std::move(points), true);
+    charts_->SetSnapVoltages(session_.SnapVoltages());
+    showFits(false);
+}
+
+void AnalysisWindow::showSelectedCharts() {
+    std::vector<std::size_t> overlaid;
+    for (const std::size_t file : selectedFiles_) {
+        if (file < session_.Files().size() && session_.Files()[file].report)
+            overlaid.push_back(file);
+    }
+    if (overlaid.size() < 2) {
+        if (overlaid_) {
+            overlaid_ = false;
+            showShownFileCharts();
+            charts_->SetDraggable(true);
+        }
+        return;
+    }
+    // One series per file (and group), as groups are drawn; the ranges stay those of the file
+    // shown, and are not dragged over other files' points.
+    std::vector<std::string> titles;
+    std::vector<CurvePoints> points;
+    std::vector<std::optional<DrawnFit>> fits;
+    for (const std::size_t file : overlaid) {
+        const std::shared_ptr<analysis::AnalysisReport>& report = session_.Files()[file].report;
+        const std::string name =
+            QFileInfo(qtext(session_.Files()[file].path)).fileName().toStdString();
+        for (const analysis::GroupResult& group : report->groups) {
+            if (!group.analysis)
+                continue;
+            titles.push_back(report->grouped ? name + " " + groupTitle(report->input, group.key)
+                                             : name);
+            points.push_back(analysedPoints(
+                std::shared_ptr<const analysis::Analysis>(report, &*group.analysis)));
+            fits.push_back(DrawnFit{group.analysis->fit, group.analysis->sample});
+        }
+    }
+    overlaid_ = true;
+    charts_->ShowPoints(titles, std::move(points), true);
+    charts_->SetDraggable(false);
+    BandRange band;
+    if (session_.Report())
+        band = {session_.ShownBand().first, session_.ShownBand().second};
+    charts_->ShowFits(fits, band, true);
 }
 
 void AnalysisWindow::SaveResults() {
@@ -746,35 +970,38 @@ void AnalysisWindow::showEvent(QShowEvent* event) {
 
 void AnalysisWindow::closeEvent(QCloseEvent* event) {
     jobs_->Cancel();
+    otherQueue_.clear();
+    otherJobs_->Cancel();
     rememberGeometry(saveGeometry());
     event->accept();
 }
 
 namespace {
 
-QString droppedFile(const QMimeData* data) {
+QStringList droppedFiles(const QMimeData* data) {
+    QStringList files;
     if (!data || !data->hasUrls())
-        return {};
+        return files;
     for (const QUrl& url : data->urls()) {
         if (url.isLocalFile())
-            return url.toLocalFile();
+            files.push_back(url.toLocalFile());
     }
-    return {};
+    return files;
 }
 
 }  // namespace
 
 void AnalysisWindow::dragEnterEvent(QDragEnterEvent* event) {
-    if (!droppedFile(event->mimeData()).isEmpty())
+    if (!droppedFiles(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
 void AnalysisWindow::dropEvent(QDropEvent* event) {
-    const QString path = droppedFile(event->mimeData());
-    if (path.isEmpty())
+    const QStringList paths = droppedFiles(event->mimeData());
+    if (paths.isEmpty())
         return;
     event->acceptProposedAction();
-    RunGuarded([&] { OpenFile(path); });
+    RunGuarded([&] { OpenFiles(paths); });
 }
 
 }  // namespace junction

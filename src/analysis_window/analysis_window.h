@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,9 +26,10 @@
 namespace junction {
 
 // "測定データの解析": a measured C-V file, its settings as controls, the results as the
-// command line writes them and three charts. Reading and analysing run in the background; a
-// change of a setting analyses again at once; the fit range can be dragged in the charts. The
-// file is read again when it changes on disk.
+// command line writes them and three charts. Several files are listed with a summary row each,
+// analysed with the same settings; the charts overlay the files selected. Reading and analysing run
+// in the background; a change of a setting analyses again at once; the fit range can be dragged in
+// the charts. The file is read again when it changes on disk.
 class AnalysisWindow : public QMainWindow {
     Q_OBJECT
 
@@ -41,13 +43,15 @@ public:
     // Reads and analyses the file, named as the user named it, with the settings shown. A file
     // that cannot be read gives one error box, and the window keeps what it showed.
     void OpenFile(const QString& path);
+    // Lists the files and shows the first; the others are analysed with the same settings.
+    void OpenFiles(const QStringList& paths);
     // Reads the file shown again.
     void Reload();
     // Asks for a file name and writes the results there, as JSON, CSV or text by its extension.
     void SaveResults();
 
     // A file is being read or analysed.
-    bool IsBusy() const { return jobs_->Busy(); }
+    bool IsBusy() const { return jobs_->Busy() || otherJobs_->Busy() || !otherQueue_.empty(); }
     // The file shown, as the user named it; empty before one is shown.
     QString FilePath() const { return QString::fromStdString(session_.Path()); }
     // The analysis shown; null when none is.
@@ -62,6 +66,8 @@ public:
     QPlainTextEdit* Results() const { return results_; }
     QLabel* StatusLine() const { return status_; }
     QMenu* FileMenu() const { return fileMenu_; }
+    // The files listed, a row per file (per group of a file with groups); hidden for one file.
+    QTreeWidget* FileList() const { return fileList_; }
 
 signals:
     // Each time a background job has ended and its outcome is shown (results or a failure),
@@ -85,6 +91,15 @@ private:
                  AnalysisJobResult result);
     void jobFailed(Trigger trigger, Setting setting, const AnalysisJobResult& result);
     void adoptFile();
+    void openFile(const QString& path, bool keepSettings);
+    // The other files listed, analysed one after the other with the options shown.
+    void startOtherFiles();
+    void runNextOtherFile();
+    void showFileList();
+    void listSelectionChanged();
+    // The charts of the file shown, or of the files selected over one another.
+    void showSelectedCharts();
+    void showShownFileCharts();
     std::optional<analysis::AnalysisOptions> validOptions() const;
     void showResult(AnalysisJobResult& result, const analysis::AnalysisOptions& options);
     // markProfile: the profile's points of the fit range are marked anew.
@@ -118,7 +133,13 @@ private:
     QAction* reloadAction_ = nullptr;
     QAction* saveAction_ = nullptr;
 
+    QTreeWidget* fileList_;
     JobRunner* jobs_;
+    JobRunner* otherJobs_;
+    std::vector<std::pair<std::size_t, AnalysisJob>> otherQueue_;
+    // The files selected in the list; the charts overlay them when there are several.
+    std::vector<std::size_t> selectedFiles_;
+    bool overlaid_ = false;
     // The file shown, followed as an instrument writes it.
     FileFollower* follower_;
     QTimer progressTimer_;

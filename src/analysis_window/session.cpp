@@ -97,17 +97,17 @@ analysis::AnalysisOptions withOptionsBeyondControls(analysis::AnalysisOptions fr
     return fromControls;
 }
 
-std::vector<analysis::SummaryRow> fileRows(const std::vector<SessionFile>& files) {
-    std::vector<analysis::SummaryRow> rows;
-    for (const SessionFile& file : files) {
+std::vector<FileRow> fileRows(const std::vector<SessionFile>& files) {
+    std::vector<FileRow> rows;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const SessionFile& file = files[i];
         if (file.report) {
             for (analysis::SummaryRow& row : analysis::summaryRows(*file.report)) {
                 row.file = file.path;
-                rows.push_back(std::move(row));
+                rows.push_back({i, std::move(row)});
             }
         } else {
-            // The error line names the file already; the row's file column does.
-            rows.push_back(analysis::failedFileRow(file.path, 0, file.error));
+            rows.push_back({i, analysis::failedFileRow(file.path, 0, file.error)});
         }
     }
     return rows;
@@ -302,6 +302,13 @@ Session::RangeOutcome Session::FinishDepletionRange(DraggedRange range, double l
     return outcome;
 }
 
+void Session::ShowListed(std::size_t index) {
+    if (index >= files_.size())
+        return;
+    opening_ = files_[index].path;
+    settingsOfAFile_ = true;
+}
+
 void Session::SetFiles(const std::vector<std::string>& paths) {
     std::vector<SessionFile> files;
     for (const std::string& path : paths) {
@@ -332,8 +339,14 @@ void Session::SetFileResult(std::size_t index, std::shared_ptr<analysis::Analysi
 std::vector<std::pair<std::size_t, AnalysisJob>> Session::OtherFileJobs() {
     std::vector<std::pair<std::size_t, AnalysisJob>> jobs;
     const std::optional<std::size_t> shown = ShownFileIndex();
+    // Every file again when the options changed, else those not analysed yet.
+    const std::vector<std::string> arguments = analysis::analysisArguments(shownOptions_);
+    const bool changed = arguments != othersArguments_;
+    othersArguments_ = arguments;
     for (std::size_t i = 0; i < files_.size(); ++i) {
-        if (shown == i)
+        const SessionFile& file = files_[i];
+        const bool due = changed || (!file.report && file.error.empty() && !file.analysing);
+        if (shown == i || !due)
             continue;
         AnalysisJob job;
         job.path = files_[i].path;

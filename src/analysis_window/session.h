@@ -86,8 +86,12 @@ struct SessionFile {
 };
 
 // The summary rows of the files, a file that failed as a row with its error: what the list of
-// files shows, in the files' order.
-std::vector<analysis::SummaryRow> fileRows(const std::vector<SessionFile>& files);
+// files shows, in the files' order, each with the index of its file.
+struct FileRow {
+    std::size_t file = 0;
+    analysis::SummaryRow row;
+};
+std::vector<FileRow> fileRows(const std::vector<SessionFile>& files);
 
 // The state of the analysis window without its widgets: the files, the options, the analysis
 // shown, the ranges being dragged and what a change reads and analyses again. The view asks it
@@ -194,6 +198,8 @@ public:
     // The jobs that analyse the files other than the one shown with the options shown: every
     // one after a change of the options.
     std::vector<std::pair<std::size_t, AnalysisJob>> OtherFileJobs();
+    // A file of the list shown instead of the one shown: the settings stay.
+    void ShowListed(std::size_t index);
 
 private:
     std::string path_;
@@ -220,6 +226,8 @@ private:
     std::vector<double> snapVoltages_;
 
     std::vector<SessionFile> files_;
+    // The arguments the other files were analysed with last.
+    std::vector<std::string> othersArguments_;
 };
 
 }  // namespace junction

@@ -11,7 +11,7 @@ namespace junction {
 const char* const kAnalyzeCommandUsage =
     "Usage: junction-analyze [OPTION]... --permittivity ER --area AREA FILE...\n"
     "  or:  junction-analyze --inspect [READER OPTION]... FILE\n"
-    "  or:  junction-analyze --window [OPTION]... [FILE]\n"
+    "  or:  junction-analyze --window [OPTION]... [FILE]...\n"
     "Fit the Mott-Schottky line 1/C^2 against V to a measured capacitance-voltage table and\n"
     "report the donor density, the built-in potential and the doping profile N(W) at every\n"
     "point. FILE is the table as an instrument or a spreadsheet writes it, or - for standard\n"
@@ -112,10 +112,10 @@ const char* const kAnalyzeCommandUsage =
     "                           (N against depth) or all (the three side by side)\n"
     "  --size WxH               the plot's size in screen pixels (default 480x300, for all\n"
     "                           1440x420); a PNG has twice as many pixels each way\n"
-    "  --window                 show FILE in the analysis window instead, its settings taken\n"
-    "                           from these options; --permittivity and --area may be left\n"
-    "                           out there (the values of the last run are taken); needs a\n"
-    "                           display\n"
+    "  --window                 show the FILEs in the analysis window instead, each with\n"
+    "                           the settings of these options; --permittivity and --area\n"
+    "                           may be left out there (the values of the last run are\n"
+    "                           taken); needs a display\n"
     "  --help                   display this help and exit\n"
     "  --version                output version information and exit\n"
     "\n"
@@ -289,11 +289,10 @@ AnalyzeCommandLine parseAnalyzeCommandLine(const std::vector<std::string>& args)
             return usage("--inspect and --window do not go together");
         if (formatGiven || options.plotPath || options.plotWidth > 0)
             return usage("--format, --plot and --size are not for --window");
-        if (files.size() > 1)
-            return usage("only one FILE is analysed at a time");
-        if (!files.empty() && files.front() == "-")
+        if (std::count(files.begin(), files.end(), "-") > 0)
             return usage("--window opens a FILE, not standard input");
         options.file = files.empty() ? std::string() : files.front();
+        options.files = files;
         line.action = AnalyzeCommandLine::Action::Window;
         return line;
     }

@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QUrl>
 #include <algorithm>
 #include <atomic>
@@ -1496,6 +1497,75 @@ TEST_F(AnalysisWindowTest, ADraggedPlateauGivesTheCommandLinesDepletionRanges) {
     type(window->Settings()->temperatureEdit, QStringLiteral("250"));
     EXPECT_NE(window->CommandText().find("--depletion-ranges=" + ranges + " "), std::string::npos)
         << window->CommandText();
+}
+
+}  // namespace
+}  // namespace junction
+
+namespace junction {
+namespace {
+
+// Several files: a summary row each (a file that fails, its error), the first shown; the files
+// selected together are overlaid in the charts, one series per file named in the legend, and
+// the current one is shown with the same settings.
+TEST_F(AnalysisWindowTest, SeveralFilesAreListedOverlaidAndShownWithTheSameSettings) {
+    show(kSensor);
+    const std::string missing = testing::tempPath("no such file.csv");
+    window->OpenFiles({QString::fromStdString(fixture("pin_plateau.csv")),
+                       QString::fromStdString(fixture("lgad.csv")),
+                       QString::fromStdString(missing)});
+    settle();
+    QTreeWidget& list = *window->FileList();
+    EXPECT_TRUE(list.isVisible());
+    ASSERT_EQ(list.topLevelItemCount(), 3);
+    EXPECT_EQ(window->FilePath(), QString::fromStdString(fixture("pin_plateau.csv")));
+    EXPECT_EQ(results(), analyze(kSensor + Arguments{fixture("pin_plateau.csv")}).out);
+
+    const analysis::AnalysisOptions options = optionsOf(kSensor);
+    const struct {
+        std::string name;
+        double fullDepletion;  // NaN where the file fails
+    } rows[] = {
+        {"pin_plateau.csv",
+         window->Report()->groups[0].analysis->depletion->fullDepletion.voltage_V},
+        {"lgad.csv", NAN},
+        {std::filesystem::path(missing).filename().string(), NAN},
+    };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(rows[i].name);
+        const QTreeWidgetItem& item = *list.topLevelItem(i);
+        EXPECT_EQ(plain(item.text(0)), rows[i].name);
+        if (i == 0) {
+            char voltage[32];
+            std::snprintf(voltage, sizeof voltage, "%.4g", rows[i].fullDepletion);
+            EXPECT_EQ(plain(item.text(4)), voltage);
+        }
+        if (i == 2)
+            EXPECT_TRUE(plain(item.text(1)).starts_with(missing + ": ")) << plain(item.text(1));
+        else
+            EXPECT_EQ(plain(item.text(5)), "straight");
+    }
+
+    // Both analysed files selected: each a series of points in the legend.
+    list.topLevelItem(1)->setSelected(true);
+    QApplication::processEvents();
+    for (const TChart* chart :
+         {window->Charts()->Capacitance(), window->Charts()->MottSchottky()}) {
+        ASSERT_NE(seriesTitled(*chart, "pin_plateau.csv"), nullptr);
+        ASSERT_NE(seriesTitled(*chart, "lgad.csv"), nullptr);
+        EXPECT_GT(seriesTitled(*chart, "lgad.csv")->Count(), 0);
+        EXPECT_TRUE(chart->Settings().legendVisible);
+    }
+    // The results stay those of the file shown.
+    EXPECT_EQ(results(), analyze(kSensor + Arguments{fixture("pin_plateau.csv")}).out);
+
+    // The second file alone: shown, with the settings of the first.
+    list.setCurrentItem(list.topLevelItem(1));
+    settle();
+    EXPECT_EQ(window->FilePath(), QString::fromStdString(fixture("lgad.csv")));
+    EXPECT_EQ(results(), analyze(kSensor + Arguments{fixture("lgad.csv")}).out);
+    EXPECT_EQ(seriesTitled(*window->Charts()->MottSchottky(), "pin_plateau.csv"), nullptr);
+    EXPECT_EQ(list.topLevelItemCount(), 3);
 }
 
 }  // namespace

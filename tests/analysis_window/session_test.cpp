@@ -210,7 +210,7 @@ TEST(Session, EachFileIsARowAndAFailedOneShowsItsError) {
     session.SetFileResult(1, reportOf("lgad.csv", kSensor), {});
     session.SetFileResult(2, nullptr, "missing.csv: cannot open the file");
 
-    const std::vector<analysis::SummaryRow> rows = fileRows(session.Files());
+    const std::vector<FileRow> rows = fileRows(session.Files());
     const struct {
         const char* file;
         bool analysed;
@@ -224,13 +224,16 @@ TEST(Session, EachFileIsARowAndAFailedOneShowsItsError) {
     ASSERT_EQ(rows.size(), std::size(expected));
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(expected[i].file);
-        EXPECT_EQ(rows[i].file, expected[i].file);
-        EXPECT_EQ(rows[i].analysed, expected[i].analysed);
-        EXPECT_EQ(std::isnan(rows[i].fullDepletion_V), !expected[i].analysed);
-        EXPECT_EQ(std::isnan(rows[i].gainLayer_V), !expected[i].gainLayer);
-        EXPECT_EQ(rows[i].error, expected[i].error);
+        EXPECT_EQ(rows[i].file, i);
+        EXPECT_EQ(rows[i].row.file, expected[i].file);
+        EXPECT_EQ(rows[i].row.analysed, expected[i].analysed);
+        EXPECT_EQ(std::isnan(rows[i].row.fullDepletion_V), !expected[i].analysed);
+        EXPECT_EQ(std::isnan(rows[i].row.gainLayer_V), !expected[i].gainLayer);
+        EXPECT_EQ(rows[i].row.error, expected[i].error);
     }
 
+    // Nothing new to analyse with the same options.
+    EXPECT_TRUE(session.OtherFileJobs().empty());
     session.SetFiles({"lgad.csv", "pin_plateau.csv"});
     ASSERT_EQ(session.Files().size(), 2u);
     EXPECT_NE(session.Files()[0].report, nullptr);
