@@ -24,8 +24,8 @@ constexpr std::size_t kIdealCurvePoints = 256;
 constexpr std::size_t kDepletionLinePoints = 64;
 // The gain layer's and full depletion's colours, and the tints of the rise and the plateau, whose
 // lines are drawn in them.
-constexpr TColor kGainLayerColour = 0x7800C8;
-constexpr TColor kFullDepletionColour = 0xA00080;
+constexpr TColor kGainLayerColour = 0xA000C8;
+constexpr TColor kFullDepletionColour = 0x404040;
 constexpr TColor kRiseColour = 0x0078E6;
 constexpr TColor kPlateauColour = 0x509600;
 constexpr TColor kDepletionLineColours[4] = {kGainLayerColour, kGainLayerColour, kRiseColour,
@@ -252,6 +252,7 @@ void AnalysisCharts::rebuild(const std::vector<std::string>& titles, bool analys
     titles_ = titles;
     analysed_ = analysed;
     sensor_ = sensor;
+    grouped_ = grouped;
 }
 
 void AnalysisCharts::ShowPoints(const std::vector<std::string>& titles,
@@ -379,11 +380,14 @@ void AnalysisCharts::drawDepletion(double capacitanceMin, double capacitanceMax)
                 TChartSeries* mark = s.depletionMarks[c][k];
                 mark->SetPoints({}, {});
                 mark->SetTitle(name);
+                // A voltage not found is no legend row: the results say why.
+                mark->SetShowInLegend(false);
                 for (const DepletionDrawing::Mark& found : drawing.marks) {
                     if (found.name != name)
                         continue;
                     mark->SetPoints({found.voltage_V, found.voltage_V}, {yMin[c], yMax[c]});
                     mark->SetTitle(voltageTitle(name, found.voltage_V, separator));
+                    mark->SetShowInLegend(!grouped_);
                 }
             }
             const auto lineOf = [&](int k) -> const DepletionLine* {

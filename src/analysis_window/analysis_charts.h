@@ -99,6 +99,7 @@ private:
     std::vector<CurvePoints> points_;
     bool analysed_ = false;
     bool sensor_ = false;
+    bool grouped_ = false;
     std::vector<std::string> titles_;
     struct {
         double xMin = 0, xMax = 0, yMin = 0, yMax = 0;

@@ -530,6 +530,11 @@ void AnalysisWindow::showOutcomeStatus() {
 void AnalysisWindow::jobFailed(Trigger trigger, Setting setting, const AnalysisJobResult& result) {
     switch (trigger) {
         case Trigger::Open: {
+            // Its row in the list says why.
+            for (std::size_t i = 0; i < session_.Files().size(); ++i) {
+                if (session_.Files()[i].path == session_.Opening())
+                    session_.SetFileResult(i, nullptr, result.error);
+            }
             // A file read whose settings need putting right (its columns, its range) is taken,
             // its own columns offered and the setting marked; so is any file read while nothing
             // is shown. A file that cannot be read at all leaves the window as it was.
@@ -550,10 +555,6 @@ void AnalysisWindow::jobFailed(Trigger trigger, Setting setting, const AnalysisJ
                 // A message wraps; results keep their columns.
                 results_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
                 results_->setPlainText(qtext(result.error));
-            }
-            for (std::size_t i = 0; i < session_.Files().size(); ++i) {
-                if (session_.Files()[i].path == session_.Opening())
-                    session_.SetFileResult(i, nullptr, result.error);
             }
             session_.GiveUpOpening();
             showFileList();
@@ -823,10 +824,17 @@ void AnalysisWindow::showFileList() {
                     << numberText(row.intercept_V) << numberText(row.gainLayer_V)
                     << numberText(row.fullDepletion_V) << qtext(row.straightness)
                     << QString::number(row.warnings);
-        } else if (file.analysing || (row.error.empty() && !file.report)) {
+        } else if (file.analysing) {
             columns << QStringLiteral("解析中…");
+        } else if (row.error.empty()) {
+            // Read, not analysed: the settings lack the sample.
+            columns << QStringLiteral("-");
         } else {
-            columns << qtext(analysis::summaryErrorText(row));
+            // The file's column names it: the message follows its name.
+            std::string error = analysis::summaryErrorText(row);
+            if (error.starts_with(row.file + ": "))
+                error.erase(0, row.file.size() + 2);
+            columns << qtext(error);
         }
         auto* item = new QTreeWidgetItem(columns);
         item->setData(0, Qt::UserRole, static_cast<qulonglong>(entry.file));
@@ -843,8 +851,18 @@ void AnalysisWindow::showFileList() {
     }
     if (current)
         fileList_->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
-    for (int c = 0; c < fileList_->columnCount(); ++c)
-        fileList_->resizeColumnToContents(c);
+    // Columns as wide as the header and the summaries: an error's long line is cut in its row
+    // (its tooltip holds it whole) rather than push the numbers out of sight.
+    const QFontMetrics metrics = fileList_->fontMetrics();
+    for (int c = 0; c < fileList_->columnCount(); ++c) {
+        int width = metrics.horizontalAdvance(fileList_->headerItem()->text(c));
+        for (int r = 0; r < fileList_->topLevelItemCount(); ++r) {
+            const QTreeWidgetItem* item = fileList_->topLevelItem(r);
+            if (c == 0 || item->text(2).size() > 0)
+                width = std::max(width, metrics.horizontalAdvance(item->text(c)));
+        }
+        fileList_->setColumnWidth(c, width + 2 * metrics.averageCharWidth());
+    }
 }
 
 void AnalysisWindow::listSelectionChanged() {

@@ -1541,7 +1541,7 @@ TEST_F(AnalysisWindowTest, SeveralFilesAreListedOverlaidAndShownWithTheSameSetti
             EXPECT_EQ(plain(item.text(4)), voltage);
         }
         if (i == 2)
-            EXPECT_TRUE(plain(item.text(1)).starts_with(missing + ": ")) << plain(item.text(1));
+            EXPECT_TRUE(plain(item.text(1)).starts_with("cannot open")) << plain(item.text(1));
         else
             EXPECT_EQ(plain(item.text(5)), "straight");
     }
