@@ -210,7 +210,7 @@ void AnalysisCharts::rebuild(const std::vector<std::string>& titles, bool analys
         }
     }
     // After the fit's series, which keep their places. The marks name their voltages in the
-    // legend; with groups each group's lines and marks go in the colours of the sensor's.
+    // legend; the lines go in the colours of the ranges they were fitted over.
     if (analysed && sensor) {
         TChart* charts[2] = {Capacitance(), MottSchottky()};
         for (std::size_t g = 0; g < titles.size(); ++g) {
@@ -222,9 +222,12 @@ void AnalysisCharts::rebuild(const std::vector<std::string>& titles, bool analys
                     groups_[g].depletionLines[c][k] = line;
                 }
                 for (int k = 0; k < 2; ++k) {
-                    TChartSeries* mark = addSeries<TFastLineSeries>(
-                        *charts[c], k == 0 ? kGainLayerColour : kFullDepletionColour,
-                        k == 0 ? "V_gl" : "V_fd");
+                    // Over one another, each file's or group's marks in its own colour.
+                    const TColor colour = grouped  ? groupColour(g)
+                                          : k == 0 ? kGainLayerColour
+                                                   : kFullDepletionColour;
+                    TChartSeries* mark =
+                        addSeries<TFastLineSeries>(*charts[c], colour, k == 0 ? "V_gl" : "V_fd");
                     mark->SetShowInLegend(!grouped);
                     groups_[g].depletionMarks[c][k] = mark;
                 }
@@ -380,6 +383,7 @@ void AnalysisCharts::drawDepletion(double capacitanceMin, double capacitanceMax)
                 TChartSeries* mark = s.depletionMarks[c][k];
                 mark->SetPoints({}, {});
                 mark->SetTitle(name);
+                mark->SetPlotLabel({});
                 // A voltage not found is no legend row: the results say why.
                 mark->SetShowInLegend(false);
                 for (const DepletionDrawing::Mark& found : drawing.marks) {
@@ -387,6 +391,8 @@ void AnalysisCharts::drawDepletion(double capacitanceMin, double capacitanceMax)
                         continue;
                     mark->SetPoints({found.voltage_V, found.voltage_V}, {yMin[c], yMax[c]});
                     mark->SetTitle(voltageTitle(name, found.voltage_V, separator));
+                    // Named where it stands too: the legend may be far, or list many files.
+                    mark->SetPlotLabel(mark->Title());
                     mark->SetShowInLegend(!grouped_);
                 }
             }

@@ -1425,6 +1425,7 @@ TEST_F(AnalysisWindowTest, ASensorsDepletionVoltagesAreMarkedWithTheirLinesAndRa
                 std::snprintf(title, sizeof title, "%s = %.3g V", mark.name, mark.kink->voltage_V);
                 EXPECT_EQ(series->Title(), title);
                 EXPECT_TRUE(series->ShowInLegend());
+                EXPECT_EQ(series->PlotLabel(), title);
             }
             // The rise and the plateau: each a line over the voltages it was fitted to, and a
             // range.

@@ -227,6 +227,23 @@ void paintBand(QPainter& p, const ChartLayout& layout, const BandRange& band,
     }
 }
 
+// Turned a quarter clockwise, right of the series' first X, from the plot's top down.
+void paintPlotLabel(QPainter& p, const ChartLayout& layout, const TChartSettings& settings,
+                    const TChartSeries& series) {
+    const int x = layout.BottomMap().pixel(series.XValues().front());
+    const QRect& plot = layout.plot;
+    if (x < plot.left() || x > plot.right())
+        return;
+    p.save();
+    p.setClipRect(plot);
+    p.setFont(settings.textFont);
+    p.setPen(toQColor(series.SeriesColor()));
+    p.translate(x, plot.top() + 4);
+    p.rotate(90);
+    p.drawText(QPoint(0, -3), QString::fromStdString(series.PlotLabel()));
+    p.restore();
+}
+
 void paintLine(QPainter& p, const TChartSeries& series, const SeriesPixels& pixels,
                PaintScratch& scratch, int width) {
     p.setPen(QPen(toQColor(series.SeriesColor()), width));
@@ -278,6 +295,10 @@ void paintChart(QPainter& painter, const ChartLayout& layout, const TChartSettin
             paintLine(painter, one, pixels, scratch, scientific ? 2 : 1);
         if (one.MarkSize() > 0)
             paintMarks(painter, layout, one, pixels);
+    }
+    for (const TChartSeries* one : series) {
+        if (!one->PlotLabel().empty() && one->Count() > 0)
+            paintPlotLabel(painter, layout, settings, *one);
     }
     if (scientific)
         paintScientificLegend(painter, layout, settings);
