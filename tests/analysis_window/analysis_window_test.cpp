@@ -819,6 +819,37 @@ TEST_F(AnalysisWindowTest, ADroppedFileOpens) {
     EXPECT_FALSE(refused.isAccepted());
 }
 
+// Files dropped together are listed together, the first shown; one alone hides the list.
+TEST_F(AnalysisWindowTest, FilesDroppedTogetherAreListed) {
+    show();
+    const struct {
+        std::vector<std::string> files;
+        int rows;
+    } cases[] = {
+        {{fixture("two_step.csv"), fixture("reverse_bias_positive.csv")}, 2},
+        {{fixture("header_then_units.txt")}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.files.front());
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const std::string& file : c.files)
+            urls.push_back(QUrl::fromLocalFile(QString::fromStdString(file)));
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(window.get(), &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window.get(), &drop);
+        settle();
+        EXPECT_EQ(plain(window->FilePath()), c.files.front());
+        EXPECT_EQ(window->FileList()->isVisible(), c.rows > 0);
+        if (c.rows > 0)
+            EXPECT_EQ(window->FileList()->topLevelItemCount(), c.rows);
+    }
+}
+
 // A file that an instrument is still writing: read again half a second after it changes, up to
 // its last complete line; a line that cannot be read then shows below, and the results stay.
 TEST_F(AnalysisWindowTest, AFileThatGrowsIsReadAgain) {
