@@ -314,10 +314,10 @@ constexpr OptionEntry kOptions[] = {
      .kind = Flag,
      .use = Program,
      .section = Output,
-     .help = "show FILE in the analysis window instead, its settings taken\n"
-             "from these options; --permittivity and --area may be left\n"
-             "out there (the values of the last run are taken); needs a\n"
-             "display"},
+     .help = "show the FILEs in the analysis window instead, each with\n"
+             "the settings of these options; --permittivity and --area\n"
+             "may be left out there (the values of the last run are\n"
+             "taken); needs a display"},
     {.name = "--help",
      .kind = Flag,
      .use = Program,

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <memory>
 
+#include "analysis_window/depletion_drawing.h"
 #include "platform/application.h"
 #include "platform/chart/chart_settings.h"
 #include "results/chart_menu.h"
@@ -19,6 +20,16 @@ constexpr TColor kGroupColours[] = {clBlue,   0x00A000, 0x0080FF, 0x800080,
                                     0x008080, 0x808000, 0x4040C0, 0x000000};
 // Points per ideal C-V curve: smooth at any chart width.
 constexpr std::size_t kIdealCurvePoints = 256;
+// Points per line of a depletion voltage: its C is a curve on the C-V chart.
+constexpr std::size_t kDepletionLinePoints = 64;
+// The gain layer's and full depletion's colours, and the tints of the rise and the plateau, whose
+// lines are drawn in them.
+constexpr TColor kGainLayerColour = 0xA000C8;
+constexpr TColor kFullDepletionColour = 0x404040;
+constexpr TColor kRiseColour = 0x0078E6;
+constexpr TColor kPlateauColour = 0x509600;
+constexpr TColor kDepletionLineColours[4] = {kGainLayerColour, kGainLayerColour, kRiseColour,
+                                             kPlateauColour};
 
 TColor groupColour(std::size_t group) {
     return kGroupColours[group % std::size(kGroupColours)];
@@ -116,15 +127,14 @@ TChartSeries* addSeries(TChart& chart, TColor colour, const std::string& title) 
 
 // "V_i = -0.657 V" with the locale's decimal separator.
 std::string interceptTitle(double intercept_V) {
-    char number[32];
-    std::snprintf(number, sizeof number, "%.3g", intercept_V);
-    std::string text = number;
-    if (Application) {
-        const std::string& separator = Application->Separators().decimal;
-        if (const auto point = text.find('.'); point != std::string::npos)
-            text.replace(point, 1, separator);
-    }
-    return "V_i = " + text + " V";
+    return voltageTitle("V_i", intercept_V, Application ? Application->Separators().decimal : ".");
+}
+
+TintedRange tinted(const VoltageBand& range, TColor colour) {
+    return {{range.first, range.second},
+            static_cast<unsigned char>(colour & 0xFF),
+            static_cast<unsigned char>((colour >> 8) & 0xFF),
+            static_cast<unsigned char>((colour >> 16) & 0xFF)};
 }
 
 ValueRange unionOf(const std::vector<const ValueRange*>& ranges) {
@@ -149,7 +159,7 @@ AnalysisCharts::AnalysisCharts(QWidget* parent) : QWidget(parent) {
     }
 }
 
-void AnalysisCharts::rebuild(const std::vector<std::string>& titles, bool analysed) {
+void AnalysisCharts::rebuild(const std::vector<std::string>& titles, bool analysed, bool sensor) {
     // Another set of series in the same charts: a chart's menu or file dialog may be open while
     // a reading ends, and the chart under it must stay.
     for (TChart* chart : charts_) {
@@ -199,6 +209,31 @@ void AnalysisCharts::rebuild(const std::vector<std::string>& titles, bool analys
                 *Profile(), grouped ? groupColour(g) : clRed, named(g, "フィット範囲", ""));
         }
     }
+    // After the fit's series, which keep their places. The marks name their voltages in the
+    // legend; the lines go in the colours of the ranges they were fitted over.
+    if (analysed && sensor) {
+        TChart* charts[2] = {Capacitance(), MottSchottky()};
+        for (std::size_t g = 0; g < titles.size(); ++g) {
+            for (int c = 0; c < 2; ++c) {
+                for (int k = 0; k < 4; ++k) {
+                    TChartSeries* line = addSeries<TFastLineSeries>(
+                        *charts[c], kDepletionLineColours[k], named(g, "空乏", " 空乏"));
+                    line->SetShowInLegend(false);
+                    groups_[g].depletionLines[c][k] = line;
+                }
+                for (int k = 0; k < 2; ++k) {
+                    // Over one another, each file's or group's marks in its own colour.
+                    const TColor colour = grouped  ? groupColour(g)
+                                          : k == 0 ? kGainLayerColour
+                                                   : kFullDepletionColour;
+                    TChartSeries* mark =
+                        addSeries<TFastLineSeries>(*charts[c], colour, k == 0 ? "V_gl" : "V_fd");
+                    mark->SetShowInLegend(!grouped);
+                    groups_[g].depletionMarks[c][k] = mark;
+                }
+            }
+        }
+    }
     // A legend of one series would list its points' values.
     for (TChart* chart : charts_) {
         TChartSettings settings = chart->Settings();
@@ -210,14 +245,27 @@ void AnalysisCharts::rebuild(const std::vector<std::string>& titles, bool analys
         [this](double lo, double hi, bool finished) { bandMoved(lo, hi, finished); });
     Capacitance()->SetBandDraggable(false);
     Profile()->SetBandDraggable(false);
+    MottSchottky()->SetOnRangeChanged(
+        [this](std::size_t index, double lo, double hi, bool finished) {
+            depletionRangeMoved(index, lo, hi, finished);
+        });
+    MottSchottky()->SetBandDraggable(true);
+    MottSchottky()->SetRangesDraggable(true);
+    Capacitance()->SetRangesDraggable(false);
     titles_ = titles;
     analysed_ = analysed;
+    sensor_ = sensor;
+    grouped_ = grouped;
 }
 
 void AnalysisCharts::ShowPoints(const std::vector<std::string>& titles,
                                 std::vector<CurvePoints> points, bool analysed) {
-    if (titles != titles_ || analysed != analysed_ || groups_.size() != titles.size())
-        rebuild(titles, analysed);
+    bool sensor = false;
+    for (const CurvePoints& p : points)
+        sensor = sensor || (p.analysis && p.analysis->depletion);
+    if (titles != titles_ || analysed != analysed_ || sensor != sensor_ ||
+        groups_.size() != titles.size())
+        rebuild(titles, analysed, sensor);
     points_.assign(points.size(), {});
     // The arrays go to the series as they are: a million points are not copied.
     for (std::size_t g = 0; g < groups_.size() && g < points.size(); ++g) {
@@ -236,8 +284,10 @@ void AnalysisCharts::ShowPoints(const std::vector<std::string>& titles,
             points_[g].profileOrder = std::move(p.profileOrder);
         }
     }
-    for (TChart* chart : charts_)
+    for (TChart* chart : charts_) {
         chart->SetBand(std::nullopt);
+        chart->SetRanges({});
+    }
 }
 
 void AnalysisCharts::drawFits(const std::vector<std::optional<DrawnFit>>& fits, bool markProfile,
@@ -306,6 +356,69 @@ void AnalysisCharts::drawFits(const std::vector<std::optional<DrawnFit>>& fits, 
             s.fitRange->SetPoints(std::move(inside.x), std::move(inside.y));
         }
     }
+    if (exact)
+        drawDepletion(capacitance.min, capacitance.max);
+}
+
+// The marks reach across the points of each chart; the ranges shown are the first sensor's,
+// those --depletion-ranges gives all groups.
+void AnalysisCharts::drawDepletion(double capacitanceMin, double capacitanceMax) {
+    if (!sensor_)
+        return;
+    std::optional<DepletionDrawing> first;
+    const std::string separator = Application ? Application->Separators().decimal : ".";
+    for (std::size_t g = 0; g < groups_.size(); ++g) {
+        GroupSeries& s = groups_[g];
+        const std::shared_ptr<const analysis::Analysis>& analysis =
+            g < points_.size() ? points_[g].analysis : nullptr;
+        const DepletionDrawing drawing =
+            analysis && analysis->depletion
+                ? depletionDrawing(*analysis->depletion, kDepletionLinePoints)
+                : DepletionDrawing{};
+        const double yMin[2] = {capacitanceMin, lineBox_.yMin};
+        const double yMax[2] = {capacitanceMax, lineBox_.yMax};
+        for (int c = 0; c < 2; ++c) {
+            for (int k = 0; k < 2; ++k) {
+                const char* name = k == 0 ? "V_gl" : "V_fd";
+                TChartSeries* mark = s.depletionMarks[c][k];
+                mark->SetPoints({}, {});
+                mark->SetTitle(name);
+                mark->SetPlotLabel({});
+                // A voltage not found is no legend row: the results say why.
+                mark->SetShowInLegend(false);
+                for (const DepletionDrawing::Mark& found : drawing.marks) {
+                    if (found.name != name)
+                        continue;
+                    mark->SetPoints({found.voltage_V, found.voltage_V}, {yMin[c], yMax[c]});
+                    mark->SetTitle(voltageTitle(name, found.voltage_V, separator));
+                    // Named where it stands too: the legend may be far, or list many files.
+                    mark->SetPlotLabel(mark->Title());
+                    mark->SetShowInLegend(!grouped_);
+                }
+            }
+            const auto lineOf = [&](int k) -> const DepletionLine* {
+                const std::vector<DepletionLine>& lines =
+                    k < 2 ? drawing.gainLayerLines : drawing.fullDepletionLines;
+                return static_cast<std::size_t>(k % 2) < lines.size() ? &lines[k % 2] : nullptr;
+            };
+            for (int k = 0; k < 4; ++k) {
+                const DepletionLine* line = lineOf(k);
+                if (!line) {
+                    s.depletionLines[c][k]->SetPoints({}, {});
+                    continue;
+                }
+                s.depletionLines[c][k]->SetPoints(
+                    line->voltage_V, c == 0 ? line->capacitance_pF : line->inverseSquare_per_F2);
+            }
+        }
+        if (!first && drawing.rise)
+            first = drawing;
+    }
+    std::vector<TintedRange> ranges;
+    if (first)
+        ranges = {tinted(*first->rise, kRiseColour), tinted(*first->plateau, kPlateauColour)};
+    Capacitance()->SetRanges(ranges);
+    MottSchottky()->SetRanges(ranges);
 }
 
 void AnalysisCharts::ShowFits(const std::vector<std::optional<DrawnFit>>& fits, BandRange range,
@@ -339,8 +452,22 @@ void AnalysisCharts::ReorderProfiles() {
     }
 }
 
+void AnalysisCharts::SetDraggable(bool draggable) {
+    MottSchottky()->SetBandDraggable(draggable);
+    MottSchottky()->SetRangesDraggable(draggable);
+}
+
 void AnalysisCharts::SetSnapVoltages(std::vector<double> voltages) {
     MottSchottky()->SetBandSnapValues(std::move(voltages));
+}
+
+void AnalysisCharts::depletionRangeMoved(std::size_t index, double lo, double hi, bool finished) {
+    std::vector<TintedRange> ranges = Capacitance()->Ranges();
+    if (index < ranges.size())
+        ranges[index].range = {lo, hi};
+    Capacitance()->SetRanges(std::move(ranges));
+    if (onDepletionRangeDragged_)
+        onDepletionRangeDragged_(index == 1, lo, hi, finished);
 }
 
 void AnalysisCharts::bandMoved(double lo, double hi, bool finished) {

@@ -25,8 +25,10 @@ struct DrawnFit {
 // fitted line down to its intercept V_i, marked, the fit range as a band whose edges the user
 // drags) and the doping profile N(W) on a logarithmic axis
 // (the points of the fit range a series apart from the others, the range's depths as a band). A
-// series per group in each, named in the legend. Each chart has the chart menu with the data of
-// every series.
+// series per group in each, named in the legend. A sensor's depletion voltages are marked on the
+// C-V and Mott-Schottky charts with the lines they were found from, and the rise and plateau
+// of full depletion are ranges the user drags in the Mott-Schottky chart. Each chart has the chart
+// menu with the data of every series.
 class AnalysisCharts : public QWidget {
     Q_OBJECT
 
@@ -56,9 +58,16 @@ public:
     // points with a density are others when the fitted slope changes sign).
     void ReorderProfiles();
     void SetSnapVoltages(std::vector<double> voltages);
+    // Whether the ranges can be dragged: not while the charts overlay several files.
+    void SetDraggable(bool draggable);
     // Runs as an edge of the fit range moves (finished false) and when it is let go.
     void SetOnRangeDragged(std::function<void(double lo, double hi, bool finished)> handler) {
         onRangeDragged_ = std::move(handler);
+    }
+    // Runs as an edge of the rise (plateau false) or the plateau moves, and when it is let go.
+    void SetOnDepletionRangeDragged(
+        std::function<void(bool plateau, double lo, double hi, bool finished)> handler) {
+        onDepletionRangeDragged_ = std::move(handler);
     }
 
 private:
@@ -72,8 +81,14 @@ private:
         // The profile's points outside the fit range and inside it.
         TChartSeries* profile = nullptr;
         TChartSeries* fitRange = nullptr;
+        // A sensor's, in the C-V chart ([0]) and the Mott-Schottky chart ([1]): the marks of V_gl
+        // and V_fd, and the gain layer's two lines, the rise and the plateau.
+        TChartSeries* depletionMarks[2][2] = {};
+        TChartSeries* depletionLines[2][4] = {};
     };
-    void rebuild(const std::vector<std::string>& titles, bool analysed);
+    void rebuild(const std::vector<std::string>& titles, bool analysed, bool sensor);
+    void drawDepletion(double capacitanceMin, double capacitanceMax);
+    void depletionRangeMoved(std::size_t index, double lo, double hi, bool finished);
     // Exact fits set the box the Mott-Schottky lines are drawn in; previews draw within it.
     void drawFits(const std::vector<std::optional<DrawnFit>>& fits, bool markProfile, bool exact);
     void bandMoved(double lo, double hi, bool finished);
@@ -83,11 +98,14 @@ private:
     std::vector<GroupSeries> groups_;
     std::vector<CurvePoints> points_;
     bool analysed_ = false;
+    bool sensor_ = false;
+    bool grouped_ = false;
     std::vector<std::string> titles_;
     struct {
         double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
     } lineBox_;
     std::function<void(double, double, bool)> onRangeDragged_;
+    std::function<void(bool, double, double, bool)> onDepletionRangeDragged_;
 };
 
 }  // namespace junction

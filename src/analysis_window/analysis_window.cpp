@@ -14,19 +14,23 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <sstream>
+#include <tuple>
 
-#include "analysis/fit/report_refit.h"
 #include "analysis/report/output_formats.h"
 #include "analysis/report/preview_text.h"
 #include "analysis/report/report_text.h"
+#include "analysis_window/analysis_job.h"
 #include "analysis_window/band_limits.h"
+#include "analysis_window/measured_points.h"
 #include "analysis_window/remembered_settings.h"
 #include "analysis_window/session.h"
 #include "platform/application.h"
@@ -120,7 +124,11 @@ bool onlyTheSampleIsMissing(const SettingsReading& reading) {
 }  // namespace
 
 AnalysisWindow::AnalysisWindow(const analysis::AnalysisOptions& options, QWidget* parent)
-    : QMainWindow(parent), jobs_(new JobRunner(this)), follower_(new FileFollower(this)) {
+    : QMainWindow(parent),
+      jobs_(new JobRunner(this)),
+      otherJobs_(new JobRunner(this)),
+      follower_(new FileFollower(this)),
+      session_(options) {
     setWindowTitle(kTitle);
     QFont font = this->font();
     font.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic")});
@@ -134,7 +142,7 @@ AnalysisWindow::AnalysisWindow(const analysis::AnalysisOptions& options, QWidget
     settings_->SetTexts(texts);
     settings_->ShowProblems(readSettingTexts(texts).problems);
     lastTexts_ = settings_->Texts();
-    shownOptions_ = readSettingTexts(texts).options;
+    session_.SetShownOptions(readSettingTexts(texts).options);
 
     connect(settings_, &SettingsPanel::Changed, this,
             [this](Setting setting) { RunGuarded([&] { settingChanged(setting); }); });
@@ -143,6 +151,12 @@ AnalysisWindow::AnalysisWindow(const analysis::AnalysisOptions& options, QWidget
     });
     charts_->SetOnRangeDragged(
         [this](double lo, double hi, bool finished) { rangeDragged(lo, hi, finished); });
+    charts_->SetOnDepletionRangeDragged([this](bool plateau, double lo, double hi, bool finished) {
+        if (finished)
+            RunGuarded([&] {
+                depletionRangeDragged(plateau ? DraggedRange::Plateau : DraggedRange::Rise, lo, hi);
+            });
+    });
 
     progressTimer_.setInterval(100);
     connect(&progressTimer_, &QTimer::timeout, this, [this] { updateProgress(); });
@@ -192,10 +206,13 @@ AnalysisWindow::~AnalysisWindow() {
     // acted on any more.
     disconnect(settings_, nullptr, this, nullptr);
     charts_->SetOnRangeDragged({});
+    charts_->SetOnDepletionRangeDragged({});
     restTimer_.stop();
     follower_->Follow({});
     progressTimer_.stop();
     jobs_->Cancel();
+    otherQueue_.clear();
+    otherJobs_->Cancel();
 }
 
 void AnalysisWindow::buildLayout() {
@@ -235,11 +252,25 @@ void AnalysisWindow::buildLayout() {
     buttons->addWidget(saveResultsButton_);
     resultsLayout->addLayout(buttons);
 
+    fileList_ = new QTreeWidget;
+    fileList_->setHeaderLabels({QStringLiteral("ファイル"), QStringLiteral("N (cm⁻³)"),
+                                QStringLiteral("V_i (V)"), QStringLiteral("V_gl (V)"),
+                                QStringLiteral("V_fd (V)"), QStringLiteral("判定"),
+                                QStringLiteral("警告")});
+    fileList_->setRootIsDecorated(false);
+    fileList_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    fileList_->setUniformRowHeights(true);
+    fileList_->hide();
+    connect(fileList_, &QTreeWidget::itemSelectionChanged, this,
+            [this] { RunGuarded([&] { listSelectionChanged(); }); });
+
     auto* right = new QSplitter(Qt::Vertical);
     right->addWidget(charts_);
+    right->addWidget(fileList_);
     right->addWidget(resultsPane);
     right->setStretchFactor(0, 3);
-    right->setStretchFactor(1, 2);
+    right->setStretchFactor(1, 1);
+    right->setStretchFactor(2, 2);
     right->setChildrenCollapsible(false);
     auto* whole = new QSplitter(Qt::Horizontal);
     whole->addWidget(settingsArea);
@@ -267,9 +298,9 @@ void AnalysisWindow::buildLayout() {
     cancelButton_->hide();
     connect(cancelButton_, &QToolButton::clicked, this, [this] {
         jobs_->Cancel();
-        opening_.clear();
+        session_.GiveUpOpening();
         // A dragged range's preview waited for that job: the fits shown are the exact ones again.
-        if (report_ && previewing_) {
+        if (session_.Report() && session_.Previewing()) {
             showReport();
         }
         updateProgress();
@@ -316,24 +347,24 @@ void AnalysisWindow::fillRecentMenu() {
 }
 
 void AnalysisWindow::askOpenFile() {
-    const QString path = Application->Presenter().askOpenFileName(
+    const QStringList paths = Application->Presenter().askOpenFileNames(
         {QStringLiteral("測定データを開く"), measuredDataFilters()},
         {rememberedFolder(FolderUse::Open), false});
-    if (path.isEmpty())
+    if (paths.isEmpty())
         return;
-    rememberFolder(FolderUse::Open, path);
-    OpenFile(path);
+    rememberFolder(FolderUse::Open, paths.front());
+    OpenFiles(paths);
 }
 
 std::string AnalysisWindow::CommandText() const {
-    return analyzeCommandText(shownOptions_, path_.toStdString());
+    return analyzeCommandText(session_.ShownOptions(), session_.Path());
 }
 
 std::string AnalysisWindow::ResultsText() const {
-    if (!report_)
+    if (!session_.Report())
         return results_->toPlainText().toStdString();
     std::ostringstream text;
-    analysis::writeTextReport(*report_, text);
+    analysis::writeTextReport(*session_.Report(), text);
     return text.str();
 }
 
@@ -349,49 +380,52 @@ void AnalysisWindow::showError(const std::string& message) {
 }
 
 void AnalysisWindow::OpenFile(const QString& path) {
-    if (path.isEmpty())
+    OpenFiles({path});
+}
+
+void AnalysisWindow::OpenFiles(const QStringList& paths) {
+    if (paths.isEmpty() || paths.front().isEmpty())
         return;
+    otherQueue_.clear();
+    otherJobs_->Cancel();
+    std::vector<std::string> files;
+    for (const QString& path : paths)
+        files.push_back(path.toStdString());
+    session_.SetFiles(files);
+    selectedFiles_ = {0};
+    showFileList();
+    openFile(paths.front(), false);
+}
+
+void AnalysisWindow::openFile(const QString& path, bool keepSettings) {
     // A job under way is for the file before: it stops now.
     jobs_->Cancel();
-    opening_ = path;
-    if (settingsOfAFile_) {
+    if (session_.BeginOpening(path.toStdString()) && !keepSettings) {
         const SettingTexts texts = sampleOnly(settings_->Texts());
         settings_->SetTexts(texts);
         // The lists offered the columns and values of the file before.
         settings_->ShowTableChoices(analysis::MeasuredTable{});
         lastTexts_ = texts;
     }
-    // The command line's settings are for the first file it opens; later files have their own.
-    settingsOfAFile_ = true;
     const SettingsReading reading = readSettingTexts(settings_->Texts());
     settings_->ShowProblems(reading.problems);
     startAnalysis(Trigger::Open, Setting::Permittivity, reading.options, reading.valid());
 }
 
 void AnalysisWindow::Reload() {
-    if (path_.isEmpty())
+    if (session_.Path().empty())
         return;
     // The file shown is read again: a file on its way in is given up.
-    opening_.clear();
-    const SettingsReading reading = readSettingTexts(settings_->Texts());
-    AnalysisJob job;
-    job.path = path_.toStdString();
-    job.options = reading.valid() ? reading.options : shownOptions_;
-    job.analyse = reading.valid() || report_ != nullptr;
-    startJob(Trigger::Reload, Setting::Permittivity, std::move(job));
+    session_.GiveUpOpening();
+    startJob(Trigger::Reload, Setting::Permittivity, session_.RereadJob(validOptions(), false));
 }
 
 void AnalysisWindow::fileChanged(bool completeLinesOnly) {
     // Another file on its way in, or none shown: nothing to follow.
-    if (path_.isEmpty() || !opening_.isEmpty())
+    if (session_.Path().empty() || !session_.Opening().empty())
         return;
-    const SettingsReading reading = readSettingTexts(settings_->Texts());
-    AnalysisJob job;
-    job.path = path_.toStdString();
-    job.completeLinesOnly = completeLinesOnly;
-    job.options = reading.valid() ? reading.options : shownOptions_;
-    job.analyse = reading.valid() || report_ != nullptr;
-    startJob(Trigger::Watch, Setting::Permittivity, std::move(job));
+    startJob(Trigger::Watch, Setting::Permittivity,
+             session_.RereadJob(validOptions(), completeLinesOnly));
 }
 
 void AnalysisWindow::settingChanged(Setting setting) {
@@ -408,7 +442,7 @@ void AnalysisWindow::settingChanged(Setting setting) {
         rememberSample(texts, reading);
     if (reading.valid()) {
         startAnalysis(Trigger::Setting, setting, reading.options, true);
-    } else if (onlyTheSampleIsMissing(reading) && !report_) {
+    } else if (onlyTheSampleIsMissing(reading) && !session_.Report()) {
         // Nothing analysed yet: the points at least, read as the settings say.
         startAnalysis(Trigger::Setting, setting, reading.options, false);
     } else {
@@ -418,53 +452,25 @@ void AnalysisWindow::settingChanged(Setting setting) {
 
 void AnalysisWindow::startAnalysis(Trigger trigger, Setting setting,
                                    const analysis::AnalysisOptions& options, bool analyse) {
-    AnalysisJob job;
-    job.options = options;
-    job.analyse = analyse;
-    SessionState state;
-    state.opening = !opening_.isEmpty();
-    state.rereadingGrowing = jobs_->Busy() && running_ == Trigger::Watch;
-    state.rereadingAsked = jobs_->Busy() && running_ == Trigger::Reload;
-    state.hasText = text_ != nullptr;
-    state.tableFits = table_ && readingKey(options) == tableKey_;
-    const AnalysisPlan plan = planAnalysis(state);
-    switch (plan.source) {
-        case AnalysisSource::Nothing:
-            return;
-        case AnalysisSource::OpeningFile:
-            job.path = opening_.toStdString();
-            trigger = Trigger::Open;
-            break;
-        case AnalysisSource::FileShown:
-            job.path = path_.toStdString();
-            job.completeLinesOnly = plan.completeLinesOnly;
-            break;
-        case AnalysisSource::TableShown:
-            job.table = table_;
-            // The text goes along either way: it stays the text shown.
-            job.text = text_;
-            break;
-        case AnalysisSource::TextShown:
-            job.text = text_;
-            break;
-    }
-    startJob(trigger, setting, std::move(job));
+    std::optional<AnalysisJob> job =
+        session_.AnalysisJobFor(trigger, options, analyse, jobs_->Busy());
+    if (job)
+        startJob(trigger, setting, std::move(*job));
 }
 
 void AnalysisWindow::startJob(Trigger trigger, Setting setting, AnalysisJob job) {
     restTimer_.stop();
-    const QString& name = trigger == Trigger::Open ? opening_ : path_;
-    job.inputName = name.toStdString();
+    job.inputName = session_.InputNameFor(trigger);
     const analysis::AnalysisOptions options = job.options;
-    running_ = trigger;
+    session_.JobStarted(trigger);
     jobs_->Start(std::move(job), [this, trigger, setting, options](AnalysisJobResult result) {
-        running_.reset();
+        session_.JobEnded();
         RunGuarded([&] { jobDone(trigger, setting, options, std::move(result)); });
         updateProgress();
         emit ResultsShown();
     });
     if (trigger == Trigger::Open)
-        setStatus(QStringLiteral("読み込み中: %1").arg(opening_));
+        setStatus(QStringLiteral("読み込み中: %1").arg(qtext(session_.Opening())));
     updateProgress();
     progressTimer_.start();
 }
@@ -493,11 +499,14 @@ void AnalysisWindow::jobDone(Trigger trigger, Setting setting,
         return;
     }
     if (trigger == Trigger::Open)
-        adoptFile(opening_);
+        adoptFile();
     // A last line still without its line end: read whole if nothing more comes.
     if (trigger == Trigger::Watch && result.lastLineOpen)
         follower_->LastLineOpen();
     showResult(result, options);
+    showFileList();
+    showSelectedCharts();
+    startOtherFiles();
     // Marks left by failed analyses go; what the settings themselves get wrong stays marked.
     settings_->ShowProblems(readSettingTexts(settings_->Texts()).problems);
     if (trigger == Trigger::Watch)
@@ -509,7 +518,7 @@ void AnalysisWindow::jobDone(Trigger trigger, Setting setting,
 // After a valid analysis the status line holds its warnings' count, or nothing: a failure
 // told before is no longer news.
 void AnalysisWindow::showOutcomeStatus() {
-    const std::size_t warnings = report_ ? report_->warnings.size() : 0;
+    const std::size_t warnings = session_.Report() ? session_.Report()->warnings.size() : 0;
     if (warnings > 0)
         setStatus(QStringLiteral("警告 %1 件 (結果の warning 行)").arg(warnings));
     else
@@ -519,18 +528,21 @@ void AnalysisWindow::showOutcomeStatus() {
 void AnalysisWindow::jobFailed(Trigger trigger, Setting setting, const AnalysisJobResult& result) {
     switch (trigger) {
         case Trigger::Open: {
+            // Its row in the list says why.
+            for (std::size_t i = 0; i < session_.Files().size(); ++i) {
+                if (session_.Files()[i].path == session_.Opening())
+                    session_.SetFileResult(i, nullptr, result.error);
+            }
             // A file read whose settings need putting right (its columns, its range) is taken,
             // its own columns offered and the setting marked; so is any file read while nothing
             // is shown. A file that cannot be read at all leaves the window as it was.
             const std::optional<Setting> about = settingOfMessage(result.problem);
             const bool settable = about && isReadingSetting(*about);
-            if (result.text && (path_.isEmpty() || settable)) {
-                adoptFile(opening_);
-                text_ = result.text;
+            if (result.text && (session_.Path().empty() || settable)) {
+                adoptFile();
+                session_.TakeTextOnly(result.text);
                 charts_->ShowPoints({}, {}, false);
                 charts_->SetSnapVoltages({});
-                voltageSpan_.reset();
-                snapVoltages_.clear();
                 copyResultsButton_->setEnabled(false);
                 saveResultsButton_->setEnabled(false);
                 saveAction_->setEnabled(false);
@@ -542,7 +554,9 @@ void AnalysisWindow::jobFailed(Trigger trigger, Setting setting, const AnalysisJ
                 results_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
                 results_->setPlainText(qtext(result.error));
             }
-            opening_.clear();
+            session_.GiveUpOpening();
+            showFileList();
+            startOtherFiles();
             setStatus(qtext(result.error));
             if (!settable || !about)
                 showError(result.error);
@@ -556,6 +570,12 @@ void AnalysisWindow::jobFailed(Trigger trigger, Setting setting, const AnalysisJ
             // An instrument still writing: the last good analysis stays, the news goes below.
             setStatus(QStringLiteral("読み直せません: %1").arg(qtext(result.error)));
             break;
+        case Trigger::DepletionRanges:
+            // No control holds the ranges: the message goes below, the last analysis is shown.
+            setStatus(qtext(result.error));
+            if (session_.Report())
+                showReport();
+            break;
         case Trigger::Setting:
         case Trigger::FitRange: {
             // At the control the message is about, else at the one just changed.
@@ -565,7 +585,7 @@ void AnalysisWindow::jobFailed(Trigger trigger, Setting setting, const AnalysisJ
                                                                   : setting,
                                    result.error);
             setStatus(qtext(result.error));
-            if (trigger == Trigger::FitRange && report_) {
+            if (trigger == Trigger::FitRange && session_.Report()) {
                 // The dragged range's preview goes: the last good analysis is shown again.
                 showReport();
             }
@@ -574,14 +594,10 @@ void AnalysisWindow::jobFailed(Trigger trigger, Setting setting, const AnalysisJ
     }
 }
 
-void AnalysisWindow::adoptFile(QString path) {
-    path_ = path;
-    opening_.clear();
+void AnalysisWindow::adoptFile() {
+    session_.AdoptOpening();
+    const QString path = qtext(session_.Path());
     follower_->Follow(path);
-    table_.reset();
-    previewers_.clear();
-    depthRanges_.clear();
-    report_.reset();
     rememberRecentFile(path);
     setWindowTitle(kTitle + QStringLiteral(" — ") + QFileInfo(path).fileName());
     reloadAction_->setEnabled(true);
@@ -589,49 +605,28 @@ void AnalysisWindow::adoptFile(QString path) {
 
 void AnalysisWindow::showResult(AnalysisJobResult& result,
                                 const analysis::AnalysisOptions& options) {
-    text_ = result.text;
-    table_ = result.table;
-    tableKey_ = readingKey(options);
-    previewers_.clear();
-    depthRanges_.clear();
-    report_ = result.report;
-    shownOptions_ = options;
-    dragged_.reset();
+    session_.TakeResult(result, options);
+    const analysis::AnalysisReport* report = session_.Report().get();
     // What an analysis keeps of the table is enough to offer the choices.
-    settings_->ShowTableChoices(report_ ? report_->input : *table_);
-    charts_->ShowPoints(result.titles, std::move(result.points), report_ != nullptr);
-    const bool analysed = report_ != nullptr;
+    settings_->ShowTableChoices(report ? report->input : *session_.Table());
+    charts_->ShowPoints(result.titles, std::move(result.points), report != nullptr);
+    const bool analysed = report != nullptr;
     copyResultsButton_->setEnabled(true);
     saveResultsButton_->setEnabled(analysed);
     saveAction_->setEnabled(analysed);
     if (!analysed) {
         std::string text;
-        analysis::appendLabelled(text, "input", path_.toStdString());
-        analysis::appendLabelled(text, "read", analysis::readText(*table_));
+        analysis::appendLabelled(text, "input", session_.Path());
+        analysis::appendLabelled(text, "read", analysis::readText(*session_.Table()));
         results_->setLineWrapMode(QPlainTextEdit::NoWrap);
         results_->setPlainText(qtext(text));
         charts_->SetSnapVoltages({});
         return;
     }
-    previewers_ = std::move(result.previewers);
-    depthRanges_ = std::move(result.depthRanges);
-    voltageSpan_.reset();
-    if (!result.snapVoltages.empty())
-        voltageSpan_ = BandRange{result.snapVoltages.front(), result.snapVoltages.back()};
-    snapVoltages_ = result.snapVoltages;
-    charts_->SetSnapVoltages(std::move(result.snapVoltages));
+    charts_->SetSnapVoltages(session_.SnapVoltages());
     // The profile's points of the fit range came with the points.
     showFits(false);
     showResultsText();
-}
-
-// The band as the fits shown lie.
-BandRange AnalysisWindow::shownBand() const {
-    for (const analysis::GroupResult& group : report_->groups) {
-        if (group.analysis)
-            return {group.analysis->fit.voltageMin_V, group.analysis->fit.voltageMax_V};
-    }
-    return {};
 }
 
 // The report's exact fits, the profile marked at their range, and its results.
@@ -647,9 +642,10 @@ void AnalysisWindow::showResultsText() {
 
 // The exact fits, the fit range as the band, and the range in the fields while "自動" is on.
 void AnalysisWindow::showFits(bool markProfile) {
+    const analysis::AnalysisReport& report = *session_.Report();
     std::vector<std::optional<DrawnFit>> fits;
     const analysis::MottSchottkyFit* first = nullptr;
-    for (const analysis::GroupResult& group : report_->groups) {
+    for (const analysis::GroupResult& group : report.groups) {
         if (!group.analysis) {
             fits.emplace_back();
             continue;
@@ -661,25 +657,22 @@ void AnalysisWindow::showFits(bool markProfile) {
     if (!first)
         return;
     BandRange band{first->voltageMin_V, first->voltageMax_V};
-    if (const auto& given = report_->settings.fitRange; given && voltageSpan_) {
+    const std::optional<VoltageBand>& span = session_.VoltageSpan();
+    if (const auto& given = report.settings.fitRange; given && span) {
         // Held within the measured voltages, where its edges can be taken.
-        band = {std::clamp(given->minimum_V, voltageSpan_->lo, voltageSpan_->hi),
-                std::clamp(given->maximum_V, voltageSpan_->lo, voltageSpan_->hi)};
+        band = {std::clamp(given->minimum_V, span->first, span->second),
+                std::clamp(given->maximum_V, span->first, span->second)};
     }
     charts_->ShowFits(fits, band, markProfile);
-    previewing_ = false;
+    session_.SetPreviewing(false);
     settings_->ShowAutomaticFitRange(first->voltageMin_V, first->voltageMax_V);
     lastTexts_ = settings_->Texts();
 }
 
 void AnalysisWindow::rangeDragged(double lo, double hi, bool finished) {
-    if (!report_)
+    if (!session_.Report())
         return;
-    const BandRange before = dragged_ ? *dragged_ : shownBand();
-    const VoltageBand held = heldBand(snapVoltages_, {before.lo, before.hi}, {lo, hi});
-    lo = held.first;
-    hi = held.second;
-    dragged_ = BandRange{lo, hi};
+    std::tie(lo, hi) = session_.DragFitRange(lo, hi);
     settings_->ShowFitRange(fieldText(lo), fieldText(hi));
     settings_->ShowProblem(Setting::FitRange, {});
     lastTexts_ = settings_->Texts();
@@ -689,83 +682,282 @@ void AnalysisWindow::rangeDragged(double lo, double hi, bool finished) {
         return;
     }
     // Until the mouse rests, the sums' preview: microseconds per group, whatever the points.
-    std::vector<analysis::FitPreview> previews;
+    const Session::Previews shown = session_.PreviewDraggedRange();
+    const analysis::AnalysisReport& report = *session_.Report();
     std::vector<std::optional<DrawnFit>> fits;
-    std::optional<std::pair<double, double>> depths;
-    const double thermalTerm =
-        analysis::thermalTerm_V(report_->settings.temperature_K, report_->settings.device);
-    for (std::size_t g = 0; g < report_->groups.size(); ++g) {
-        const analysis::GroupResult& group = report_->groups[g];
-        const analysis::FitPreview preview =
-            previewers_[g] ? previewers_[g]->preview(lo, hi) : analysis::FitPreview{};
-        previews.push_back(preview);
-        if (!preview.valid || !group.analysis) {
+    for (std::size_t g = 0; g < shown.fits.size(); ++g) {
+        if (shown.fits[g])
+            fits.push_back(DrawnFit{*shown.fits[g], report.groups[g].analysis->sample});
+        else
             fits.emplace_back();
-            continue;
-        }
-        fits.push_back(
-            DrawnFit{analysis::previewedFit(preview, thermalTerm), group.analysis->sample});
-        if (const auto range = depthRanges_[g] ? depthRanges_[g]->within(lo, hi) : std::nullopt) {
-            depths = depths ? std::pair{std::min(depths->first, range->first),
-                                        std::max(depths->second, range->second)}
-                            : *range;
-        }
     }
     charts_->ShowPreviews(
         fits, BandRange{lo, hi},
-        depths ? std::optional<BandRange>({depths->first, depths->second}) : std::nullopt);
+        shown.depths ? std::optional<BandRange>({shown.depths->first, shown.depths->second})
+                     : std::nullopt);
     results_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    results_->setPlainText(qtext(analysis::previewText(*report_, previews)));
-    previewing_ = true;
+    results_->setPlainText(qtext(analysis::previewText(report, shown.previews)));
+    session_.SetPreviewing(true);
     restTimer_.start();
 }
 
 // The range the user left the band at, fitted as the command line fits --fit-range.
 void AnalysisWindow::fitDraggedRange() {
-    if (!dragged_ || !report_)
-        return;
-    const std::string range = fieldText(dragged_->lo) + ":" + fieldText(dragged_->hi);
-    analysis::AnalysisOptions options = shownOptions_;
-    std::string problem;
-    if (!analysis::applyAnalysisOption("--fit-range", range, options, problem)) {
-        settings_->ShowProblem(Setting::FitRange, problem);
-        showReport();
-        return;
+    const Session::RangeOutcome outcome = session_.FinishFitRange(jobs_->Busy());
+    switch (outcome.action) {
+        case Session::RangeAction::Nothing:
+            return;
+        case Session::RangeAction::Refused:
+            settings_->ShowProblem(Setting::FitRange, outcome.problem);
+            showReport();
+            return;
+        case Session::RangeAction::Refitted:
+            if (outcome.profileReordered)
+                charts_->ReorderProfiles();
+            showReport();
+            settings_->ShowProblem(Setting::FitRange, {});
+            showOutcomeStatus();
+            showFileList();
+            startOtherFiles();
+            emit ResultsShown();
+            return;
+        case Session::RangeAction::Analyse: {
+            const SettingsReading reading = readSettingTexts(settings_->Texts());
+            startAnalysis(Trigger::FitRange, Setting::FitRange,
+                          reading.valid() ? reading.options : outcome.options, true);
+            return;
+        }
     }
-    // Let go where the mouse rested: that range is fitted and shown already.
-    if (!previewing_ && !jobs_->Busy() &&
-        analysis::analysisArguments(options) == analysis::analysisArguments(shownOptions_))
-        return;
-    // A fitted slope of the other sign gives other points a density: the profile is new.
-    const auto falling = [&] {
-        std::vector<bool> signs;
-        for (const analysis::GroupResult& group : report_->groups)
-            signs.push_back(group.analysis && group.analysis->fit.line.slope < 0);
-        return signs;
-    };
-    const std::vector<bool> before = falling();
-    if (!jobs_->Busy() && analysis::refitReport(*report_, options.settings)) {
-        if (falling() != before)
-            charts_->ReorderProfiles();
-        shownOptions_ = options;
-        showReport();
-        settings_->ShowProblem(Setting::FitRange, {});
-        showOutcomeStatus();
-        emit ResultsShown();
-        return;
+}
+
+void AnalysisWindow::depletionRangeDragged(DraggedRange range, double lo, double hi) {
+    const Session::RangeOutcome outcome = session_.FinishDepletionRange(range, lo, hi);
+    switch (outcome.action) {
+        case Session::RangeAction::Nothing:
+        case Session::RangeAction::Refitted:
+            return;
+        case Session::RangeAction::Refused:
+            setStatus(qtext(outcome.problem));
+            showReport();
+            return;
+        case Session::RangeAction::Analyse:
+            // The field holds the dragged ranges, so that later changes of other controls keep
+            // them and clearing the field lets them go.
+            if (outcome.options.depletionRangesText)
+                settings_->ShowDepletionRanges(*outcome.options.depletionRangesText);
+            startAnalysis(Trigger::DepletionRanges, Setting::FitRange, outcome.options, true);
+            return;
     }
-    // Not to be had from the fits shown: the table is analysed again with the range.
+}
+
+// The settings as the controls give them, when they are valid.
+std::optional<analysis::AnalysisOptions> AnalysisWindow::validOptions() const {
     const SettingsReading reading = readSettingTexts(settings_->Texts());
-    startAnalysis(Trigger::FitRange, Setting::FitRange, reading.valid() ? reading.options : options,
-                  true);
+    if (!reading.valid())
+        return std::nullopt;
+    return reading.options;
+}
+
+void AnalysisWindow::startOtherFiles() {
+    if (session_.Files().size() < 2)
+        return;
+    std::vector<std::pair<std::size_t, AnalysisJob>> jobs = session_.OtherFileJobs();
+    if (jobs.empty())
+        return;
+    // Analyses under way are for options before: they stop.
+    otherJobs_->Cancel();
+    otherQueue_ = std::move(jobs);
+    showFileList();
+    runNextOtherFile();
+}
+
+void AnalysisWindow::runNextOtherFile() {
+    if (otherQueue_.empty())
+        return;
+    auto [index, job] = std::move(otherQueue_.front());
+    otherQueue_.erase(otherQueue_.begin());
+    otherJobs_->Start(std::move(job), [this, index](AnalysisJobResult result) {
+        RunGuarded([&] {
+            session_.SetFileResult(index, result.report, result.error);
+            showFileList();
+            if (overlaid_)
+                showSelectedCharts();
+        });
+        runNextOtherFile();
+        if (!IsBusy())
+            emit ResultsShown();
+    });
+}
+
+namespace {
+
+QString numberText(double value, const char* format = "%.4g") {
+    return std::isnan(value) ? QStringLiteral("-") : QString::asprintf(format, value);
+}
+
+QString withSigma(double value, double sigma) {
+    if (std::isnan(value))
+        return QStringLiteral("-");
+    return QString::asprintf("%.4g ± %.2g", value, sigma);
+}
+
+}  // namespace
+
+// A row per file (or per group of it): its summary as the batch writes it, or its error.
+void AnalysisWindow::showFileList() {
+    const std::vector<SessionFile>& files = session_.Files();
+    fileList_->setVisible(files.size() > 1);
+    if (files.size() < 2)
+        return;
+    const QSignalBlocker blocker(fileList_);
+    fileList_->clear();
+    const std::optional<std::size_t> shown = session_.ShownFileIndex();
+    QTreeWidgetItem* current = nullptr;
+    for (const FileRow& entry : fileRows(files)) {
+        const analysis::SummaryRow& row = entry.row;
+        const SessionFile& file = files[entry.file];
+        QString name = QFileInfo(qtext(row.file)).fileName();
+        if (!row.group.empty())
+            name += QStringLiteral(" ") + qtext(row.group);
+        QStringList columns{name};
+        if (row.analysed) {
+            columns << withSigma(row.donorDensity_cm3, row.donorDensitySigma_cm3)
+                    << numberText(row.intercept_V) << numberText(row.gainLayer_V)
+                    << numberText(row.fullDepletion_V) << qtext(row.straightness)
+                    << QString::number(row.warnings);
+        } else if (file.analysing) {
+            columns << QStringLiteral("解析中…");
+        } else if (row.error.empty()) {
+            // Read, not analysed: the settings lack the sample.
+            columns << QStringLiteral("-");
+        } else {
+            // The file's column names it: the message follows its name.
+            std::string error = analysis::summaryErrorText(row);
+            if (error.starts_with(row.file + ": "))
+                error.erase(0, row.file.size() + 2);
+            columns << qtext(error);
+        }
+        auto* item = new QTreeWidgetItem(columns);
+        item->setData(0, Qt::UserRole, static_cast<qulonglong>(entry.file));
+        // Tooltips take rich text: the path and the message are shown as they are.
+        item->setToolTip(0, Qt::convertFromPlainText(qtext(row.file), Qt::WhiteSpaceNormal));
+        if (!row.error.empty())
+            item->setToolTip(1, Qt::convertFromPlainText(qtext(row.error), Qt::WhiteSpaceNormal));
+        fileList_->addTopLevelItem(item);
+        if (std::find(selectedFiles_.begin(), selectedFiles_.end(), entry.file) !=
+            selectedFiles_.end())
+            item->setSelected(true);
+        if (!current && shown == entry.file)
+            current = item;
+    }
+    if (current)
+        fileList_->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
+    // Columns as wide as the header and the summaries: an error's long line is cut in its row
+    // (its tooltip holds it whole) rather than push the numbers out of sight.
+    const QFontMetrics metrics = fileList_->fontMetrics();
+    for (int c = 0; c < fileList_->columnCount(); ++c) {
+        int width = metrics.horizontalAdvance(fileList_->headerItem()->text(c));
+        for (int r = 0; r < fileList_->topLevelItemCount(); ++r) {
+            const QTreeWidgetItem* item = fileList_->topLevelItem(r);
+            if (c == 0 || item->text(2).size() > 0)
+                width = std::max(width, metrics.horizontalAdvance(item->text(c)));
+        }
+        fileList_->setColumnWidth(c, width + 2 * metrics.averageCharWidth());
+    }
+}
+
+void AnalysisWindow::listSelectionChanged() {
+    std::vector<std::size_t> selected;
+    for (const QTreeWidgetItem* item : fileList_->selectedItems()) {
+        const auto file = static_cast<std::size_t>(item->data(0, Qt::UserRole).toULongLong());
+        if (std::find(selected.begin(), selected.end(), file) == selected.end())
+            selected.push_back(file);
+    }
+    std::sort(selected.begin(), selected.end());
+    selectedFiles_ = selected;
+    const QTreeWidgetItem* current = fileList_->currentItem();
+    if (current && current->isSelected()) {
+        const auto file = static_cast<std::size_t>(current->data(0, Qt::UserRole).toULongLong());
+        if (file != session_.ShownFileIndex() && file < session_.Files().size()) {
+            // Another file shown, with the settings as they are: they hold for every file.
+            otherQueue_.clear();
+            otherJobs_->Cancel();
+            session_.ShowListed(file);
+            const SettingsReading reading = readSettingTexts(settings_->Texts());
+            startAnalysis(Trigger::Open, Setting::Permittivity, reading.options, reading.valid());
+            return;
+        }
+    }
+    showSelectedCharts();
+}
+
+void AnalysisWindow::showShownFileCharts() {
+    const std::shared_ptr<analysis::AnalysisReport>& report = session_.Report();
+    if (!report)
+        return;
+    std::vector<std::string> titles;
+    std::vector<CurvePoints> points;
+    for (const analysis::GroupResult& group : report->groups) {
+        titles.push_back(report->grouped ? analysis::groupLabel(report->input, group.key)
+                                         : std::string());
+        points.push_back(group.analysis ? analysedPoints(std::shared_ptr<const analysis::Analysis>(
+                                              report, &*group.analysis))
+                                        : CurvePoints{});
+    }
+    charts_->ShowPoints(titles, std::move(points), true);
+    charts_->SetSnapVoltages(session_.SnapVoltages());
+    showFits(false);
+}
+
+void AnalysisWindow::showSelectedCharts() {
+    std::vector<std::size_t> overlaid;
+    for (const std::size_t file : selectedFiles_) {
+        if (file < session_.Files().size() && session_.Files()[file].report)
+            overlaid.push_back(file);
+    }
+    if (overlaid.size() < 2) {
+        if (overlaid_) {
+            overlaid_ = false;
+            showShownFileCharts();
+            charts_->SetDraggable(true);
+        }
+        return;
+    }
+    // One series per file (and group), as groups are drawn; the ranges stay those of the file
+    // shown, and are not dragged over other files' points.
+    std::vector<std::string> titles;
+    std::vector<CurvePoints> points;
+    std::vector<std::optional<DrawnFit>> fits;
+    for (const std::size_t file : overlaid) {
+        const std::shared_ptr<analysis::AnalysisReport>& report = session_.Files()[file].report;
+        const std::string name =
+            QFileInfo(qtext(session_.Files()[file].path)).fileName().toStdString();
+        for (const analysis::GroupResult& group : report->groups) {
+            if (!group.analysis)
+                continue;
+            titles.push_back(report->grouped
+                                 ? name + " " + analysis::groupLabel(report->input, group.key)
+                                 : name);
+            points.push_back(analysedPoints(
+                std::shared_ptr<const analysis::Analysis>(report, &*group.analysis)));
+            fits.push_back(DrawnFit{group.analysis->fit, group.analysis->sample});
+        }
+    }
+    overlaid_ = true;
+    charts_->ShowPoints(titles, std::move(points), true);
+    charts_->SetDraggable(false);
+    BandRange band;
+    if (session_.Report())
+        band = {session_.ShownBand().first, session_.ShownBand().second};
+    charts_->ShowFits(fits, band, true);
 }
 
 void AnalysisWindow::SaveResults() {
     // The results of now: a reading may end while the dialog is open.
-    const std::shared_ptr<const analysis::AnalysisReport> report = report_;
+    const std::shared_ptr<const analysis::AnalysisReport> report = session_.Report();
     if (!report)
         return;
-    const QString base = QFileInfo(path_).completeBaseName();
+    const QString base = QFileInfo(qtext(session_.Path())).completeBaseName();
     const QStringList filters = {QStringLiteral("JSON (*.json)"), QStringLiteral("CSV (*.csv)"),
                                  QStringLiteral("テキスト (*.txt)")};
     // Results go where results went last; a save that fails leaves that folder as it was.
@@ -798,35 +990,38 @@ void AnalysisWindow::showEvent(QShowEvent* event) {
 
 void AnalysisWindow::closeEvent(QCloseEvent* event) {
     jobs_->Cancel();
+    otherQueue_.clear();
+    otherJobs_->Cancel();
     rememberGeometry(saveGeometry());
     event->accept();
 }
 
 namespace {
 
-QString droppedFile(const QMimeData* data) {
+QStringList droppedFiles(const QMimeData* data) {
+    QStringList files;
     if (!data || !data->hasUrls())
-        return {};
+        return files;
     for (const QUrl& url : data->urls()) {
         if (url.isLocalFile())
-            return url.toLocalFile();
+            files.push_back(url.toLocalFile());
     }
-    return {};
+    return files;
 }
 
 }  // namespace
 
 void AnalysisWindow::dragEnterEvent(QDragEnterEvent* event) {
-    if (!droppedFile(event->mimeData()).isEmpty())
+    if (!droppedFiles(event->mimeData()).isEmpty())
         event->acceptProposedAction();
 }
 
 void AnalysisWindow::dropEvent(QDropEvent* event) {
-    const QString path = droppedFile(event->mimeData());
-    if (path.isEmpty())
+    const QStringList paths = droppedFiles(event->mimeData());
+    if (paths.isEmpty())
         return;
     event->acceptProposedAction();
-    RunGuarded([&] { OpenFile(path); });
+    RunGuarded([&] { OpenFiles(paths); });
 }
 
 }  // namespace junction

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,14 +20,16 @@
 #include "analysis_window/analysis_charts.h"
 #include "analysis_window/file_follower.h"
 #include "analysis_window/job_runner.h"
+#include "analysis_window/session.h"
 #include "analysis_window/settings_panel.h"
 
 namespace junction {
 
 // "測定データの解析": a measured C-V file, its settings as controls, the results as the
-// command line writes them and three charts. Reading and analysing run in the background; a
-// change of a setting analyses again at once; the fit range can be dragged in the charts. The
-// file is read again when it changes on disk.
+// command line writes them and three charts. Several files are listed with a summary row each,
+// analysed with the same settings; the charts overlay the files selected. Reading and analysing run
+// in the background; a change of a setting analyses again at once; the fit range can be dragged in
+// the charts. The file is read again when it changes on disk.
 class AnalysisWindow : public QMainWindow {
     Q_OBJECT
 
@@ -40,17 +43,19 @@ public:
     // Reads and analyses the file, named as the user named it, with the settings shown. A file
     // that cannot be read gives one error box, and the window keeps what it showed.
     void OpenFile(const QString& path);
+    // Lists the files and shows the first; the others are analysed with the same settings.
+    void OpenFiles(const QStringList& paths);
     // Reads the file shown again.
     void Reload();
     // Asks for a file name and writes the results there, as JSON, CSV or text by its extension.
     void SaveResults();
 
     // A file is being read or analysed.
-    bool IsBusy() const { return jobs_->Busy(); }
+    bool IsBusy() const { return jobs_->Busy() || otherJobs_->Busy() || !otherQueue_.empty(); }
     // The file shown, as the user named it; empty before one is shown.
-    const QString& FilePath() const { return path_; }
+    QString FilePath() const { return QString::fromStdString(session_.Path()); }
     // The analysis shown; null when none is.
-    const analysis::AnalysisReport* Report() const { return report_.get(); }
+    const analysis::AnalysisReport* Report() const { return session_.Report().get(); }
     // The command that gives the results shown.
     std::string CommandText() const;
     // The results shown, exactly as junction-analyze writes them as text.
@@ -61,6 +66,8 @@ public:
     QPlainTextEdit* Results() const { return results_; }
     QLabel* StatusLine() const { return status_; }
     QMenu* FileMenu() const { return fileMenu_; }
+    // The files listed, a row per file (per group of a file with groups); hidden for one file.
+    QTreeWidget* FileList() const { return fileList_; }
 
 signals:
     // Each time a background job has ended and its outcome is shown (results or a failure),
@@ -74,10 +81,6 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    enum class Trigger { Open, Reload, Watch, Setting, FitRange };
-    // What started the job under way, if any.
-    std::optional<Trigger> running_;
-
     void buildMenu();
     void buildLayout();
     void settingChanged(Setting setting);
@@ -87,7 +90,17 @@ private:
     void jobDone(Trigger trigger, Setting setting, const analysis::AnalysisOptions& options,
                  AnalysisJobResult result);
     void jobFailed(Trigger trigger, Setting setting, const AnalysisJobResult& result);
-    void adoptFile(QString path);
+    void adoptFile();
+    void openFile(const QString& path, bool keepSettings);
+    // The other files listed, analysed one after the other with the options shown.
+    void startOtherFiles();
+    void runNextOtherFile();
+    void showFileList();
+    void listSelectionChanged();
+    // The charts of the file shown, or of the files selected over one another.
+    void showSelectedCharts();
+    void showShownFileCharts();
+    std::optional<analysis::AnalysisOptions> validOptions() const;
     void showResult(AnalysisJobResult& result, const analysis::AnalysisOptions& options);
     // markProfile: the profile's points of the fit range are marked anew.
     void showFits(bool markProfile);
@@ -95,6 +108,8 @@ private:
     void showResultsText();
     void rangeDragged(double lo, double hi, bool finished);
     void fitDraggedRange();
+    // A sensor's rise or plateau let go at [lo, hi]: analysed as --depletion-ranges gives it.
+    void depletionRangeDragged(DraggedRange range, double lo, double hi);
     // The open file read again: its complete lines while it may still be written, else whole.
     void fileChanged(bool completeLinesOnly);
     void updateProgress();
@@ -103,7 +118,6 @@ private:
     void showError(const std::string& message);
     void showOutcomeStatus();
     void fitOnScreen();
-    BandRange shownBand() const;
     void setStatus(const QString& text);
 
     SettingsPanel* settings_;
@@ -119,37 +133,22 @@ private:
     QAction* reloadAction_ = nullptr;
     QAction* saveAction_ = nullptr;
 
+    QTreeWidget* fileList_;
     JobRunner* jobs_;
+    JobRunner* otherJobs_;
+    std::vector<std::pair<std::size_t, AnalysisJob>> otherQueue_;
+    // The files selected in the list; the charts overlay them when there are several.
+    std::vector<std::size_t> selectedFiles_;
+    bool overlaid_ = false;
     // The file shown, followed as an instrument writes it.
     FileFollower* follower_;
     QTimer progressTimer_;
     QTimer restTimer_;
 
-    // The file shown and the one being opened, as the user named them.
-    QString path_;
-    QString opening_;
-    std::shared_ptr<const analysis::InputText> text_;
-    // The table as read for the options shown, and what of the options it was read with.
-    std::shared_ptr<const analysis::MeasuredTable> table_;
-    std::string tableKey_;
-    // The analysis shown, with the options that gave it; null when only points are shown.
-    std::shared_ptr<analysis::AnalysisReport> report_;
-    analysis::AnalysisOptions shownOptions_;
-    // For each group of the analysis shown: the preview of a dragged range's fit, and where
-    // the range lies in depth.
-    std::vector<std::unique_ptr<analysis::FitPreviewer>> previewers_;
-    std::vector<std::unique_ptr<analysis::DepthRanges>> depthRanges_;
-    std::optional<BandRange> dragged_;
-    // A dragged range's preview is shown instead of exact fits.
-    bool previewing_ = false;
+    // Everything but the widgets: the files, the options, the analysis shown, the ranges.
+    Session session_;
     // The settings as last acted on.
     SettingTexts lastTexts_;
-    // The lowest and highest usable voltage of the analysis shown.
-    std::optional<BandRange> voltageSpan_;
-    // The measured voltages a dragged edge stops at, sorted.
-    std::vector<double> snapVoltages_;
-    // A file has been opened: the next one starts from its own settings, not these.
-    bool settingsOfAFile_ = false;
     bool fittedOnScreen_ = false;
 };
 

@@ -443,6 +443,10 @@ void SettingsPanel::ShowFitRange(const std::string& minimum, const std::string& 
     fitMaximumEdit->setText(text(maximum));
 }
 
+void SettingsPanel::ShowDepletionRanges(const std::string& ranges) {
+    depletionRangesEdit->setText(text(ranges));
+}
+
 QWidget* SettingsPanel::Control(Setting setting) const {
     return row(setting).control;
 }

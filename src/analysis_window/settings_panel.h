@@ -43,6 +43,8 @@ public:
     void ShowAutomaticFitRange(double minimum_V, double maximum_V);
     // A range dragged in a chart: "自動" off and the fields set; announces no change.
     void ShowFitRange(const std::string& minimum, const std::string& maximum);
+    // A sensor's rise or plateau dragged in a chart: the ranges field set; announces no change.
+    void ShowDepletionRanges(const std::string& ranges);
 
     // The control that holds the setting (the first of its controls), and its problem's label.
     QWidget* Control(Setting setting) const;

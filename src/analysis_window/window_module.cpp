@@ -27,8 +27,10 @@ extern "C" Q_DECL_EXPORT int junctionRunAnalysisWindow(
         auto* window = new junction::AnalysisWindow(request->options);
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->show();
-        if (!request->file.empty())
-            window->OpenFile(QString::fromStdString(request->file));
+        QStringList files;
+        for (const std::string& file : request->files)
+            files.push_back(QString::fromStdString(file));
+        window->OpenFiles(files);
     });
     application.exec();
     return 0;

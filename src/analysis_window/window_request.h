@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "analysis/analysis_options.h"
 
@@ -11,8 +12,8 @@ namespace junction {
 struct AnalysisWindowRequest {
     // How the program was started (argv[0]), for the one line that reports a missing display.
     std::string program;
-    // The file to open; empty for none.
-    std::string file;
+    // The files to open, listed in the window, the first one shown; empty for none.
+    std::vector<std::string> files;
     // The settings the command line gave.
     analysis::AnalysisOptions options;
 };

@@ -77,7 +77,7 @@ int runAnalyzeCommand(const std::vector<std::string>& args, std::istream& in, st
             out << "junction-analyze " << kJunctionVersion << '\n';
             return kExitOk;
         case AnalyzeCommandLine::Action::Window:
-            return runAnalysisWindow(line.options.file, line.options.analysis, err);
+            return runAnalysisWindow(line.options.files, line.options.analysis, err);
         case AnalyzeCommandLine::Action::Analyze:
         case AnalyzeCommandLine::Action::Inspect:
             break;

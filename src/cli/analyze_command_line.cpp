@@ -14,7 +14,7 @@ namespace {
 constexpr std::string_view kUsageHead =
     "Usage: junction-analyze [OPTION]... --permittivity ER --area AREA FILE...\n"
     "  or:  junction-analyze --inspect [READER OPTION]... FILE\n"
-    "  or:  junction-analyze --window [OPTION]... [FILE]\n"
+    "  or:  junction-analyze --window [OPTION]... [FILE]...\n"
     "Fit the Mott-Schottky line 1/C^2 against V to a measured capacitance-voltage table and\n"
     "report the donor density, the built-in potential and the doping profile N(W) at every\n"
     "point. FILE is the table as an instrument or a spreadsheet writes it, or - for standard\n"
@@ -206,11 +206,10 @@ AnalyzeCommandLine parseAnalyzeCommandLine(const std::vector<std::string>& args)
             return usage("--inspect and --window do not go together");
         if (formatGiven || options.plotPath || options.plotWidth > 0)
             return usage("--format, --plot and --size are not for --window");
-        if (files.size() > 1)
-            return usage("only one FILE is analysed at a time");
-        if (!files.empty() && files.front() == "-")
+        if (std::count(files.begin(), files.end(), "-") > 0)
             return usage("--window opens a FILE, not standard input");
         options.file = files.empty() ? std::string() : files.front();
+        options.files = files;
         line.action = AnalyzeCommandLine::Action::Window;
         return line;
     }

@@ -6,8 +6,8 @@
 
 namespace junction {
 
-int runAnalysisWindow(const std::string& file, const analysis::AnalysisOptions& options,
-                      std::ostream& err) {
+int runAnalysisWindow(const std::vector<std::string>& files,
+                      const analysis::AnalysisOptions& options, std::ostream& err) {
     std::string problem;
     void* entry =
         loadModuleEntry("libjunction-analysis-window.so", kRunAnalysisWindowSymbol, problem);
@@ -15,7 +15,7 @@ int runAnalysisWindow(const std::string& file, const analysis::AnalysisOptions& 
         err << "junction-analyze: cannot load the analysis window (" << problem << ")\n";
         return kExitFailed;
     }
-    const AnalysisWindowRequest request{"junction-analyze", file, options};
+    const AnalysisWindowRequest request{"junction-analyze", files, options};
     std::string error;
     const int status = reinterpret_cast<RunAnalysisWindowFunction>(entry)(&request, &error);
     if (!error.empty())

@@ -133,4 +133,18 @@ QString QtMessagePresenter::askOpenFileName(const OpenFileRequest& request,
     return path;
 }
 
+QStringList QtMessagePresenter::askOpenFileNames(const OpenFileRequest& request,
+                                                 const DialogFolder& folder) {
+    const auto dialog = makeFileDialog(QApplication::activeWindow(), request.caption,
+                                       request.filters, QFileDialog::AcceptOpen);
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    dialog->setDirectory(folder.start.isEmpty() ? dialogStartFolder() : folder.start);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return {};
+    const QStringList paths = dialog->selectedFiles();
+    if (folder.remember)
+        rememberDialogFolder(paths.front());
+    return paths;
+}
+
 }  // namespace junction

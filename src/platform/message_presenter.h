@@ -62,6 +62,13 @@ public:
     // The chosen file's path, or empty when the user cancelled.
     virtual QString askOpenFileName(const OpenFileRequest& request,
                                     const DialogFolder& folder = {}) = 0;
+    // Several existing files at once; empty when the user cancelled. A presenter that picks one
+    // file only answers with that one.
+    virtual QStringList askOpenFileNames(const OpenFileRequest& request,
+                                         const DialogFolder& folder = {}) {
+        const QString path = askOpenFileName(request, folder);
+        return path.isEmpty() ? QStringList() : QStringList{path};
+    }
 };
 
 // The real boxes: modal to the application, plain text only, one OK button. The box fits on the
@@ -74,6 +81,8 @@ public:
                                    const DialogFolder& folder = {}) override;
     QString askOpenFileName(const OpenFileRequest& request,
                             const DialogFolder& folder = {}) override;
+    QStringList askOpenFileNames(const OpenFileRequest& request,
+                                 const DialogFolder& folder = {}) override;
 };
 
 }  // namespace junction

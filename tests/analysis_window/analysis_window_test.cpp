@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QUrl>
 #include <algorithm>
 #include <atomic>
@@ -859,6 +860,38 @@ TEST_F(AnalysisWindowTest, ADroppedFileOpens) {
     EXPECT_FALSE(refused.isAccepted());
 }
 
+// Files dropped together are listed together, the first shown; one alone hides the list.
+TEST_F(AnalysisWindowTest, FilesDroppedTogetherAreListed) {
+    show();
+    const struct {
+        std::vector<std::string> files;
+        int rows;
+    } cases[] = {
+        {{fixture("two_step.csv"), fixture("reverse_bias_positive.csv")}, 2},
+        {{fixture("header_then_units.txt")}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.files.front());
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const std::string& file : c.files)
+            urls.push_back(QUrl::fromLocalFile(QString::fromStdString(file)));
+        data.setUrls(urls);
+        QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(window.get(), &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window.get(), &drop);
+        settle();
+        EXPECT_EQ(plain(window->FilePath()), c.files.front());
+        EXPECT_EQ(window->FileList()->isVisible(), c.rows > 0);
+        if (c.rows > 0) {
+            EXPECT_EQ(window->FileList()->topLevelItemCount(), c.rows);
+        }
+    }
+}
+
 // A file that an instrument is still writing: read again half a second after it changes, up to
 // its last complete line; a line that cannot be read then shows below, and the results stay.
 TEST_F(AnalysisWindowTest, AFileThatGrowsIsReadAgain) {
@@ -1411,6 +1444,202 @@ TEST_F(AnalysisWindowTest, TheFileMenuOpensRecentFilesReloadsSavesAndCloses) {
 
     action("閉じる")->trigger();
     EXPECT_FALSE(window->isVisible());
+}
+
+}  // namespace
+}  // namespace junction
+
+namespace junction {
+namespace {
+
+const Arguments kSensor = kSample + Arguments{"--depletion-method=inverse-square"};
+
+// The series of a chart whose title starts with the text.
+const TChartSeries* seriesTitled(const TChart& chart, const std::string& start) {
+    for (int i = 0; i < chart.SeriesCount(); ++i) {
+        if (chart.Series(i)->Title().starts_with(start))
+            return chart.Series(i);
+    }
+    return nullptr;
+}
+
+// A sensor's depletion voltages are marked on the C-V and Mott-Schottky charts at the values
+// of the results, named in the legend, with their lines and the rise and plateau as ranges.
+TEST_F(AnalysisWindowTest, ASensorsDepletionVoltagesAreMarkedWithTheirLinesAndRanges) {
+    const struct {
+        const char* file;
+        bool gainLayer;
+    } cases[] = {{"pin_plateau.csv", false}, {"lgad.csv", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        show(kSensor);
+        open(fixture(c.file));
+        ASSERT_NE(window->Report(), nullptr);
+        EXPECT_EQ(results(), analyze(kSensor + Arguments{fixture(c.file)}).out);
+        const analysis::SensorDepletion& depletion =
+            *window->Report()->groups[0].analysis->depletion;
+        const struct {
+            const char* name;
+            const analysis::DepletionKink* kink;
+            bool expected;
+        } marks[] = {{"V_gl", &depletion.gainLayer, c.gainLayer},
+                     {"V_fd", &depletion.fullDepletion, true}};
+        for (const TChart* chart :
+             {window->Charts()->Capacitance(), window->Charts()->MottSchottky()}) {
+            for (const auto& mark : marks) {
+                SCOPED_TRACE(mark.name);
+                const TChartSeries* series = seriesTitled(*chart, std::string(mark.name) + " = ");
+                ASSERT_EQ(series != nullptr, mark.expected);
+                if (!series)
+                    continue;
+                EXPECT_EQ(series->XValues(),
+                          (std::vector<double>{mark.kink->voltage_V, mark.kink->voltage_V}));
+                char title[64];
+                std::snprintf(title, sizeof title, "%s = %.3g V", mark.name, mark.kink->voltage_V);
+                EXPECT_EQ(series->Title(), title);
+                EXPECT_TRUE(series->ShowInLegend());
+                EXPECT_EQ(series->PlotLabel(), title);
+            }
+            // The rise and the plateau: each a line over the voltages it was fitted to, and a
+            // range.
+            const analysis::DepletionKink& full = depletion.fullDepletion;
+            ASSERT_EQ(chart->Ranges().size(), 2u);
+            EXPECT_EQ(chart->Ranges()[0].range,
+                      (BandRange{full.nearRange.minimum_V, full.nearRange.maximum_V}));
+            EXPECT_EQ(chart->Ranges()[1].range,
+                      (BandRange{full.farRange.minimum_V, full.farRange.maximum_V}));
+            std::vector<std::pair<double, double>> spans;
+            for (int i = 0; i < chart->SeriesCount(); ++i) {
+                const TChartSeries& series = *chart->Series(i);
+                if (!series.ShowInLegend() && series.Title() == "空乏" && series.Count() > 0)
+                    spans.emplace_back(series.XValues().front(), series.XValues().back());
+            }
+            std::vector<std::pair<double, double>> expected;
+            if (c.gainLayer) {
+                expected.emplace_back(depletion.gainLayer.nearRange.minimum_V,
+                                      depletion.gainLayer.nearRange.maximum_V);
+                expected.emplace_back(depletion.gainLayer.farRange.minimum_V,
+                                      depletion.gainLayer.farRange.maximum_V);
+            }
+            expected.emplace_back(full.nearRange.minimum_V, full.nearRange.maximum_V);
+            expected.emplace_back(full.farRange.minimum_V, full.farRange.maximum_V);
+            EXPECT_EQ(spans, expected);
+        }
+    }
+}
+
+// The plateau dragged in the Mott-Schottky chart is analysed as --depletion-ranges gives it:
+// the results, the saved JSON and the command copied are the command line's.
+TEST_F(AnalysisWindowTest, ADraggedPlateauGivesTheCommandLinesDepletionRanges) {
+    // The fit range away from the rise and plateau's edges.
+    const Arguments options = kSensor + Arguments{"--fit-range=-40:-5"};
+    show(options);
+    open(fixture("pin_plateau.csv"));
+    TChart& chart = *window->Charts()->MottSchottky();
+    ASSERT_EQ(chart.Ranges().size(), 2u);
+    const BandRange rise = chart.Ranges()[0].range;
+    const BandRange plateau = chart.Ranges()[1].range;
+    const ChartLayout layout = chart.Layout();
+    const int y = layout.plot.center().y();
+    const QPoint edge(layout.BottomMap().pixel(plateau.hi) - 1, y);
+    const QPoint to(layout.BottomMap().pixel(-100.0), y);
+
+    QSignalSpy shown(window.get(), &AnalysisWindow::ResultsShown);
+    QTest::mousePress(&chart, Qt::LeftButton, {}, edge);
+    QTest::mouseMove(&chart, to);
+    const BandRange moved = chart.Ranges()[1].range;
+    EXPECT_EQ(moved.lo, plateau.lo);
+    EXPECT_NEAR(moved.hi, -100.0, 3);
+    EXPECT_EQ(chart.Ranges()[0].range, rise);
+    EXPECT_EQ(window->Charts()->Capacitance()->Ranges()[1].range, moved);
+    QTest::mouseRelease(&chart, Qt::LeftButton, {}, to);
+    ASSERT_TRUE(shown.wait(5000));
+    settle();
+
+    const std::string ranges = fieldText(rise.lo) + ":" + fieldText(rise.hi) + "," +
+                               fieldText(moved.lo) + ":" + fieldText(moved.hi);
+    const Arguments given = options + Arguments{"--depletion-ranges=" + ranges};
+    const ProgramRun text = analyze(given + Arguments{fixture("pin_plateau.csv")});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(results(), text.out);
+    EXPECT_NE(window->CommandText().find("--depletion-ranges=" + ranges + " "), std::string::npos)
+        << window->CommandText();
+    EXPECT_EQ(saved("plateau.json"),
+              analyze(given + Arguments{"--format=json", fixture("pin_plateau.csv")}).out);
+    EXPECT_EQ(chart.Ranges()[1].range, moved);
+    // A setting changed afterwards keeps the ranges dragged.
+    type(window->Settings()->temperatureEdit, QStringLiteral("250"));
+    EXPECT_NE(window->CommandText().find("--depletion-ranges=" + ranges + " "), std::string::npos)
+        << window->CommandText();
+}
+
+}  // namespace
+}  // namespace junction
+
+namespace junction {
+namespace {
+
+// Several files: a summary row each (a file that fails, its error), the first shown; the files
+// selected together are overlaid in the charts, one series per file named in the legend, and
+// the current one is shown with the same settings.
+TEST_F(AnalysisWindowTest, SeveralFilesAreListedOverlaidAndShownWithTheSameSettings) {
+    show(kSensor);
+    const std::string missing = testing::tempPath("no such file.csv");
+    window->OpenFiles({QString::fromStdString(fixture("pin_plateau.csv")),
+                       QString::fromStdString(fixture("lgad.csv")),
+                       QString::fromStdString(missing)});
+    settle();
+    QTreeWidget& list = *window->FileList();
+    EXPECT_TRUE(list.isVisible());
+    ASSERT_EQ(list.topLevelItemCount(), 3);
+    EXPECT_EQ(window->FilePath(), QString::fromStdString(fixture("pin_plateau.csv")));
+    EXPECT_EQ(results(), analyze(kSensor + Arguments{fixture("pin_plateau.csv")}).out);
+
+    const analysis::AnalysisOptions options = optionsOf(kSensor);
+    const struct {
+        std::string name;
+        double fullDepletion;  // NaN where the file fails
+    } rows[] = {
+        {"pin_plateau.csv",
+         window->Report()->groups[0].analysis->depletion->fullDepletion.voltage_V},
+        {"lgad.csv", NAN},
+        {std::filesystem::path(missing).filename().string(), NAN},
+    };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(rows[i].name);
+        const QTreeWidgetItem& item = *list.topLevelItem(i);
+        EXPECT_EQ(plain(item.text(0)), rows[i].name);
+        if (i == 0) {
+            char voltage[32];
+            std::snprintf(voltage, sizeof voltage, "%.4g", rows[i].fullDepletion);
+            EXPECT_EQ(plain(item.text(4)), voltage);
+        }
+        if (i == 2)
+            EXPECT_TRUE(plain(item.text(1)).starts_with("cannot open")) << plain(item.text(1));
+        else
+            EXPECT_EQ(plain(item.text(5)), "straight");
+    }
+
+    // Both analysed files selected: each a series of points in the legend.
+    list.topLevelItem(1)->setSelected(true);
+    QApplication::processEvents();
+    for (const TChart* chart :
+         {window->Charts()->Capacitance(), window->Charts()->MottSchottky()}) {
+        ASSERT_NE(seriesTitled(*chart, "pin_plateau.csv"), nullptr);
+        ASSERT_NE(seriesTitled(*chart, "lgad.csv"), nullptr);
+        EXPECT_GT(seriesTitled(*chart, "lgad.csv")->Count(), 0);
+        EXPECT_TRUE(chart->Settings().legendVisible);
+    }
+    // The results stay those of the file shown.
+    EXPECT_EQ(results(), analyze(kSensor + Arguments{fixture("pin_plateau.csv")}).out);
+
+    // The second file alone: shown, with the settings of the first.
+    list.setCurrentItem(list.topLevelItem(1));
+    settle();
+    EXPECT_EQ(window->FilePath(), QString::fromStdString(fixture("lgad.csv")));
+    EXPECT_EQ(results(), analyze(kSensor + Arguments{fixture("lgad.csv")}).out);
+    EXPECT_EQ(seriesTitled(*window->Charts()->MottSchottky(), "pin_plateau.csv"), nullptr);
+    EXPECT_EQ(list.topLevelItemCount(), 3);
 }
 
 }  // namespace

@@ -183,9 +183,9 @@ TEST(AnalyzeCommand, WrongCommandLines) {
         {"window on standard input",
          {"--window", "-"},
          "--window opens a FILE, not standard input"},
-        {"window of two files",
-         {"--window", "a.csv", "b.csv"},
-         "only one FILE is analysed at a time"},
+        {"window of a file and standard input",
+         {"--window", "a.csv", "-"},
+         "--window opens a FILE, not standard input"},
         {"window with a value", {"--window=yes", "a.csv"}, "--window takes no value"},
         {"window with a wrong area",
          {"--window", "--area", "1", "a.csv"},
@@ -201,32 +201,37 @@ TEST(AnalyzeCommand, WrongCommandLines) {
     }
 }
 
-// --window takes the same options as an analysis, parsed the same way; the sample and the file
-// may be left to the window.
+// --window takes the same options as an analysis, parsed the same way; the sample and the files
+// may be left to the window, which lists several.
 TEST(AnalyzeCommand, TheWindowTakesTheOptionsOfAnAnalysis) {
     const struct {
         const char* name;
         std::vector<std::string> args;
-        std::string file;
+        std::vector<std::string> files;
         std::vector<std::string> options;  // as analysisArguments writes them back
     } cases[] = {
-        {"nothing", {"--window"}, "", {}},
-        {"a file alone", {"--window", "cv.csv"}, "cv.csv", {}},
+        {"nothing", {"--window"}, {}, {}},
+        {"a file alone", {"--window", "cv.csv"}, {"cv.csv"}, {}},
         {"the sample",
          {"cv.csv", "--window", "--permittivity", "11.7", "--area=0.785mm2"},
-         "cv.csv",
+         {"cv.csv"},
          {"--permittivity=11.7", "--area=0.785mm2"}},
+        {"several files of a sensor",
+         {"--window", "a.csv", "b.csv", "--depletion-method", "log-log", "c.csv"},
+         {"a.csv", "b.csv", "c.csv"},
+         {"--depletion-method=log-log"}},
         {"reading and fit",
          {"--window", "--columns", "Vbias,Cp", "--group-by", "Freq", "--fit-range=-3:-1",
           "--skip-bad-lines", "--", "-5V.csv"},
-         "-5V.csv",
+         {"-5V.csv"},
          {"--columns=Vbias,Cp", "--fit-range=-3:-1", "--group-by=Freq", "--skip-bad-lines"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const AnalyzeCommandLine line = parseAnalyzeCommandLine(c.args);
         ASSERT_EQ(line.action, AnalyzeCommandLine::Action::Window) << line.problem;
-        EXPECT_EQ(line.options.file, c.file);
+        EXPECT_EQ(line.options.files, c.files);
+        EXPECT_EQ(line.options.file, c.files.empty() ? std::string() : c.files.front());
         EXPECT_EQ(analysis::analysisArguments(line.options.analysis), c.options);
     }
 }

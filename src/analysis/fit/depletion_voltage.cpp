@@ -263,6 +263,9 @@ DepletionKink kinkBetween(const BiasPoints& points, Run near, Run far, Depletion
     }
     const CentredLine nearLine = fitCentredLine(a.x, a.y);
     const CentredLine farLine = fitCentredLine(b.x, b.y);
+    kink.nearLine = nearLine;
+    kink.farLine = farLine;
+    kink.logLog = method == DepletionMethod::LogLog;
     const double direction = method == DepletionMethod::LogLog ? -1 : 1;
     const KinkEvidence evidence =
         judgeKink(farFlat ? farLine : nearLine, farFlat ? nearLine : farLine, direction, fraction);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/fit/depletion_ranges.h"
+#include "analysis/fit/line_intersection.h"
 #include "analysis/fit/sample.h"
 
 namespace junction::analysis {
@@ -51,6 +52,11 @@ struct DepletionKink {
     BiasRange farRange;
     std::size_t nearPoints = 0;
     std::size_t farPoints = 0;
+    // The two lines as fitted, for drawing them: 1/C^2 in F^-2 against |V|, or for full
+    // depletion by log-log, ln(C / F) against ln(|V| / V). No points where none was fitted.
+    CentredLine nearLine;
+    CentredLine farLine;
+    bool logLog = false;
     // The flatter line's slope over the steeper one's, with its standard error: the evidence.
     double flatSlopeRatio = 0;
     double flatSlopeRatioSigma = 0;

@@ -15,6 +15,18 @@ struct BandRange {
     friend bool operator==(const BandRange&, const BandRange&) = default;
 };
 
+// A range over X drawn beside the band in a tint of its own: more ranges than one in a chart
+// (a sensor's rise and plateau beside the fit range).
+struct TintedRange {
+    BandRange range;
+    // Red, green and blue of the fill and the edges.
+    unsigned char red = 0;
+    unsigned char green = 0;
+    unsigned char blue = 0;
+
+    friend bool operator==(const TintedRange&, const TintedRange&) = default;
+};
+
 // Pixels either side of an edge within which a press grabs it.
 constexpr double kBandGrabPixels = 4;
 

@@ -210,7 +210,8 @@ void paintMarks(QPainter& p, const ChartLayout& layout, const TChartSeries& seri
 }
 
 // The band's fill, see-through so that the grid shows, and its edges as lines, within the plot.
-void paintBand(QPainter& p, const ChartLayout& layout, const BandRange& band) {
+void paintBand(QPainter& p, const ChartLayout& layout, const BandRange& band,
+               const QColor& fillColour = kBandFill, const QColor& edgeColour = kBandEdge) {
     const QRect& plot = layout.plot;
     const AxisMap bottom = layout.BottomMap();
     const int lo = bottom.pixel(band.lo), hi = bottom.pixel(band.hi);
@@ -219,11 +220,28 @@ void paintBand(QPainter& p, const ChartLayout& layout, const BandRange& band) {
         QRect(QPoint(std::min(lo, hi), inside.top()), QPoint(std::max(lo, hi), inside.bottom()))
             .intersected(inside);
     if (!fill.isEmpty())
-        p.fillRect(fill, kBandFill);
+        p.fillRect(fill, fillColour);
     for (const int edge : {lo, hi}) {
         if (edge >= inside.left() && edge <= inside.right())
-            p.fillRect(QRect(edge, inside.top(), 1, inside.height()), kBandEdge);
+            p.fillRect(QRect(edge, inside.top(), 1, inside.height()), edgeColour);
     }
+}
+
+// Turned a quarter clockwise, right of the series' first X, from the plot's top down.
+void paintPlotLabel(QPainter& p, const ChartLayout& layout, const TChartSettings& settings,
+                    const TChartSeries& series) {
+    const int x = layout.BottomMap().pixel(series.XValues().front());
+    const QRect& plot = layout.plot;
+    if (x < plot.left() || x > plot.right())
+        return;
+    p.save();
+    p.setClipRect(plot);
+    p.setFont(settings.textFont);
+    p.setPen(toQColor(series.SeriesColor()));
+    p.translate(x, plot.top() + 4);
+    p.rotate(90);
+    p.drawText(QPoint(0, -3), QString::fromStdString(series.PlotLabel()));
+    p.restore();
 }
 
 void paintLine(QPainter& p, const TChartSeries& series, const SeriesPixels& pixels,
@@ -247,7 +265,8 @@ QColor toQColor(TColor color) {
 
 void paintChart(QPainter& painter, const ChartLayout& layout, const TChartSettings& settings,
                 const std::vector<const TChartSeries*>& series, const QPalette& palette,
-                const QRect& bounds, PaintScratch& scratch, const std::optional<BandRange>& band) {
+                const QRect& bounds, PaintScratch& scratch, const std::optional<BandRange>& band,
+                const std::vector<TintedRange>& ranges) {
     painter.setRenderHint(QPainter::Antialiasing, false);
     const bool scientific = settings.style == ChartStyle::Scientific;
     if (scientific) {
@@ -261,6 +280,12 @@ void paintChart(QPainter& painter, const ChartLayout& layout, const TChartSettin
         paintLeftAxis(painter, layout, settings);
         paintBottomAxis(painter, layout, settings);
     }
+    for (const TintedRange& range : ranges) {
+        const QColor edge(range.red, range.green, range.blue);
+        QColor fill = edge;
+        fill.setAlpha(kBandFill.alpha());
+        paintBand(painter, layout, range.range, fill, edge);
+    }
     if (band)
         paintBand(painter, layout, *band);
     for (std::size_t i = 0; i < series.size(); ++i) {
@@ -270,6 +295,10 @@ void paintChart(QPainter& painter, const ChartLayout& layout, const TChartSettin
             paintLine(painter, one, pixels, scratch, scientific ? 2 : 1);
         if (one.MarkSize() > 0)
             paintMarks(painter, layout, one, pixels);
+    }
+    for (const TChartSeries* one : series) {
+        if (!one->PlotLabel().empty() && one->Count() > 0)
+            paintPlotLabel(painter, layout, settings, *one);
     }
     if (scientific)
         paintScientificLegend(painter, layout, settings);

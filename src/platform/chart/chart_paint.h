@@ -46,11 +46,12 @@ struct PaintScratch {
 };
 
 // Paints what the layout computed, in this order: panel and bevel, legend, title and foot, plot
-// frame, each axis (title, labels, axis line, ticks, grid), the band if any (behind the series),
-// each series' line and marks.
+// frame, each axis (title, labels, axis line, ticks, grid), the tinted ranges and the band if any
+// (behind the series), each series' line and marks.
 void paintChart(QPainter& painter, const ChartLayout& layout, const TChartSettings& settings,
                 const std::vector<const TChartSeries*>& series, const QPalette& palette,
                 const QRect& bounds, PaintScratch& scratch,
-                const std::optional<BandRange>& band = std::nullopt);
+                const std::optional<BandRange>& band = std::nullopt,
+                const std::vector<TintedRange>& ranges = {});
 
 }  // namespace junction

@@ -84,6 +84,10 @@ public:
     // Whether a legend that lists series gives this one a row (the default).
     bool ShowInLegend() const { return showInLegend_; }
     void SetShowInLegend(bool shown) { showInLegend_ = shown; }
+    // A short text written in the plot along the series' first X, from the top down (a vertical
+    // mark named where it stands); empty for none.
+    const std::string& PlotLabel() const { return plotLabel_; }
+    void SetPlotLabel(std::string label) { plotLabel_ = std::move(label); }
 
     // Changes with every change of the points or the colour, and differs between any two series:
     // what was computed from a series stays good while its version stays the same.
@@ -113,6 +117,7 @@ private:
     std::function<void()> onChange_;
     std::string title_;
     bool showInLegend_ = true;
+    std::string plotLabel_;
     std::uint64_t version_ = nextVersion();
 
 protected:

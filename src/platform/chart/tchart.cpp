@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
+#include <cstdlib>
 
 #include "platform/application.h"
 #include "platform/chart/log_scale.h"
@@ -105,8 +107,7 @@ void TChart::UndoZoom() {
 
 void TChart::SetBand(std::optional<BandRange> band) {
     band_ = band;
-    // Moves without a button show where an edge can be grabbed, only while there is a band.
-    setMouseTracking(band_.has_value() && bandDraggable_);
+    updateTracking();
     if (!band_) {
         bandDrag_ = BandEdge::None;
         unsetCursor();
@@ -116,11 +117,42 @@ void TChart::SetBand(std::optional<BandRange> band) {
 
 void TChart::SetBandDraggable(bool draggable) {
     bandDraggable_ = draggable;
-    setMouseTracking(band_.has_value() && bandDraggable_);
+    updateTracking();
     if (!draggable) {
         bandDrag_ = BandEdge::None;
         unsetCursor();
     }
+}
+
+// Moves without a button show where an edge can be grabbed, only while there is one to grab.
+void TChart::updateTracking() {
+    setMouseTracking((band_.has_value() && bandDraggable_) ||
+                     (!ranges_.empty() && rangesDraggable_));
+}
+
+void TChart::SetRanges(std::vector<TintedRange> ranges) {
+    ranges_ = std::move(ranges);
+    if (rangeDragIndex_ >= ranges_.size())
+        rangeDrag_ = BandEdge::None;
+    updateTracking();
+    update();
+}
+
+void TChart::SetRangesDraggable(bool draggable) {
+    rangesDraggable_ = draggable;
+    if (!draggable)
+        rangeDrag_ = BandEdge::None;
+    updateTracking();
+}
+
+bool TChart::grabsEdge(const ChartLayout& layout, double x) const {
+    if (band_ && bandDraggable_ && grabbedBandEdge(*band_, layout.BottomMap(), x) != BandEdge::None)
+        return true;
+    if (!rangesDraggable_)
+        return false;
+    return std::any_of(ranges_.begin(), ranges_.end(), [&](const TintedRange& range) {
+        return grabbedBandEdge(range.range, layout.BottomMap(), x) != BandEdge::None;
+    });
 }
 
 void TChart::SetBandSnapValues(std::vector<double> sortedValues) {
@@ -136,7 +168,7 @@ void TChart::Render(QPainter& painter, const TChartSettings& settings) const {
     const std::vector<const TChartSeries*> series = drawnSeries();
     const ChartLayout layout = layOutChart(
         {size(), settings, series, AxisRanges(), decimalSeparator_, thousandsSeparator_});
-    paintChart(painter, layout, settings, series, palette(), rect(), scratch_, band_);
+    paintChart(painter, layout, settings, series, palette(), rect(), scratch_, band_, ranges_);
 }
 
 QImage TChart::RenderImage(qreal scale) const {
@@ -170,6 +202,28 @@ void TChart::handleMousePress(QMouseEvent* event) {
         if (bandDrag_ != BandEdge::None)
             return;
     }
+    if (event->button() == Qt::LeftButton && rangesDraggable_ && overPlot) {
+        // Ranges side by side have edges a few pixels apart: the nearest edge is taken.
+        const AxisMap bottom = layout.BottomMap();
+        double nearest = kBandGrabPixels + 1;
+        for (std::size_t i = 0; i < ranges_.size(); ++i) {
+            const BandRange& range = ranges_[i].range;
+            const BandEdge edge = grabbedBandEdge(range, bottom, at.x());
+            if (edge == BandEdge::None)
+                continue;
+            const double distance =
+                std::abs(bottom.pixel(edge == BandEdge::Low ? range.lo : range.hi) - at.x());
+            if (distance < nearest) {
+                nearest = distance;
+                rangeDragIndex_ = i;
+                rangeDrag_ = edge;
+            }
+        }
+        if (rangeDrag_ != BandEdge::None) {
+            rangeMoved_ = false;
+            return;
+        }
+    }
     if (event->button() == Qt::LeftButton && settings_.allowZoom && overPlot) {
         zoomDrag_ = ZoomDrag{at, at};
         update();
@@ -196,11 +250,22 @@ void TChart::handleMouseMove(QMouseEvent* event) {
         }
         return;
     }
-    if (band_ && bandDraggable_ && event->buttons() == Qt::NoButton) {
+    if (rangeDrag_ != BandEdge::None && (event->buttons() & Qt::LeftButton)) {
+        TintedRange& range = ranges_[rangeDragIndex_];
+        const BandRange moved = draggedBand(range.range, rangeDrag_,
+                                            Layout().BottomMap().value(at.x()), bandSnapValues_);
+        if (moved != range.range) {
+            range.range = moved;
+            rangeMoved_ = true;
+            update();
+            if (onRangeChanged_)
+                onRangeChanged_(rangeDragIndex_, moved.lo, moved.hi, false);
+        }
+        return;
+    }
+    if (hasMouseTracking() && event->buttons() == Qt::NoButton) {
         const ChartLayout layout = Layout();
-        const bool grabbable =
-            layout.plot.contains(at) &&
-            grabbedBandEdge(*band_, layout.BottomMap(), at.x()) != BandEdge::None;
+        const bool grabbable = layout.plot.contains(at) && grabsEdge(layout, at.x());
         if (grabbable)
             setCursor(Qt::SizeHorCursor);
         else
@@ -231,6 +296,14 @@ void TChart::handleMouseRelease(QMouseEvent* event) {
         // A click on an edge that moved nothing changes nothing.
         if (band_ && bandMoved_ && onBandChanged_)
             onBandChanged_(band_->lo, band_->hi, true);
+        return;
+    }
+    if (event->button() == Qt::LeftButton && rangeDrag_ != BandEdge::None) {
+        rangeDrag_ = BandEdge::None;
+        if (rangeMoved_ && onRangeChanged_ && rangeDragIndex_ < ranges_.size()) {
+            const BandRange& range = ranges_[rangeDragIndex_].range;
+            onRangeChanged_(rangeDragIndex_, range.lo, range.hi, true);
+        }
         return;
     }
     if (event->button() == Qt::LeftButton && zoomDrag_) {

@@ -78,6 +78,18 @@ public:
         onBandChanged_ = std::move(handler);
     }
 
+    // More ranges over X, each in its own tint, drawn behind the band. Setting them runs no
+    // callback. Where draggable, a press near an edge that is not the band's drags it.
+    void SetRanges(std::vector<TintedRange> ranges);
+    const std::vector<TintedRange>& Ranges() const { return ranges_; }
+    void SetRangesDraggable(bool draggable);
+    // Runs as an edge of a range moves (finished false) and once when it is let go (finished
+    // true), with the range's index in Ranges().
+    void SetOnRangeChanged(
+        std::function<void(std::size_t index, double lo, double hi, bool finished)> handler) {
+        onRangeChanged_ = std::move(handler);
+    }
+
     // Runs on a right click that does not move the mouse (press and release at one pixel), with
     // the click's position on the screen. A right drag is a scroll and runs nothing.
     void SetOnContextMenu(std::function<void(const QPoint& globalPosition)> handler) {
@@ -96,6 +108,9 @@ private:
     void handleMousePress(QMouseEvent* event);
     void handleMouseMove(QMouseEvent* event);
     void handleMouseRelease(QMouseEvent* event);
+    // A draggable edge under pixel column x: the band's, else a range's (index in rangeDrag_).
+    bool grabsEdge(const ChartLayout& layout, double x) const;
+    void updateTracking();
 
     std::vector<const TChartSeries*> drawnSeries() const;
     AxisScale LeftScale() const;
@@ -127,6 +142,14 @@ private:
     // The edge being dragged with the left button, and whether it has moved the band.
     BandEdge bandDrag_ = BandEdge::None;
     bool bandMoved_ = false;
+
+    std::vector<TintedRange> ranges_;
+    bool rangesDraggable_ = false;
+    std::function<void(std::size_t, double, double, bool)> onRangeChanged_;
+    // The range whose edge is being dragged.
+    std::size_t rangeDragIndex_ = 0;
+    BandEdge rangeDrag_ = BandEdge::None;
+    bool rangeMoved_ = false;
 };
 
 }  // namespace junction
