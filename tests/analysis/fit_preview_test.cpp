@@ -13,9 +13,13 @@
 #include <vector>
 
 #include "analysis/analysis.h"
+#include "support/diode_analyses.h"
 
 namespace junction::analysis {
 namespace {
+
+using testing::diode;
+using testing::uniformDiode;
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -39,27 +43,6 @@ std::optional<std::pair<double, double>> depthRangeWithin(const MeasuredCurve& c
     // The smallest capacitance is the deepest edge of the depletion layer.
     return std::pair{depletionDepth_um(capacitances->second, sample),
                      depletionDepth_um(capacitances->first, sample)};
-}
-
-Analysis diode(std::vector<double> voltage, std::vector<double> capacitance) {
-    AnalysisSettings settings;
-    settings.sample = {11.9, 0.785e-6};
-    settings.profileWindow = 3;
-    return analyzePoints(std::move(voltage), std::move(capacitance), settings);
-}
-
-// A uniform diode from -5 V to 0 V (N 1e16 cm^-3, V_bi 0.7 V), every 0.25 V, with a
-// capacitance that is no number and one that is negative.
-Analysis uniformDiode() {
-    std::vector<double> v, c;
-    for (int i = 0; i <= 20; ++i) {
-        v.push_back(-5 + 0.25 * i);
-        c.push_back(0.785e-6 * std::sqrt(1.602176634e-19 * 8.8541878128e-12 * 11.9 * 1e22 /
-                                         (2 * (0.7 - 0.025852 - v.back()))));
-    }
-    c[3] = kNaN;
-    c[7] = -1e-12;
-    return diode(v, c);
 }
 
 TEST(FitPreview, APreviewStandsForItsFitInTheIdealCurve) {

@@ -1,6 +1,7 @@
 // What the charts are given: the points of each chart in its order, the fitted line cut to the
 // points' box, the ideal curve within the measured capacitances, and where a range lies.
 #include "analysis_window/measured_points.h"
+#include "support/diode_analyses.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,9 @@
 
 namespace junction {
 namespace {
+
+using testing::diode;
+using testing::uniformDiode;
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
@@ -43,27 +47,6 @@ TEST(MeasuredPoints, TheLineIsCutToTheBox) {
         EXPECT_DOUBLE_EQ(segment->x1, c.expected->x1);
         EXPECT_DOUBLE_EQ(segment->y1, c.expected->y1);
     }
-}
-
-analysis::Analysis diode(std::vector<double> voltage, std::vector<double> capacitance) {
-    analysis::AnalysisSettings settings;
-    settings.sample = {11.9, 0.785e-6};
-    settings.profileWindow = 3;
-    return analysis::analyzePoints(std::move(voltage), std::move(capacitance), settings);
-}
-
-// A uniform diode from -5 V to 0 V (N 1e16 cm^-3, V_bi 0.7 V), every 0.25 V, with a
-// capacitance that is no number and one that is negative.
-analysis::Analysis uniformDiode() {
-    std::vector<double> v, c;
-    for (int i = 0; i <= 20; ++i) {
-        v.push_back(-5 + 0.25 * i);
-        c.push_back(0.785e-6 * std::sqrt(1.602176634e-19 * 8.8541878128e-12 * 11.9 * 1e22 /
-                                         (2 * (0.7 - 0.025852 - v.back()))));
-    }
-    c[3] = kNaN;
-    c[7] = -1e-12;
-    return diode(v, c);
 }
 
 TEST(MeasuredPoints, EachChartGetsItsPointsInItsOrder) {
