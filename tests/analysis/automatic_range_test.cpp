@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -318,6 +319,52 @@ TEST(AutomaticRange, AGlitchIsNamedAndNoStraightRangeHoldsIt) {
     EXPECT_EQ(all.fit.standingOut.front().line, 41u);
     EXPECT_NE(all.warnings.front().find("the fit range holds it, so it is not straight"),
               std::string::npos);
+}
+
+// Two glitches side by side are named both, as one is, and so are two apart in a short sweep;
+// three together are the curve's shape, not a glitch, and a range that holds them is not
+// straight either way.
+TEST(AutomaticRange, GlitchesOfOneOrTwoPointsAreNamed) {
+    SyntheticJunction junction;
+    junction.builtInPotential_V = 0.62;
+    junction.shallow_cm3 = 2e15;
+    const MeasuredTable clean =
+        syntheticTable(junction, -5, 0.3, 54, {.relative = 5e-4, .seed = 9});
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::size_t, double>> glitches;  // row, factor on C
+        std::vector<std::size_t> named;                        // lines
+    } const cases[] = {
+        {"one", {{30, 1.2}}, {31}},
+        {"two of opposite signs", {{30, 0.9}, {31, 1.2}}, {31, 32}},
+        {"two of one sign", {{30, 1.1}, {31, 1.1}}, {31, 32}},
+        {"two apart", {{10, 1.1}, {30, 0.9}}, {11, 31}},
+        {"three", {{30, 1.1}, {31, 1.1}, {32, 1.1}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MeasuredTable table = clean;
+        for (const auto& [row, factor] : c.glitches)
+            table.capacitance_F[row] *= factor;
+        AnalysisSettings given = settingsFor(junction.sample);
+        given.fitRange = VoltageRange{-5, 0.3};
+        const Analysis all = analyze(table, given);
+        std::vector<std::size_t> lines;
+        for (const StandingOutPoint& point : all.fit.standingOut)
+            lines.push_back(point.line);
+        std::sort(lines.begin(), lines.end());
+        EXPECT_EQ(lines, c.named);
+        EXPECT_NE(all.fit.straightness, Straightness::Straight);
+        if (c.named.empty())
+            continue;
+        // Chosen automatically, the range leaves every one of them out.
+        const Analysis chosen = analyze(table, settingsFor(junction.sample));
+        for (const auto& [row, factor] : c.glitches) {
+            const double voltage = table.voltage_V[row];
+            EXPECT_TRUE(chosen.fit.voltageMax_V < voltage || chosen.fit.voltageMin_V > voltage)
+                << voltage;
+        }
+    }
 }
 
 }  // namespace

@@ -43,24 +43,38 @@ std::vector<StandingOutPoint> standingOutPoints(const MeasuredCurve& curve, std:
     double* const middle = sizes.get() + count / 2;
     std::nth_element(sizes.get(), middle, sizes.get() + count);
     const long double scatter = 1.4826L * *middle;
-    const std::size_t most =
-        std::max<std::size_t>(1, static_cast<std::size_t>(kMostStandingOut * (end - first)));
+    const std::size_t most = std::max(kFewestGlitchesAllowed,
+                                      static_cast<std::size_t>(kMostStandingOut * (end - first)));
     const auto residualAt = [&](std::size_t i) { return std::fabs(y[i] - parabola.at(v[i])); };
-    const auto alone = [&](std::size_t i) {
-        return (i == first || residualAt(i - 1) <= kNeighbourRatio * scatter) &&
-               (i + 1 == end || residualAt(i + 1) <= kNeighbourRatio * scatter);
-    };
-    for (std::size_t i = first; i < end; ++i) {
+    const auto standsOut = [&](std::size_t i) {
         const long double residual = residualAt(i);
-        if (residual > kStandingOutRatio * scatter && residual > kStandingOutRelative * y[i] &&
-            alone(i)) {
-            if (points.size() == most)
+        return residual > kStandingOutRatio * scatter && residual > kStandingOutRelative * y[i];
+    };
+    const auto calm = [&](std::size_t i) {
+        return i < first || i >= end || residualAt(i) <= kNeighbourRatio * scatter;
+    };
+    std::size_t glitches = 0;
+    for (std::size_t i = first; i < end; ++i) {
+        if (!standsOut(i))
+            continue;
+        // The run of points standing out from here: a glitch when it is short and the points
+        // on both sides of it are calm.
+        std::size_t runEnd = i + 1;
+        while (runEnd < end && standsOut(runEnd))
+            ++runEnd;
+        if (runEnd - i <= kLongestGlitch && calm(i - 1) && calm(runEnd)) {
+            if (glitches == most)
                 return {};
-            const double ratio = scatter > 0 ? static_cast<double>(residual / scatter)
-                                             : std::numeric_limits<double>::infinity();
-            points.push_back(
-                {i, curve.lineOf(curve.curveIndex(i)), v[i], curve.usableCapacitance()[i], ratio});
+            ++glitches;
+            for (std::size_t j = i; j < runEnd; ++j) {
+                const long double residual = residualAt(j);
+                const double ratio = scatter > 0 ? static_cast<double>(residual / scatter)
+                                                 : std::numeric_limits<double>::infinity();
+                points.push_back({j, curve.lineOf(curve.curveIndex(j)), v[j],
+                                  curve.usableCapacitance()[j], ratio});
+            }
         }
+        i = runEnd - 1;
     }
     std::stable_sort(points.begin(), points.end(),
                      [](const StandingOutPoint& a, const StandingOutPoint& b) {

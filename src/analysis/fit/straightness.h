@@ -37,10 +37,14 @@ Straightness straightnessOf(const SlopeChange& change, double tolerance);
 inline constexpr double kStandingOutRatio = 10;
 // ... and more than this part of its 1/C^2, so that rounding alone never makes one.
 inline constexpr double kStandingOutRelative = 1e-3;
-// More points than this part of the range standing out are no glitch but the range's shape.
+// More glitches than this part of the range's points are no glitch but the range's shape; two
+// are allowed in a sweep of any length (a contact that bounced twice).
 inline constexpr double kMostStandingOut = 0.01;
-// A glitch stands alone: the points beside it lie within this many times the scatter (where
-// the curve leaves its parabola, as into forward bias, its neighbours leave it too).
+inline constexpr std::size_t kFewestGlitchesAllowed = 2;
+// A glitch is short: one point, or two side by side (a contact lost for two readings), and the
+// points on both sides of it lie within this many times the scatter. Where the curve leaves its
+// parabola, as into forward bias, more points leave it together.
+inline constexpr std::size_t kLongestGlitch = 2;
 inline constexpr double kNeighbourRatio = 3;
 
 // The points of the range [first, end) of usable points that stand out from the parabola.
