@@ -262,9 +262,10 @@ TEST(AnalyzeImpedance, AnOpenMeasurementIsConvertedToTheModel) {
         ASSERT_EQ(constant.status, kExitOk) << constant.err;
         const std::vector<double> n = jsonNumbers(measured.out, "donor_density_cm3");
         const std::vector<double> expected = jsonNumbers(constant.out, "donor_density_cm3");
-        ASSERT_EQ(n.size(), 1u);
-        ASSERT_EQ(expected.size(), 1u);
-        EXPECT_LT(relativeDifference(n[0], expected[0]), 1e-9) << n[0] << " " << expected[0];
+        ASSERT_FALSE(n.empty());
+        ASSERT_EQ(n.size(), expected.size());
+        for (std::size_t k = 0; k < n.size(); ++k)
+            EXPECT_LT(relativeDifference(n[k], expected[k]), 1e-9) << n[k] << " " << expected[k];
     }
     // The two models' opens differ enough to tell apart: taken as read, Cs would be subtracted.
     const CommandRun asRead =
@@ -306,10 +307,10 @@ TEST(AnalyzeImpedance, OpenFilesThatCannotBeUsed) {
     };
     const std::vector<Case> cases = {
         {"the model's columns missing",
-         rowsAtVoltagesOf(sensor, "V,Cs", "0.35e-12"),
+         rowsAtVoltagesOf(sensor, "V,Cs,Rs", "0.35e-12,1000"),
          {"--columns", "V,Cs", "--model", "parallel"},
          sensor,
-         "52: --model parallel: the parallel capacitance from Cs needs D"},
+         "27: --model parallel: the capacitance from Cs, Rs needs the frequency"},
         {"several capacitance columns beside a wide table",
          rowsAtVoltagesOf(sensor, "V,C@1kHz,C@10kHz", "1e-13,2e-13"),
          {"--columns", "V,*"},
