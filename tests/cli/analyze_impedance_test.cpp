@@ -335,12 +335,17 @@ TEST(AnalyzeImpedance, OpenFilesThatCannotBeUsed) {
         EXPECT_TRUE(run.err.starts_with(open + ":" + c.error)) << run.err;
         EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
     }
-    // One capacitance column is the open of every column of the wide table.
-    const std::string oneColumn =
-        writeTempFile("open_one_column.csv", rowsAtVoltagesOf(sensor, "V,C", "1e-13"));
-    const CommandRun wide =
-        runInProcess(withSample({"--columns", "V,*", "--open", oneColumn, wideSensor}));
-    EXPECT_EQ(wide.status, kExitOk) << wide.err;
+    // One capacitance column, beside a meter's other quantities or not, is the open of every
+    // column of the wide table.
+    for (const std::string header : {"V,C", "V,C,D"}) {
+        SCOPED_TRACE(header);
+        const std::string oneColumn = writeTempFile(
+            "open_one_column.csv",
+            rowsAtVoltagesOf(sensor, header, header == "V,C" ? "1e-13" : "1e-13,0.01"));
+        const CommandRun wide =
+            runInProcess(withSample({"--columns", "V,*", "--open", oneColumn, wideSensor}));
+        EXPECT_EQ(wide.status, kExitOk) << wide.err;
+    }
 }
 
 }  // namespace

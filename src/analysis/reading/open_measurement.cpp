@@ -26,8 +26,9 @@ std::size_t firstLineOf(const MeasuredTable& table) {
 }
 
 // One open is taken from every column of a wide table: an open file of several capacitance
-// columns (the others but the voltage, as a wide table's are) would have all but its first
-// dropped unseen, so it is refused. Only files of more than two columns are read again.
+// columns (the others but the voltage, as a wide table's are, less a meter's other quantities)
+// would have all but its first dropped unseen, so it is refused. Only files of more than two
+// columns are read again.
 void refuseSeveralColumns(std::string_view text, const MeasuredTable& table,
                           const TableReadOptions& reading) {
     const bool wider = std::any_of(table.blocks.begin(), table.blocks.end(),
@@ -36,18 +37,35 @@ void refuseSeveralColumns(std::string_view text, const MeasuredTable& table,
         return;
     TableReadOptions everyColumn = reading;
     everyColumn.columns.everyOther = true;
-    const MeasuredTable wide = readMeasuredTable(text, everyColumn);
-    if (wide.groups.size() < 2)
+    MeasuredTable wide;
+    try {
+        wide = readMeasuredTable(text, everyColumn);
+    } catch (const DataError&) {
+        // Other columns that do not read as capacitances (text, say) are none.
+        return;
+    }
+    // A meter's other quantities beside the capacitance (D, G, the frequency ...) are no
+    // capacitance columns.
+    std::vector<std::string> capacitances;
+    for (const GroupKey& key : wide.groups) {
+        const ImpedanceHeader header = impedanceColumnNamed(key.text);
+        const bool other = header.column &&
+                           header.column->quantity != ImpedanceQuantity::ParallelCapacitance &&
+                           header.column->quantity != ImpedanceQuantity::SeriesCapacitance;
+        if (!other)
+            capacitances.push_back(key.text);
+    }
+    if (capacitances.size() < 2)
         return;
     // A few of them name the file's layout; a wide one could have thousands.
     constexpr std::size_t kNamed = 4;
     std::string names;
-    for (std::size_t k = 0; k < wide.groups.size() && k < kNamed; ++k)
-        names += (k == 0 ? "\"" : ", \"") + printableText(wide.groups[k].text) + "\"";
-    if (wide.groups.size() > kNamed)
+    for (std::size_t k = 0; k < capacitances.size() && k < kNamed; ++k)
+        names += (k == 0 ? "\"" : ", \"") + printableText(capacitances[k]) + "\"";
+    if (capacitances.size() > kNamed)
         names += ", ...";
     throw DataError(firstLineOf(wide),
-                    "the open measurement holds " + std::to_string(wide.groups.size()) +
+                    "the open measurement holds " + std::to_string(capacitances.size()) +
                         " capacitance columns (" + names +
                         "); one open is taken from every column of a wide table, so it must "
                         "hold one");
