@@ -221,5 +221,132 @@ TEST(AnalyzeImpedance, AnOpenMeasurementFile) {
     EXPECT_TRUE(missing.err.starts_with("--open no-such-open.csv: cannot open")) << missing.err;
 }
 
+// The voltages of a fixture's rows (after its header line), each with the rest of a row.
+std::string rowsAtVoltagesOf(const std::string& path, const std::string& header,
+                             const std::string& rest) {
+    std::string text = header + "\n";
+    std::istringstream rows(readFile(path));
+    std::string row;
+    std::getline(rows, row);
+    while (std::getline(rows, row))
+        text += row.substr(0, row.find(',')) + "," + rest + "\n";
+    return text;
+}
+
+double relativeDifference(double a, double b) {
+    return std::fabs(a - b) / std::fabs(b);
+}
+
+// An open measurement of Cs and D is taken from the measured curve in the model asked for, as
+// a constant of that model's capacitance would be: Cs 0.35 pF with D 1 is Cp 0.175 pF.
+TEST(AnalyzeImpedance, AnOpenMeasurementIsConvertedToTheModel) {
+    const std::string sensor = fixture("series_dissipation.csv");
+    const std::string open =
+        writeTempFile("open_cs_d.csv", rowsAtVoltagesOf(sensor, "V,Cs,D", "0.35e-12,1.0"));
+    struct Case {
+        const char* model;
+        const char* constant;  // the same open as that model's capacitance
+    };
+    const Case cases[] = {{"parallel", "0.175pF"}, {"series", "0.35pF"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        const std::vector<std::string> common = {"--format", "json",    "--columns",
+                                                 "V,Cs",     "--model", c.model};
+        std::vector<std::string> withFile = common;
+        withFile.insert(withFile.end(), {"--open", open, sensor});
+        std::vector<std::string> withConstant = common;
+        withConstant.insert(withConstant.end(), {"--open", c.constant, sensor});
+        const CommandRun measured = runInProcess(withSample(withFile));
+        const CommandRun constant = runInProcess(withSample(withConstant));
+        ASSERT_EQ(measured.status, kExitOk) << measured.err;
+        ASSERT_EQ(constant.status, kExitOk) << constant.err;
+        const std::vector<double> n = jsonNumbers(measured.out, "donor_density_cm3");
+        const std::vector<double> expected = jsonNumbers(constant.out, "donor_density_cm3");
+        ASSERT_FALSE(n.empty());
+        ASSERT_EQ(n.size(), expected.size());
+        for (std::size_t k = 0; k < n.size(); ++k)
+            EXPECT_LT(relativeDifference(n[k], expected[k]), 1e-9) << n[k] << " " << expected[k];
+    }
+    // The two models' opens differ enough to tell apart: taken as read, Cs would be subtracted.
+    const CommandRun asRead =
+        runInProcess(withSample({"--format", "json", "--columns", "V,Cs", "--model", "parallel",
+                                 "--open", "0.35pF", sensor}));
+    const CommandRun converted = runInProcess(withSample(
+        {"--format", "json", "--columns", "V,Cs", "--model", "parallel", "--open", open, sensor}));
+    ASSERT_EQ(asRead.status, kExitOk) << asRead.err;
+    ASSERT_EQ(converted.status, kExitOk) << converted.err;
+    EXPECT_GT(relativeDifference(jsonNumbers(converted.out, "donor_density_cm3").at(0),
+                                 jsonNumbers(asRead.out, "donor_density_cm3").at(0)),
+              1e-4);
+}
+
+// An open file that cannot give what is subtracted is refused before any input, in one line
+// naming the open file and the line at fault in it; nothing is written to standard output.
+TEST(AnalyzeImpedance, OpenFilesThatCannotBeUsed) {
+    const std::string sensor = fixture("series_dissipation.csv");
+    // A wide table of the fixture's curve at two frequencies, a little lower at the higher.
+    std::string wideText = "V,C@1kHz,C@10kHz\n";
+    std::istringstream rows(readFile(sensor));
+    std::string row;
+    std::getline(rows, row);
+    while (std::getline(rows, row)) {
+        const std::size_t comma = row.find(',');
+        const double c = std::strtod(row.c_str() + comma + 1, nullptr);
+        char line[120];
+        std::snprintf(line, sizeof line, "%s,%.17g,%.17g\n", row.substr(0, comma).c_str(), c,
+                      0.99 * c);
+        wideText += line;
+    }
+    const std::string wideSensor = writeTempFile("wide_sensor.csv", wideText);
+    struct Case {
+        const char* name;
+        std::string openText;
+        std::vector<std::string> args;  // before --open
+        std::string input;
+        std::string error;  // after "OPEN:"
+    };
+    const std::vector<Case> cases = {
+        {"the model's columns missing",
+         rowsAtVoltagesOf(sensor, "V,Cs,Rs", "0.35e-12,1000"),
+         {"--columns", "V,Cs", "--model", "parallel"},
+         sensor,
+         "27: --model parallel: the capacitance from Cs, Rs needs the frequency"},
+        {"several capacitance columns beside a wide table",
+         rowsAtVoltagesOf(sensor, "V,C@1kHz,C@10kHz", "1e-13,2e-13"),
+         {"--columns", "V,*"},
+         wideSensor,
+         "1: the open measurement holds 2 capacitance columns (\"C@1kHz\", \"C@10kHz\"); one "
+         "open is taken from every column of a wide table, so it must hold one"},
+        {"a voltage held twice",
+         "V,C\n-5,1e-13\n-4,1e-13\n-5,2e-13\n",
+         {},
+         sensor,
+         "4: the open measurement holds two capacitances at -5 V, 1e-13 F and 2e-13 F: which "
+         "one is open?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string open = writeTempFile("open_refused.csv", c.openText);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--open", open, c.input});
+        const CommandRun run = runInProcess(withSample(args));
+        EXPECT_EQ(run.status, kExitBadInput);
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(run.err.starts_with(open + ":" + c.error)) << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+    }
+    // One capacitance column, beside a meter's other quantities or not, is the open of every
+    // column of the wide table.
+    for (const std::string header : {"V,C", "V,C,D"}) {
+        SCOPED_TRACE(header);
+        const std::string oneColumn = writeTempFile(
+            "open_one_column.csv",
+            rowsAtVoltagesOf(sensor, header, header == "V,C" ? "1e-13" : "1e-13,0.01"));
+        const CommandRun wide =
+            runInProcess(withSample({"--columns", "V,*", "--open", oneColumn, wideSensor}));
+        EXPECT_EQ(wide.status, kExitOk) << wide.err;
+    }
+}
+
 }  // namespace
 }  // namespace junction

@@ -704,7 +704,7 @@ def test_reading_and_analysis_let_other_threads_run(tmp_path):
             frame = sys._current_frames().get(worker.ident)
             # analyze_file calls the core from its helper, which analyze_files shares.
             if frame is not None and frame.f_code in (junction.analyze_file.__code__,
-                                                      junction._analysis._analyzed_file.__code__):
+                                                      junction._analysis._analyzed_with.__code__):
                 inside.add(frame.f_lineno)
             time.sleep(0)
         worker.join()

@@ -158,3 +158,65 @@ def test_numbers_and_ranges_as_values(junction_analyze):
                                    fit_range=(-60, -10.5), temperature_K=293.15)
     assert_same(result.to_dict()["fit"], expected["fit"])
     assert json.loads(json.dumps(result.to_dict()["settings"]["fit_range"])) == [-60.0, -10.5]
+
+
+def straight_lines(tmp_path):
+    """Two files of 1/C^2 = 1e24 (intercept - V) at 21 voltages, and an open measurement of
+    0.01 pF at each of those voltages."""
+    voltages = [-5 + 0.25 * i for i in range(21)]
+    paths = []
+    for intercept in (0.8, 0.5):
+        path = tmp_path / "line_{}.csv".format(intercept)
+        path.write_text("V,C\n" + "".join(
+            "{!r},{!r}\n".format(v, 1e-12 / (intercept - v) ** 0.5) for v in voltages))
+        paths.append(str(path))
+    open_path = tmp_path / "open.csv"
+    open_path.write_text("V,C\n" + "".join("{!r},1e-14\n".format(v) for v in voltages))
+    return paths, open_path
+
+
+def test_analyze_files_takes_the_open_measurement_as_analyze_file_does(tmp_path):
+    paths, open_path = straight_lines(tmp_path)
+    lot = junction.analyze_files(paths, permittivity=11.9, area="0.785mm2",
+                                 open_measurement=open_path, workers=2)
+    assert lot.errors == (None, None)
+    for path, result in zip(paths, lot.results):
+        alone = junction.analyze_file(path, permittivity=11.9, area="0.785mm2",
+                                      open_measurement=open_path)
+        assert_same(result.to_dict(), alone.to_dict())
+
+
+@pytest.mark.parametrize("open_text, message", [
+    (None, "open_measurement {}: cannot open"),
+    ("V,C\n-5.0,1e-14\n-4.75,1e-14\n-5.0,2e-14\n",
+     "{}:4: the open measurement holds two capacitances at -5 V"),
+])
+def test_analyze_files_raises_a_bad_open_measurement_once(tmp_path, open_text, message):
+    paths, _ = straight_lines(tmp_path)
+    open_path = tmp_path / "bad_open.csv"
+    if open_text is not None:
+        open_path.write_text(open_text)
+    with pytest.raises(junction.InputError) as raised:
+        junction.analyze_files(paths, permittivity=11.9, area="0.785mm2",
+                               open_measurement=open_path, workers=2)
+    assert str(raised.value).startswith(message.format(open_path)), str(raised.value)
+
+
+def test_a_groups_open_fault_names_the_open_as_ungrouped(tmp_path):
+    # Group 350's capacitances are below the open of 0.1 pF; group 300's are above it.
+    rows = ["V,C,T"]
+    for i in range(21):
+        v = -5 + 0.25 * i
+        rows.append("{!r},{!r},300".format(v, 1e-12 / (0.8 - v) ** 0.5))
+        rows.append("{!r},{!r},350".format(v, 1e-14 / (0.8 - v) ** 0.5))
+    path = tmp_path / "groups.csv"
+    path.write_text("\n".join(rows) + "\n")
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore")
+        result = junction.analyze_file(path, permittivity=11.9, area="0.785mm2", group_by="T",
+                                       open_capacitance="0.1pF")
+    assert set(result.errors) == {350}
+    message = result.errors[350].message
+    assert message.startswith("open_capacitance 1e-13 F: at "), message
+    assert any("open_capacitance 1e-13 F: at " in text for text in result.warnings), \
+        result.warnings

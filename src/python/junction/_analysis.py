@@ -790,12 +790,14 @@ profile_window
     mobility : float, optional
         In cm^2/(V s) (default 480 for holes, 1350 for electrons, at 300 K).
     open_capacitance : str, optional
-        The open measurement's capacitance with its unit ("0.35pF"), taken from the
-        capacitances the depletion voltages are found on.
+        The open measurement's capacitance with its unit ("0.35pF"): the fixture's
+        capacitance without a sensor, taken from every point of the curve before the fit,
+        the profile and the depletion voltages.
     open_measurement : str or os.PathLike, optional
         Or the file of an open measurement, read as the measured file is (its reader's
-        options, one curve) and holding every voltage of the measured points: its capacitance
-        at each voltage is taken from theirs.  One of open_capacitance and open_measurement.
+        options, one curve; with model, converted to that model from its own columns) and
+        holding every voltage of the measured points: its capacitance at each voltage is taken
+        from theirs.  One of open_capacitance and open_measurement.
     model : {"parallel", "series"}, optional
         The capacitance of that model, converted from the columns the file carries (Cp, Cs,
         D, G, Rs, X, Z, theta).
@@ -852,6 +854,23 @@ def _analyzed_file(source, *, permittivity, area, area_m2, columns, capacitance_
                    depletion_ranges=None, carrier=None, mobility=None, open_capacitance=None,
                    open_measurement=None, model=None, frequency_Hz=None):
     """analyze_file without issuing its warnings: the caller does, on its own thread."""
+    options, given = _file_options(
+        columns=columns, capacitance_unit=capacitance_unit, where=where, group_by=group_by,
+        block=block, skip_bad_lines=skip_bad_lines, permittivity=permittivity, area=area,
+        area_m2=area_m2, temperature_K=temperature_K, device=device, fit_range=fit_range,
+        straightness_percent=straightness_percent, profile_window=profile_window,
+        depletion_method=depletion_method, depletion_ranges=depletion_ranges, carrier=carrier,
+        mobility=mobility, open_capacitance=open_capacitance,
+        open_measurement=open_measurement, model=model, frequency_Hz=frequency_Hz)
+    return _analyzed_with(source, options, given)
+
+
+def _file_options(*, permittivity, area, area_m2, columns, capacitance_unit, where, group_by,
+                  block, skip_bad_lines, temperature_K, device, fit_range, straightness_percent,
+                  profile_window, depletion_method, depletion_ranges, carrier, mobility,
+                  open_capacitance, open_measurement, model, frequency_Hz):
+    """The core's options of analyze_file's keywords, with the open measurement read into them,
+    and the keywords that messages repeat: TypeError, ValueError or InputError if wrong."""
     given = dict(columns=columns, where=where, group_by=group_by, block=block,
                  fit_range=fit_range, open_measurement=open_measurement)
     _options.check_area("analyze_file", area, area_m2)
@@ -868,6 +887,12 @@ def _analyzed_file(source, *, permittivity, area, area_m2, columns, capacitance_
             required=_options.ANALYSIS_REQUIRED + _options.READER_REQUIRED)
         # The open measurement first, so that its fault is named by its keyword.
         _options.read_open_measurement(options)
+    return options, given
+
+
+def _analyzed_with(source, options, given):
+    """A file analysed with options from _file_options, its warnings not issued."""
+    with _in_python_words(given):
         path, content, file = _source.content(source)
         name = _source.name_bytes(file)
         # The core reads (a path whole into memory) and analyses in one call.

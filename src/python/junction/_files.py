@@ -175,6 +175,9 @@ open_measurement, model, frequency_Hz
     ------
     TypeError, ValueError
         An option is wrong: raised as analyze_file raises it, instead of a result.
+    InputError
+        The open measurement's file (open_measurement) cannot be read or used: raised before
+        any file is analysed.
 
     Examples
     --------
@@ -201,9 +204,12 @@ open_measurement, model, frequency_Hz
                      carrier=carrier, mobility=mobility, open_capacitance=open_capacitance,
                      open_measurement=open_measurement, model=model, frequency_Hz=frequency_Hz)
 
+    # Once for every file, before any: a bad open measurement is raised, not repeated per file.
+    options, given = _analysis._file_options(**arguments)
+
     def one(file):
         try:
-            return _analysis._analyzed_file(file, **arguments), None
+            return _analysis._analyzed_with(file, options, given), None
         except (InputError, OSError) as error:
             return None, _error_text(error)
 

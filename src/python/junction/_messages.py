@@ -119,6 +119,10 @@ def _keyword(match, given):
         keyword = "open_measurement"
     if keyword is None:
         return option
+    # The open is always named with its value ("--open 1e-10 F: ..."), wherever a grouped
+    # message puts it: never advice to give it.
+    if option == "--open":
+        return keyword
     # An option at the head of its message names what it is about ("area: no unit"); anywhere
     # else it is advice to give it ("check capacitance_unit= and area=").
     if match.start() == 0 and match.string[match.end():match.end() + 1] in (":", " "):
