@@ -399,6 +399,7 @@ AnalysisReport analyzeTable(MeasuredTable table, const TableReadOptions& reading
     context.unitsPerFarad = reading.unitsPerFarad;
     const ModelApplied model = applyCapacitanceModel(table, settings, context.line);
     report.modelSource = model.source;
+    report.dissipationJudged = !model.dissipation.empty();
     const bool impedanceNotes =
         !model.dissipation.empty() || !model.frequency_Hz.empty() || settings.frequency_Hz;
     if (table.groups.empty()) {

@@ -120,6 +120,9 @@ struct AnalysisReport {
     std::vector<GroupResult> groups;
     // The reader's and every group's warnings, in order, each one line.
     std::vector<std::string> warnings;
+    // D was had for the rows (from the impedance columns): its warning is judged over the fit
+    // range, so another range needs the table analysed again.
+    bool dissipationJudged = false;
 };
 
 // Reads nothing: analyses the table already read. Without --group-by a fault of the data

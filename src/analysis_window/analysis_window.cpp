@@ -570,22 +570,15 @@ void AnalysisWindow::jobFailed(Trigger trigger, Setting setting, const AnalysisJ
             // An instrument still writing: the last good analysis stays, the news goes below.
             setStatus(QStringLiteral("読み直せません: %1").arg(qtext(result.error)));
             break;
-        case Trigger::DepletionRanges:
-            // No control holds the ranges: the message goes below, the last analysis is shown.
-            setStatus(qtext(result.error));
-            if (session_.Report())
-                showReport();
-            break;
         case Trigger::Setting:
-        case Trigger::FitRange: {
-            // At the control the message is about, else at the one just changed.
+        case Trigger::FitRange:
+        case Trigger::DepletionRanges: {
+            // At the control the message is about, else at the one just changed (a dragged
+            // range's field).
             const std::optional<Setting> about = settingOfMessage(result.problem);
-            settings_->ShowProblem(about                          ? *about
-                                   : trigger == Trigger::FitRange ? Setting::FitRange
-                                                                  : setting,
-                                   result.error);
+            settings_->ShowProblem(about ? *about : setting, result.error);
             setStatus(qtext(result.error));
-            if (trigger == Trigger::FitRange && session_.Report()) {
+            if (trigger != Trigger::Setting && session_.Report()) {
                 // The dragged range's preview goes: the last good analysis is shown again.
                 showReport();
             }
@@ -731,7 +724,8 @@ void AnalysisWindow::fitDraggedRange() {
 }
 
 void AnalysisWindow::depletionRangeDragged(DraggedRange range, double lo, double hi) {
-    const Session::RangeOutcome outcome = session_.FinishDepletionRange(range, lo, hi);
+    const Session::RangeOutcome outcome =
+        session_.FinishDepletionRange(range, lo, hi, validOptions());
     switch (outcome.action) {
         case Session::RangeAction::Nothing:
         case Session::RangeAction::Refitted:
@@ -745,7 +739,8 @@ void AnalysisWindow::depletionRangeDragged(DraggedRange range, double lo, double
             // them and clearing the field lets them go.
             if (outcome.options.depletionRangesText)
                 settings_->ShowDepletionRanges(*outcome.options.depletionRangesText);
-            startAnalysis(Trigger::DepletionRanges, Setting::FitRange, outcome.options, true);
+            startAnalysis(Trigger::DepletionRanges, Setting::DepletionRanges, outcome.options,
+                          true);
             return;
     }
 }
@@ -761,7 +756,7 @@ std::optional<analysis::AnalysisOptions> AnalysisWindow::validOptions() const {
 void AnalysisWindow::startOtherFiles() {
     if (session_.Files().size() < 2)
         return;
-    std::vector<std::pair<std::size_t, AnalysisJob>> jobs = session_.OtherFileJobs();
+    std::vector<std::pair<std::size_t, AnalysisJob>> jobs = session_.OtherFileJobs(validOptions());
     if (jobs.empty())
         return;
     // Analyses under way are for options before: they stop.

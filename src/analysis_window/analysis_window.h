@@ -92,7 +92,8 @@ private:
     void jobFailed(Trigger trigger, Setting setting, const AnalysisJobResult& result);
     void adoptFile();
     void openFile(const QString& path, bool keepSettings);
-    // The other files listed, analysed one after the other with the options shown.
+    // The other files listed, analysed one after the other with the settings' options (those
+    // shown while the settings are wrong).
     void startOtherFiles();
     void runNextOtherFile();
     void showFileList();

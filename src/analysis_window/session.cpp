@@ -252,12 +252,14 @@ Session::RangeOutcome Session::FinishFitRange(bool busy) {
     return outcome;
 }
 
-Session::RangeOutcome Session::FinishDepletionRange(DraggedRange range, double lo, double hi) {
+Session::RangeOutcome Session::FinishDepletionRange(
+    DraggedRange range, double lo, double hi,
+    const std::optional<analysis::AnalysisOptions>& settings) {
     RangeOutcome outcome;
     if (!report_)
         return outcome;
-    const std::optional<analysis::AnalysisOptions> options =
-        optionsWithRange(shownOptions_, *report_, range, lo, hi, outcome.problem);
+    const std::optional<analysis::AnalysisOptions> options = optionsWithRange(
+        settings ? *settings : shownOptions_, *report_, range, lo, hi, outcome.problem);
     if (!options) {
         outcome.action = RangeAction::Refused;
         return outcome;
@@ -303,11 +305,15 @@ void Session::SetFileResult(std::size_t index, std::shared_ptr<analysis::Analysi
     files_[index].analysing = false;
 }
 
-std::vector<std::pair<std::size_t, AnalysisJob>> Session::OtherFileJobs() {
+std::vector<std::pair<std::size_t, AnalysisJob>> Session::OtherFileJobs(
+    const std::optional<analysis::AnalysisOptions>& settings) {
     std::vector<std::pair<std::size_t, AnalysisJob>> jobs;
+    if (!settings && !report_)
+        return jobs;
+    const analysis::AnalysisOptions& options = settings ? *settings : shownOptions_;
     const std::optional<std::size_t> shown = ShownFileIndex();
     // Every file again when the options changed, else those not analysed yet.
-    const std::vector<std::string> arguments = analysis::analysisArguments(shownOptions_);
+    const std::vector<std::string> arguments = analysis::analysisArguments(options);
     const bool changed = arguments != othersArguments_;
     othersArguments_ = arguments;
     for (std::size_t i = 0; i < files_.size(); ++i) {
@@ -318,7 +324,7 @@ std::vector<std::pair<std::size_t, AnalysisJob>> Session::OtherFileJobs() {
         AnalysisJob job;
         job.path = files_[i].path;
         job.inputName = files_[i].path;
-        job.options = shownOptions_;
+        job.options = options;
         job.analyse = true;
         files_[i].analysing = true;
         files_[i].report.reset();

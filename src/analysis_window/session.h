@@ -173,7 +173,11 @@ public:
         bool profileReordered = false;
     };
     RangeOutcome FinishFitRange(bool busy);
-    RangeOutcome FinishDepletionRange(DraggedRange range, double lo, double hi);
+    // The ranges dragged go into the settings' options when they are valid (a setting changed
+    // whose analysis has not ended yet counts), else into those shown; the other range is the
+    // one the analysis shown used.
+    RangeOutcome FinishDepletionRange(DraggedRange range, double lo, double hi,
+                                      const std::optional<analysis::AnalysisOptions>& settings);
 
     // The files held, the shown one among them; the ones selected for the charts.
     const std::vector<SessionFile>& Files() const { return files_; }
@@ -184,9 +188,12 @@ public:
     // The analysis of a file under the options shown, or why there is none.
     void SetFileResult(std::size_t index, std::shared_ptr<analysis::AnalysisReport> report,
                        std::string error);
-    // The jobs that analyse the files other than the one shown with the options shown: every
-    // one after a change of the options.
-    std::vector<std::pair<std::size_t, AnalysisJob>> OtherFileJobs();
+    // The jobs that analyse the files other than the one shown with the settings' options when
+    // they are valid (a file that failed to open leaves the options shown behind), else with
+    // those shown while an analysis is shown, else none: every one after a change of the
+    // options.
+    std::vector<std::pair<std::size_t, AnalysisJob>> OtherFileJobs(
+        const std::optional<analysis::AnalysisOptions>& settings);
     // A file of the list shown instead of the one shown: the settings stay.
     void ShowListed(std::size_t index);
 

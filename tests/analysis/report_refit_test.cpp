@@ -140,6 +140,42 @@ TEST(RefitReport, ARangeThatCannotBeFittedLeavesTheReportAsItWas) {
     }
 }
 
+// D from the impedance columns is judged over the fit range, and the report keeps no D per curve:
+// another range is not a refit, whether the warning would come or go.
+TEST(RefitReport, DFromTheImpedanceColumnsNeedsTheTableAnalysedAgain) {
+    const struct {
+        const char* name;
+        const char* file;
+        std::vector<std::pair<std::string, std::string>> reading;
+        const char* range;
+    } cases[] = {
+        {"D given, its warning goes", "series_dissipation.csv", {{"--columns", "V,Cs"}}, "-5:-3"},
+        {"D given, its warning comes",
+         "series_dissipation.csv",
+         {{"--columns", "V,Cs"}, {"--fit-range", "-5:-3"}},
+         "-2:0"},
+        {"the model's capacitance",
+         "series_dissipation.csv",
+         {{"--columns", "V,Cs"}, {"--model", "parallel"}, {"--frequency", "1e4"}},
+         "-5:-3"},
+        {"D from G across frequencies",
+         "leaky_frequencies.csv",
+         {{"--columns", "V,Cp"}, {"--group-by", "Freq"}},
+         "-5:-3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::pair<std::string, std::string>> given = {{"--permittivity", "11.9"},
+                                                                  {"--area", "0.785mm2"}};
+        given.insert(given.end(), c.reading.begin(), c.reading.end());
+        analysis::AnalysisReport report = analysed(fixtureText(c.file), options(given));
+        const std::string before = everyOutput(report);
+        given.push_back({"--fit-range", c.range});
+        EXPECT_FALSE(analysis::refitReport(report, options(given).settings));
+        EXPECT_EQ(everyOutput(report), before);
+    }
+}
+
 // The curves are corrected for the open they were analysed with: another open is not a refit.
 TEST(RefitReport, AnotherOpenNeedsTheTableReadAgain) {
     std::vector<std::pair<std::string, std::string>> given = {

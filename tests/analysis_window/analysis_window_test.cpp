@@ -744,6 +744,52 @@ TEST_F(AnalysisWindowTest, DraggingARangeEdgeSetsTheRangeTheFieldsAndTheFit) {
     }
 }
 
+// D from the impedance columns is judged over the fit range: a range dragged gives the command
+// line's results and warnings for that range, the warning that D exceeds 0.1 included.
+TEST_F(AnalysisWindowTest, ARangeDraggedOverDissipationGivesTheCommandLinesWarnings) {
+    const struct {
+        const char* file;
+        Arguments options;
+    } cases[] = {
+        {"series_dissipation.csv", {"--columns=V,Cs"}},
+        {"series_dissipation.csv", {"--columns=V,Cs", "--model=parallel", "--frequency=1e4"}},
+        {"leaky_frequencies.csv", {"--columns=V,Cp", "--group-by=Freq"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.options.back());
+        const Arguments arguments = kSample + c.options;
+        show(arguments);
+        open(fixture(c.file));
+        ASSERT_NE(window->Report(), nullptr);
+        TChart& chart = *window->Charts()->MottSchottky();
+        const analysis::MottSchottkyFit automatic = window->Report()->groups[0].analysis->fit;
+        // The lower edge moved up: the upper one, where D is largest, stays.
+        const ChartLayout layout = chart.Layout();
+        const int y = layout.plot.center().y();
+        const QPoint edge(layout.BottomMap().pixel(automatic.voltageMin_V) + 1, y);
+        const QPoint to(
+            layout.BottomMap().pixel((automatic.voltageMin_V + automatic.voltageMax_V) / 2), y);
+        QSignalSpy shown(window.get(), &AnalysisWindow::ResultsShown);
+        QTest::mousePress(&chart, Qt::LeftButton, {}, edge);
+        QTest::mouseMove(&chart, to);
+        ASSERT_TRUE(chart.Band());
+        const BandRange moved = *chart.Band();
+        EXPECT_NE(moved.lo, automatic.voltageMin_V);
+        QTest::mouseRelease(&chart, Qt::LeftButton, {}, to);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown.count() > 0; }, 5000));
+        settle();
+
+        const Arguments ranged = arguments + Arguments{"--fit-range=" + roundTripText(moved.lo) +
+                                                       ":" + roundTripText(moved.hi)};
+        const ProgramRun text = analyze(ranged + Arguments{fixture(c.file)});
+        ASSERT_EQ(text.status, 0) << text.err;
+        EXPECT_NE(text.err.find("D exceeds 0.1"), std::string::npos) << text.err;
+        EXPECT_EQ(results(), text.out);
+        EXPECT_EQ(saved("dissipation.json"),
+                  analyze(ranged + Arguments{"--format=json", fixture(c.file)}).out);
+    }
+}
+
 // Groups: one series per group in each chart, the legend naming each group once, and the
 // results per group; the band's drag fits every group.
 TEST_F(AnalysisWindowTest, EachGroupHasItsSeriesAndItsLegendRow) {
@@ -1573,6 +1619,46 @@ TEST_F(AnalysisWindowTest, ADraggedPlateauGivesTheCommandLinesDepletionRanges) {
         << window->CommandText();
 }
 
+// A setting changed and a plateau dragged before the setting's analysis ends: the results are
+// those of the setting as the panel shows it, with the ranges dragged, as the command copied says.
+TEST_F(AnalysisWindowTest, APlateauDraggedAfterASettingChangedTakesTheSetting) {
+    const Arguments options = kSensor + Arguments{"--fit-range=-40:-5"};
+    show(options);
+    open(fixture("pin_plateau.csv"));
+    TChart& chart = *window->Charts()->MottSchottky();
+    ASSERT_EQ(chart.Ranges().size(), 2u);
+    const BandRange rise = chart.Ranges()[0].range;
+    const BandRange plateau = chart.Ranges()[1].range;
+    const ChartLayout layout = chart.Layout();
+    const int y = layout.plot.center().y();
+    const QPoint edge(layout.BottomMap().pixel(plateau.hi) - 1, y);
+    const QPoint to(layout.BottomMap().pixel(-100.0), y);
+
+    // Typed, and not waited for.
+    QLineEdit* temperature = window->Settings()->temperatureEdit;
+    temperature->setFocus();
+    temperature->selectAll();
+    QTest::keyClicks(temperature, QStringLiteral("250"));
+    QTest::mousePress(&chart, Qt::LeftButton, {}, edge);
+    QTest::mouseMove(&chart, to);
+    const BandRange moved = chart.Ranges()[1].range;
+    QTest::mouseRelease(&chart, Qt::LeftButton, {}, to);
+    settle();
+
+    const std::string ranges = fieldText(rise.lo) + ":" + fieldText(rise.hi) + "," +
+                               fieldText(moved.lo) + ":" + fieldText(moved.hi);
+    const Arguments given =
+        options + Arguments{"--temperature=250", "--depletion-ranges=" + ranges};
+    const ProgramRun text = analyze(given + Arguments{fixture("pin_plateau.csv")});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_EQ(results(), text.out);
+    EXPECT_EQ(plain(temperature->text()), "250");
+    EXPECT_NE(window->CommandText().find("--temperature=250 "), std::string::npos)
+        << window->CommandText();
+    EXPECT_NE(window->CommandText().find("--depletion-ranges=" + ranges + " "), std::string::npos)
+        << window->CommandText();
+}
+
 }  // namespace
 }  // namespace junction
 
@@ -1640,6 +1726,36 @@ TEST_F(AnalysisWindowTest, SeveralFilesAreListedOverlaidAndShownWithTheSameSetti
     EXPECT_EQ(results(), analyze(kSensor + Arguments{fixture("lgad.csv")}).out);
     EXPECT_EQ(seriesTitled(*window->Charts()->MottSchottky(), "pin_plateau.csv"), nullptr);
     EXPECT_EQ(list.topLevelItemCount(), 3);
+}
+
+// Files opened after another whose first cannot be opened: the settings start afresh from the
+// sample, and the other files are analysed with them, not with those of the file still shown.
+// Their rows are what showing them gives.
+TEST_F(AnalysisWindowTest, TheOtherFilesTakeTheSettingsWhenTheFileShownFailsToOpen) {
+    show(kSensor);
+    open(fixture("pin_plateau.csv"));
+    ASSERT_NE(window->Report(), nullptr);
+    const std::string missing = testing::tempPath("no such file.csv");
+    window->OpenFiles(
+        {QString::fromStdString(missing), QString::fromStdString(fixture("lgad.csv"))});
+    settle();
+    EXPECT_EQ(boxes->boxes.size(), 1u);
+    QTreeWidget& list = *window->FileList();
+    ASSERT_EQ(list.topLevelItemCount(), 2);
+    const auto rowText = [&](int row) {
+        QStringList columns;
+        const QTreeWidgetItem& item = *list.topLevelItem(row);
+        for (int i = 1; i < item.columnCount(); ++i)
+            columns << item.text(i);
+        return plain(columns.join(QStringLiteral("|")));
+    };
+    const std::string listed = rowText(1);
+
+    list.setCurrentItem(list.topLevelItem(1));
+    settle();
+    EXPECT_EQ(window->FilePath(), QString::fromStdString(fixture("lgad.csv")));
+    EXPECT_EQ(results(), analyze(kSample + Arguments{fixture("lgad.csv")}).out);
+    EXPECT_EQ(rowText(1), listed);
 }
 
 }  // namespace

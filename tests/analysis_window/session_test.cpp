@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace junction {
@@ -176,15 +177,92 @@ TEST(Session, ADraggedDepletionRangeIsAnalysedOnce) {
     result.report = reportOf("pin_plateau.csv", kSensor);
     session.TakeResult(result, kSensor);
     const Session::RangeOutcome outcome =
-        session.FinishDepletionRange(DraggedRange::Plateau, -190, -80);
+        session.FinishDepletionRange(DraggedRange::Plateau, -190, -80, std::nullopt);
     EXPECT_EQ(outcome.action, Session::RangeAction::Analyse);
     const std::string expected = "--depletion-ranges=-66:0,-190:-80 ";
     EXPECT_NE(arguments(outcome.options).find(expected), std::string::npos);
     // The same ranges again change nothing.
     result.report = reportOf("pin_plateau.csv", outcome.options);
     session.TakeResult(result, outcome.options);
-    EXPECT_EQ(session.FinishDepletionRange(DraggedRange::Plateau, -190, -80).action,
+    EXPECT_EQ(session.FinishDepletionRange(DraggedRange::Plateau, -190, -80, std::nullopt).action,
               Session::RangeAction::Nothing);
+}
+
+// A depletion range let go while a changed setting is still being analysed: the options are the
+// settings' with the ranges dragged, as the settings and the command copied show them; without
+// valid settings, those shown.
+TEST(Session, ADraggedDepletionRangeTakesTheSettingsWhenTheyAreValid) {
+    const analysis::AnalysisOptions edited = optionsOf({{"--permittivity", "11.9"},
+                                                        {"--area", "0.785mm2"},
+                                                        {"--depletion-method", "inverse-square"},
+                                                        {"--temperature", "250"}});
+    const struct {
+        const char* name;
+        std::optional<analysis::AnalysisOptions> settings;
+        const analysis::AnalysisOptions* base;
+    } cases[] = {
+        {"settings edited", edited, &edited},
+        {"settings as shown", kSensor, &kSensor},
+        {"settings wrong", std::nullopt, &kSensor},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session session(kSensor);
+        session.BeginOpening("pin_plateau.csv");
+        session.AdoptOpening();
+        AnalysisJobResult result;
+        result.report = reportOf("pin_plateau.csv", kSensor);
+        session.TakeResult(result, kSensor);
+        const Session::RangeOutcome outcome =
+            session.FinishDepletionRange(DraggedRange::Plateau, -190, -80, c.settings);
+        EXPECT_EQ(outcome.action, Session::RangeAction::Analyse);
+        analysis::AnalysisOptions expected = *c.base;
+        std::string problem;
+        ASSERT_TRUE(analysis::applyAnalysisOption("--depletion-ranges", "-66:0,-190:-80", expected,
+                                                  problem))
+            << problem;
+        EXPECT_EQ(arguments(outcome.options), arguments(expected));
+    }
+}
+
+// The other files of the list are analysed with the settings when they are valid: a file shown
+// that failed to open leaves the options shown behind it, while the settings started afresh.
+TEST(Session, TheOtherFilesTakeTheSettingsWhenTheyAreValid) {
+    const struct {
+        const char* name;
+        bool analysed;  // an analysis is shown
+        std::optional<analysis::AnalysisOptions> settings;
+        const analysis::AnalysisOptions* expected;  // null: no jobs
+    } cases[] = {
+        {"valid settings over an analysis", true, kSample, &kSample},
+        {"valid settings, nothing analysed", false, kSample, &kSample},
+        {"settings wrong over an analysis", true, std::nullopt, &kSensor},
+        {"settings wrong, nothing analysed", false, std::nullopt, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session session(kSensor);
+        session.SetFiles({"missing.csv", "lgad.csv"});
+        if (c.analysed) {
+            session.BeginOpening("pin_plateau.csv");
+            session.AdoptOpening();
+            AnalysisJobResult result;
+            result.report = reportOf("pin_plateau.csv", kSensor);
+            session.TakeResult(result, kSensor);
+        }
+        // The first file listed fails to open: the file shown, if any, stays.
+        session.BeginOpening("missing.csv");
+        session.GiveUpOpening();
+        const std::vector<std::pair<std::size_t, AnalysisJob>> jobs =
+            session.OtherFileJobs(c.settings);
+        if (!c.expected) {
+            EXPECT_TRUE(jobs.empty());
+            continue;
+        }
+        ASSERT_EQ(jobs.size(), 2u);
+        for (const auto& [index, job] : jobs)
+            EXPECT_EQ(arguments(job.options), arguments(*c.expected)) << job.path;
+    }
 }
 
 // The list of files: each analysed file its summary row, a failed one its error, in order; a
@@ -197,7 +275,8 @@ TEST(Session, EachFileIsARowAndAFailedOneShowsItsError) {
     AnalysisJobResult result;
     result.report = reportOf("pin_plateau.csv", kSensor);
     session.TakeResult(result, kSensor);
-    const std::vector<std::pair<std::size_t, AnalysisJob>> jobs = session.OtherFileJobs();
+    const std::vector<std::pair<std::size_t, AnalysisJob>> jobs =
+        session.OtherFileJobs(std::nullopt);
     ASSERT_EQ(jobs.size(), 2u);
     EXPECT_EQ(jobs[0].first, 1u);
     EXPECT_EQ(jobs[0].second.path, "lgad.csv");
@@ -229,7 +308,7 @@ TEST(Session, EachFileIsARowAndAFailedOneShowsItsError) {
     }
 
     // Nothing new to analyse with the same options.
-    EXPECT_TRUE(session.OtherFileJobs().empty());
+    EXPECT_TRUE(session.OtherFileJobs(std::nullopt).empty());
     session.SetFiles({"lgad.csv", "pin_plateau.csv"});
     ASSERT_EQ(session.Files().size(), 2u);
     EXPECT_NE(session.Files()[0].report, nullptr);

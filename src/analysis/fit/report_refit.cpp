@@ -51,6 +51,11 @@ bool refitReport(AnalysisReport& report, const AnalysisSettings& settings) {
     // The curves are corrected for the report's open: another one needs them from the table.
     if (!sameOpen(report.settings, settings))
         return false;
+    // The warning that D exceeds 0.1 is judged over the fit range from the impedance columns,
+    // which the report does not keep per curve: the table is analysed again, as the command
+    // line analyses it.
+    if (report.dissipationJudged || !report.modelSource.empty())
+        return false;
     if (std::any_of(report.groups.begin(), report.groups.end(),
                     [](const GroupResult& group) { return !group.analysis; }))
         return false;
