@@ -38,16 +38,6 @@ void applied(Set&& set) {
         raiseValueError(problem);
 }
 
-AnalysisOptions optionsOf(const std::vector<std::pair<std::string, std::string>>& given) {
-    AnalysisOptions options;
-    for (const auto& [name, value] : given) {
-        applied([&](std::string& problem) {
-            return analysis::applyAnalysisOption(name, value, options, problem);
-        });
-    }
-    return options;
-}
-
 std::string_view kindName(analysis::OptionKind kind) {
     using enum analysis::OptionKind;
     switch (kind) {
@@ -133,10 +123,6 @@ void defineOptions(py::module_& m) {
     py::class_<AnalysisOptions>(m, "Options",
                                 "The settings of one analysis, from junction-analyze's options.")
         .def(py::init<>())
-        .def(py::init(&optionsOf), py::arg("options"),
-             "Options([(name, value), ...]): each junction-analyze option (b'--area') with its "
-             "value as UTF-8 bytes, applied in turn. Raises ValueError with the command line's "
-             "message for a wrong value.")
         .def(
             "apply",
             [](AnalysisOptions& options, const std::string& name, const std::string& value) {
