@@ -630,7 +630,8 @@ void expectSameTables(const MeasuredTable& a, const MeasuredTable& b) {
 }
 
 // A large block is read on two threads, the second taking the rows after the middle of the
-// text: the table is the same as read on one, whatever lies where the halves meet.
+// text and the first those before it the same way: the table is the same as read line by line
+// on one, whatever lies in either half or where they meet.
 TEST(TableReader, TwoThreadsReadWhatOneReads) {
     const auto rows = [](int first, int count, const char* tail) {
         std::string text;
@@ -694,6 +695,16 @@ TEST(TableReader, TwoThreadsReadWhatOneReads) {
          "V,C,F\n" + rows(0, 20, ",1") + rows(20, 60, ",2") + rows(80, 20, ",1"), byNumber()},
         {"a comment among the rows after the middle",
          "V,C\n" + rows(0, 60, "") + "# range changed\n" + rows(60, 30, ""), byNumber()},
+        {"a comment among the rows before the middle",
+         "V,C\n" + rows(0, 10, "") + "# range changed\n" + rows(10, 80, ""), byNumber()},
+        {"a bad line before the middle, skipped",
+         "V,C\n" + rows(0, 12, "") + "12,x\n" + rows(13, 80, ""), skipping(byNumber())},
+        {"rows held and an unphysical row before the middle",
+         "V,C\n" + rows(0, 8, "") + "8,1e-12\n8,1e-12\n9,0\n" + rows(10, 80, ""), byNumber()},
+        {"a second block before the middle", "V,C\n" + rows(0, 10, "") + "\n" + rows(10, 90, ""),
+         byNumber()},
+        {"a text in a counted column before the middle",
+         "V,C,F\n" + rows(0, 10, ",1") + "10,1e-12,n/a\n" + rows(11, 80, ",2"), byNumber()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

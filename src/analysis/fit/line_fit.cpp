@@ -36,13 +36,10 @@ long double residualSquares(std::span<const double> x, std::span<const double> y
     return ssr;
 }
 
-LineFit fitLine(std::span<const double> x, std::span<const double> y) {
-    const std::size_t n = x.size();
-    const CentredSums sums = centredSums(x, y);
+LineFit lineFromSums(std::size_t n, const CentredSums& sums, long double ssr) {
     const long double count = sums.count, meanX = sums.meanX, meanY = sums.meanY;
     const long double sxx = sums.sxx, syy = sums.syy;
     const long double slope = sums.slope();
-    const long double ssr = residualSquares(x, y, sums, slope);
     const long double variance = ssr / (count - 2);
     const long double intercept = meanY - slope * meanX;
     const long double xIntercept = meanX - meanY / slope;
@@ -61,6 +58,11 @@ LineFit fitLine(std::span<const double> x, std::span<const double> y) {
     fit.rSquared =
         syy > 0 ? static_cast<double>(1 - ssr / syy) : std::numeric_limits<double>::quiet_NaN();
     return fit;
+}
+
+LineFit fitLine(std::span<const double> x, std::span<const double> y) {
+    const CentredSums sums = centredSums(x, y);
+    return lineFromSums(x.size(), sums, residualSquares(x, y, sums, sums.slope()));
 }
 
 }  // namespace junction::analysis

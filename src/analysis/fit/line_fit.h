@@ -37,6 +37,9 @@ CentredSums centredSums(std::span<const double> x, std::span<const double> y);
 long double residualSquares(std::span<const double> x, std::span<const double> y,
                             const CentredSums& sums, long double slope);
 
+// The line of n points from their centred sums and the residual squares about it.
+LineFit lineFromSums(std::size_t n, const CentredSums& sums, long double ssr);
+
 // Needs at least three points and two different x values. Sums run in extended precision
 // about the means, so that exact data give the exact line to the last bits.
 LineFit fitLine(std::span<const double> x, std::span<const double> y);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <span>
 
 #include "analysis/fit/physical_constants.h"
@@ -55,7 +56,18 @@ MottSchottkyFit fitMottSchottky(const MeasuredCurve& curve, const FitRange& rang
     fit.voltageMin_V = v.front();
     fit.voltageMax_V = v.back();
     fit.voltages = curve.voltageOf(range.end - 1) - curve.voltageOf(range.first) + 1;
-    fit.line = fitLine(v, y);
+    // The straightness test's parabola comes with the line, from the same passes.
+    Parabola parabola;
+    std::unique_ptr<double[]> sizes;
+    if (fit.voltages >= kVoltagesForStraightness) {
+        sizes.reset(new double[range.size()]);
+        LineAndParabola both =
+            fitLineAndParabola(v, y, std::span<double>(sizes.get(), range.size()));
+        fit.line = both.line;
+        parabola = both.parabola;
+    } else {
+        fit.line = fitLine(v, y);
+    }
 
     fit.donorDensity_cm3 = densityFromSlope_cm3(fit.line.slope, sample);
     fit.donorDensitySigma_cm3 =
@@ -75,7 +87,8 @@ MottSchottkyFit fitMottSchottky(const MeasuredCurve& curve, const FitRange& rang
     fit.depthMin_um = depletionDepth_um(*largest, sample);
     fit.depthMax_um = depletionDepth_um(*smallest, sample);
 
-    testStraightness(curve, sample, tolerance, fit);
+    testStraightness(curve, sample, tolerance, parabola,
+                     std::span<const double>(sizes.get(), sizes ? range.size() : 0), fit);
     return fit;
 }
 

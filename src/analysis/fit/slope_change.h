@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <span>
 
+#include "analysis/fit/line_fit.h"
+
 namespace junction::analysis {
 
 // How much the slope of 1/C^2 changes across a range, from the parabola
@@ -44,6 +46,17 @@ struct Parabola {
 // The least-squares parabola through the points, in passes over them in extended precision, its
 // residual squares from the residuals themselves.
 Parabola fitParabola(std::span<const double> x, std::span<const double> y);
+
+// The line and the parabola through the same points together: the numbers of fitLine and
+// fitParabola to the last bit, in four passes over the points instead of seven. Where the
+// parabola is valid, sizes (as many as the points) receives |y - parabola(x)| rounded to
+// double, as the test for points standing out reads them.
+struct LineAndParabola {
+    LineFit line;
+    Parabola parabola;
+};
+LineAndParabola fitLineAndParabola(std::span<const double> x, std::span<const double> y,
+                                   std::span<double> sizes);
 
 // The change of its slope from lowest to highest, relative to the slope at the middle.
 SlopeChange slopeChangeOf(const Parabola& parabola, double lowest, double highest);

@@ -6,6 +6,8 @@
 #include <memory>
 #include <span>
 
+#include "analysis/fit/order_statistic.h"
+
 namespace junction::analysis {
 
 std::vector<std::size_t> segmentBounds(std::size_t first, std::size_t end) {
@@ -29,29 +31,42 @@ Straightness straightnessOf(const SlopeChange& change, double tolerance) {
 }
 
 std::vector<StandingOutPoint> standingOutPoints(const MeasuredCurve& curve, std::size_t first,
-                                                std::size_t end, const Parabola& parabola) {
+                                                std::size_t end, const Parabola& parabola,
+                                                std::span<const double> givenSizes) {
     std::vector<StandingOutPoint> points;
     if (!parabola.valid || end - first < kVoltagesForStraightness)
         return points;
     const std::span<const double> v = curve.usableVoltage();
     const std::span<const double> y = curve.usableInverseSquare();
-    // Filled at once: a zeroed million-value array first would cost a pass over it for nothing.
     const std::size_t count = end - first;
-    const std::unique_ptr<double[]> sizes(new double[count]);
-    for (std::size_t i = first; i < end; ++i)
-        sizes[i - first] = static_cast<double>(std::fabs(y[i] - parabola.at(v[i])));
-    double* const middle = sizes.get() + count / 2;
-    std::nth_element(sizes.get(), middle, sizes.get() + count);
-    const long double scatter = 1.4826L * *middle;
+    // Filled at once: a zeroed million-value array first would cost a pass over it for nothing.
+    std::unique_ptr<double[]> ownSizes;
+    std::span<const double> sizes = givenSizes;
+    if (sizes.size() != count) {
+        ownSizes.reset(new double[count]);
+        for (std::size_t i = first; i < end; ++i)
+            ownSizes[i - first] = static_cast<double>(std::fabs(y[i] - parabola.at(v[i])));
+        sizes = std::span<const double>(ownSizes.get(), count);
+    }
+    const long double scatter = 1.4826L * kthSmallestOfNonNegative(sizes, count / 2);
     const std::size_t most = std::max(kFewestGlitchesAllowed,
                                       static_cast<std::size_t>(kMostStandingOut * (end - first)));
+    const long double standOutSize = kStandingOutRatio * scatter;
+    const long double calmSize = kNeighbourRatio * scatter;
+    // A size rounded to double below a bound rounded to double is below the bound itself (both
+    // roundings keep the order): most points are settled from the rounded sizes alone, and only
+    // those near or past a bound are measured again in full precision.
+    const double roughStandOut = static_cast<double>(standOutSize);
+    const double roughCalm = static_cast<double>(calmSize);
     const auto residualAt = [&](std::size_t i) { return std::fabs(y[i] - parabola.at(v[i])); };
     const auto standsOut = [&](std::size_t i) {
+        if (sizes[i - first] < roughStandOut)
+            return false;
         const long double residual = residualAt(i);
-        return residual > kStandingOutRatio * scatter && residual > kStandingOutRelative * y[i];
+        return residual > standOutSize && residual > kStandingOutRelative * y[i];
     };
     const auto calm = [&](std::size_t i) {
-        return i < first || i >= end || residualAt(i) <= kNeighbourRatio * scatter;
+        return i < first || i >= end || sizes[i - first] < roughCalm || residualAt(i) <= calmSize;
     };
     std::size_t glitches = 0;
     for (std::size_t i = first; i < end; ++i) {
@@ -134,6 +149,7 @@ void addSegments(const MeasuredCurve& curve, const Sample& sample, double tolera
 }  // namespace
 
 void testStraightness(const MeasuredCurve& curve, const Sample& sample, double tolerance,
+                      const Parabola& parabola, std::span<const double> sizes,
                       MottSchottkyFit& fit) {
     fit.tolerance = tolerance;
     fit.segments.clear();
@@ -149,9 +165,6 @@ void testStraightness(const MeasuredCurve& curve, const Sample& sample, double t
         return;
     const std::span<const double> v =
         curve.usableVoltage().subspan(fit.range.first, fit.range.size());
-    const std::span<const double> y =
-        curve.usableInverseSquare().subspan(fit.range.first, fit.range.size());
-    const Parabola parabola = fitParabola(v, y);
     const SlopeChange change = slopeChangeOf(parabola, v.front(), v.back());
     if (change.valid) {
         fit.slopeChange = static_cast<double>(change.change);
@@ -167,7 +180,7 @@ void testStraightness(const MeasuredCurve& curve, const Sample& sample, double t
         fit.straightness = Straightness::Bent;
     // A bent range is far off its parabola at its ends: no point of it stands out for that.
     if (fit.straightness != Straightness::Bent) {
-        fit.standingOut = standingOutPoints(curve, fit.range.first, fit.range.end, parabola);
+        fit.standingOut = standingOutPoints(curve, fit.range.first, fit.range.end, parabola, sizes);
         if (!fit.standingOut.empty())
             fit.straightness = Straightness::PointStandsOut;
     }

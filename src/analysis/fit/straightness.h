@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <span>
 #include <vector>
 
 #include "analysis/fit/line_fit.h"
@@ -47,14 +48,18 @@ inline constexpr std::size_t kFewestGlitchesAllowed = 2;
 inline constexpr std::size_t kLongestGlitch = 2;
 inline constexpr double kNeighbourRatio = 3;
 
-// The points of the range [first, end) of usable points that stand out from the parabola.
+// The points of the range [first, end) of usable points that stand out from the parabola
+// fitted to them; sizes, where given, are their residual sizes as fitLineAndParabola gives them.
 std::vector<StandingOutPoint> standingOutPoints(const MeasuredCurve& curve, std::size_t first,
-                                                std::size_t end, const Parabola& parabola);
+                                                std::size_t end, const Parabola& parabola,
+                                                std::span<const double> sizes = {});
 
 // The straightness test (see fit_range.h) of the fitted range: the change of the slope, the
 // segments clearly off, the points standing out, the verdict, and the segments' spread. The
-// fit's line, density and voltages must be set.
+// fit's line, density and voltages must be set; parabola and sizes are fitLineAndParabola's over
+// the fit's range.
 void testStraightness(const MeasuredCurve& curve, const Sample& sample, double tolerance,
+                      const Parabola& parabola, std::span<const double> sizes,
                       MottSchottkyFit& fit);
 
 }  // namespace junction::analysis

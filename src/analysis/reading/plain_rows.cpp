@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "analysis/cancelled.h"
-#include "analysis/large_arrays.h"
 #include "analysis/reading/data_row.h"
 #include "analysis/reading/field_limit.h"
 #include "analysis/reading/number_field.h"
@@ -11,13 +10,7 @@
 
 namespace junction::analysis {
 
-PlainRows readPlainRows(std::string_view text, const RowShape& shape) {
-    PlainRows rows;
-    // About as many rows as the text has bytes for at the block's first rows' width; the
-    // vectors grow if not.
-    const std::size_t guess = text.size() / 16 + 16;
-    reserveLarge(rows.voltage_V, guess);
-    reserveLarge(rows.capacitance_F, guess);
+void readPlainRows(std::string_view text, const RowShape& shape, PlainRows& rows) {
     rows.tallies.resize(shape.tallied.size());
     TextLines lines(text, false);
     TextLine line;
@@ -27,6 +20,11 @@ PlainRows readPlainRows(std::string_view text, const RowShape& shape) {
     while (lines.next(line)) {
         if (++sinceLook == 16384) {
             sinceLook = 0;
+            if (shape.bytesParsed) {
+                shape.bytesParsed->store(
+                    shape.bytesBefore + static_cast<std::size_t>(line.first - text.data()),
+                    std::memory_order_relaxed);
+            }
             if (isCancelled(shape.cancel))
                 break;
         }
@@ -61,7 +59,6 @@ PlainRows readPlainRows(std::string_view text, const RowShape& shape) {
         rows.lastRowEnd = line.last;
         rows.end = lines.position();
     }
-    return rows;
 }
 
 }  // namespace junction::analysis

@@ -25,11 +25,15 @@ struct RowShape {
     std::vector<bool> tallied;     // the columns whose values are counted
     // Set, the reading stops early (its rows are not used then).
     const std::atomic<bool>* cancel = nullptr;
+    // Set, how far the reading is: bytesBefore plus the bytes of the text read so far.
+    std::atomic<std::size_t>* bytesParsed = nullptr;
+    std::size_t bytesBefore = 0;
 };
 
 // Rows of that shape read from the start of a text up to the first line that is not such a
 // row (a blank line, another shape, a bad line, text): what the block's own reading would
-// have taken from them, with lines and rows counted from the text's start (0-based).
+// have taken from them, appended to rows (which may hold rows already: an unphysical row's
+// index is its index in rows.voltage_V), with lines counted from the text's start (0-based).
 struct PlainRows {
     std::vector<double> voltage_V;
     std::vector<double> capacitance_F;
@@ -39,6 +43,6 @@ struct PlainRows {
     const char* lastRowEnd = nullptr;  // where the last row taken ends (its line end excluded)
 };
 
-PlainRows readPlainRows(std::string_view text, const RowShape& shape);
+void readPlainRows(std::string_view text, const RowShape& shape, PlainRows& rows);
 
 }  // namespace junction::analysis

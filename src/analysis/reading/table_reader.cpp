@@ -115,6 +115,8 @@ public:
         LineKind previous = LineKind::None;
         std::size_t sinceLook = 0;
         for (;;) {
+            if (speculation_ && !speculation_->firstHalfRead)
+                readFirstHalf();
             if (speculation_ && lines_.position() == speculation_->start)
                 takeSpeculation();
             if (++sinceLook == kLinesBetweenLooks) {
@@ -388,12 +390,16 @@ private:
     // --- a large block read on two threads
 
     // The first large block of a file: a second thread reads the rows of its second half as
-    // rows of this block, up to the first line that is not one; when this thread gets there,
-    // still in the block, it takes them.
+    // rows of this block, up to the first line that is not one, while this thread reads those
+    // of the first half the same way; where both get to the middle still in the block, the
+    // rows of the second half follow those of the first. A line that is not such a row is
+    // left to the reading line by line.
     struct Speculation {
         std::future<PlainRows> rows;
         const char* start;
         std::size_t blockSerial;
+        RowShape shape;
+        bool firstHalfRead = false;
     };
 
     void speculate(const OpenBlock& block) {
@@ -423,9 +429,42 @@ private:
         for (std::size_t i = 0; i < shape.tallied.size(); ++i)
             shape.tallied[i] = i != block.voltageIndex && i != block.capacitanceIndex;
         const std::string_view rest(lineEnd + 1, static_cast<std::size_t>(end - lineEnd - 1));
-        speculation_ =
-            Speculation{std::async(std::launch::async, readPlainRows, rest, std::move(shape)),
-                        lineEnd + 1, block.serial};
+        // Its arrays are made here, where large ones are made the cheapest way (see
+        // reserveLarge): about as many rows as the rest has bytes for at this width; they grow
+        // if not.
+        PlainRows second;
+        const std::size_t guess = rest.size() / 16 + 16;
+        reserveLarge(second.voltage_V, guess);
+        reserveLarge(second.capacitance_F, guess);
+        speculation_ = Speculation{std::async(std::launch::async,
+                                              [rest, shape, rows = std::move(second)]() mutable {
+                                                  readPlainRows(rest, shape, rows);
+                                                  return std::move(rows);
+                                              }),
+                                   lineEnd + 1, block.serial, shape};
+    }
+
+    // The first half, read on this thread at the next line, into the table itself.
+    void readFirstHalf() {
+        Speculation& speculation = *speculation_;
+        speculation.firstHalfRead = true;
+        if (!open_ || open_->serial != speculation.blockSerial)
+            return;
+        const char* position = lines_.position();
+        RowShape& shape = speculation.shape;
+        shape.bytesParsed = options_.bytesParsed;
+        shape.bytesBefore = static_cast<std::size_t>(position - text_.data());
+        PlainRows rows;
+        rows.voltage_V = std::move(table_.voltage_V);
+        rows.capacitance_F = std::move(table_.capacitance_F);
+        const std::size_t rowsBefore = rows.voltage_V.size();
+        readPlainRows(
+            std::string_view(position, static_cast<std::size_t>(speculation.start - position)),
+            shape, rows);
+        table_.voltage_V = std::move(rows.voltage_V);
+        table_.capacitance_F = std::move(rows.capacitance_F);
+        stopIfCancelled(options_.cancel);
+        takePlainRows(rows, rowsBefore, 0);
     }
 
     void takeSpeculation() {
@@ -436,23 +475,32 @@ private:
         stopIfCancelled(options_.cancel);
         if (!open_ || open_->serial != speculation.blockSerial || rows.voltage_V.empty())
             return;
-        OpenBlock& block = *open_;
-        takeComments(block);
-        const std::size_t firstLine = lines_.lineCount() + 1;
-        const std::size_t count = rows.voltage_V.size();
         const std::size_t rowsBefore = table_.voltage_V.size();
         table_.voltage_V.insert(table_.voltage_V.end(), rows.voltage_V.begin(),
                                 rows.voltage_V.end());
         table_.capacitance_F.insert(table_.capacitance_F.end(), rows.capacitance_F.begin(),
                                     rows.capacitance_F.end());
+        takePlainRows(rows, rowsBefore, rowsBefore);
+    }
+
+    // Plain rows read past the current line, whose values the table holds from rowsBefore on,
+    // taken as the open block's: what reading them line by line would have noted. The rows'
+    // unphysical rows are numbered from rowOffset.
+    void takePlainRows(PlainRows& rows, std::size_t rowsBefore, std::size_t rowOffset) {
+        const std::size_t count = table_.voltage_V.size() - rowsBefore;
+        if (count == 0)
+            return;
+        OpenBlock& block = *open_;
+        takeComments(block);
+        const std::size_t firstLine = lines_.lineCount() + 1;
         table_.noteRowLine(rowsBefore, firstLine);
         for (UnphysicalRow& row : rows.unphysical) {
-            row.row += rowsBefore;
+            row.row += rowOffset;
             row.line += firstLine;
             table_.unphysical.push_back(std::move(row));
         }
         for (std::size_t k = 0; k < count; ++k)
-            noteHold(block, rows.voltage_V[k], firstLine + k);
+            noteHold(block, table_.voltage_V[rowsBefore + k], firstLine + k);
         for (std::size_t i = 0; i < block.tallies.size() && i < rows.tallies.size(); ++i)
             block.tallies[i].append(rows.tallies[i]);
         block.info.rows += count;
@@ -461,6 +509,7 @@ private:
         lastRowLine_ = block.info.lastLine;
         block.spanLast = rows.lastRowEnd;
         lines_.skipTo(rows.end, firstLine - 1 + count);
+        lookOutside();
     }
 
     std::size_t columnIndex(const OpenBlock& block, const ColumnRef& column,
