@@ -6,20 +6,43 @@
 
 namespace junction::analysis {
 
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t{1} << 21;
+// From this size an array is worth whole huge pages.
+constexpr std::size_t kLargeBytes = 2 * kHugePage;
+// What the allocator keeps before an array it maps on its own: a mapping of whole huge pages
+// holds this much less than them.
+constexpr std::size_t kAllocatorHeader = 32;
+
+}  // namespace
+
 void adviseHugePages(void* data, std::size_t bytes) {
 #ifdef MADV_HUGEPAGE
-    constexpr std::uintptr_t kHugePage = std::uintptr_t{1} << 21;
-    if (bytes < 2 * kHugePage)
+    if (bytes < kLargeBytes)
         return;
-    // Only whole huge pages inside the array can be huge.
-    const auto first = (reinterpret_cast<std::uintptr_t>(data) + kHugePage - 1) & ~(kHugePage - 1);
-    const auto last = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kHugePage - 1);
+    const auto start = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t mask = kHugePage - 1;
+    const std::uintptr_t outerFirst = start & ~mask;
+    const std::uintptr_t outerLast = (start + bytes + mask) & ~mask;
+    if (madvise(reinterpret_cast<void*>(outerFirst), outerLast - outerFirst, MADV_HUGEPAGE) == 0)
+        return;
+    // The ends reach memory not mapped: the array is mapped on its own.
+    const std::uintptr_t first = (start + mask) & ~mask;
+    const std::uintptr_t last = (start + bytes) & ~mask;
     if (last > first)
         madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 #else
     (void)data;
     (void)bytes;
 #endif
+}
+
+std::size_t largeCapacity(std::size_t count, std::size_t size) {
+    if (size == 0 || count > SIZE_MAX / size - kLargeBytes || count * size < kLargeBytes)
+        return count;
+    const std::size_t whole = (count * size + kAllocatorHeader + kHugePage - 1) & ~(kHugePage - 1);
+    return (whole - kAllocatorHeader) / size;
 }
 
 }  // namespace junction::analysis

@@ -5,15 +5,22 @@
 
 namespace junction::analysis {
 
-// Asks the system to back [data, data + bytes) with huge pages where it can: a million-row
-// array then costs a few page faults instead of thousands. Harmless where not supported.
+// Asks the system to back the huge pages (2 MiB) that [data, data + bytes) touches with huge
+// pages where it can: a million-row array then costs a few page faults instead of thousands.
+// The whole pages at its ends too, where they are the heap's (what else lies there only
+// becomes eligible); else only those inside it. Harmless where not supported.
 void adviseHugePages(void* data, std::size_t bytes);
+
+// The number of values of `size` bytes at least count to make room for in a large array: as
+// many as fill whole huge pages where the allocator maps the array on its own (the system then
+// puts it at a huge page's start), count where small.
+std::size_t largeCapacity(std::size_t count, std::size_t size);
 
 // Reserves room for count values and advises huge pages for a large array, before anything
 // touches it.
 template <typename T>
 void reserveLarge(std::vector<T>& values, std::size_t count) {
-    values.reserve(count);
+    values.reserve(largeCapacity(count, sizeof(T)));
     adviseHugePages(values.data(), values.capacity() * sizeof(T));
 }
 

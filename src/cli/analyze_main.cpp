@@ -1,11 +1,46 @@
 #include <malloc.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <iostream>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "analysis/large_arrays.h"
 #include "cli/analyze_command.h"
+
+namespace {
+
+// A page fault costs as much for a huge page (2 MiB) as for a small one (4 KiB), and on some
+// virtual machines far more than filling the page: arrays of a million rows are best backed by
+// huge pages from end to end, not only inside their own 2 MiB boundaries. So the allocator's
+// heap is grown once, ahead, by a stretch the allocator has not written to yet, and the system
+// asked to back that stretch with huge pages; the allocator keeps it (see M_TRIM_THRESHOLD)
+// and takes the arrays from it. Address space only: what is never written costs nothing.
+void growHeapForHugePages() {
+    constexpr std::size_t kAhead = std::size_t{256} << 20;
+    // Larger than what the heap holds free at start, so that taking it grows the heap.
+    constexpr std::size_t kProbe = std::size_t{1} << 20;
+    constexpr std::size_t kDefaultTopPad = std::size_t{128} << 10;
+    mallopt(M_TOP_PAD, static_cast<int>(kAhead));
+    void* const probe = std::malloc(kProbe);
+    mallopt(M_TOP_PAD, static_cast<int>(kDefaultTopPad));
+    if (!probe)
+        return;
+    // From past the page where the allocator wrote the rest's size to the heap's end.
+    char* const first = static_cast<char*>(probe) + kProbe + 4096;
+    char* const end = static_cast<char*>(sbrk(0));
+    if (end > first && static_cast<std::size_t>(end - first) <= kAhead + kProbe)
+        junction::analysis::adviseHugePages(first, static_cast<std::size_t>(end - first));
+    // The probe stays taken, never written: what comes next is taken from the advised stretch
+    // after it, not from the part of a huge page before it, which small pages back.
+    static void* const kept = probe;
+    (void)kept;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // Numbers are read and written the same in every locale: the program never sets one.
@@ -16,6 +51,8 @@ int main(int argc, char** argv) {
     // (32 MiB is the largest threshold the allocator takes.)
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_ARENA_MAX, 1);
+    growHeapForHugePages();
     const std::vector<std::string> args(argv + 1, argv + argc);
     try {
         return junction::runAnalyzeCommand(args, std::cin, std::cout, std::cerr);

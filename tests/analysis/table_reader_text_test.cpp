@@ -7,6 +7,7 @@
 
 #include "analysis/data_error.h"
 #include "analysis/reading/field_limit.h"
+#include "analysis/reading/table_lines.h"
 #include "analysis/reading/table_reader.h"
 
 namespace junction::analysis {
@@ -337,6 +338,36 @@ TEST(TableReaderText, WarnsOfALastLineCutWhileItWasWritten) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(readMeasuredTable(c.text, c.options).warnings, c.warnings);
+    }
+}
+
+// Line ends are counted in blocks of bytes: every count is right wherever they fall, past the
+// point where a block's byte counters are summed (255 blocks of 16) and in the bytes after the
+// last whole block.
+TEST(LineEnds, CountedWhereverTheyFall) {
+    const auto every = [](std::size_t size, std::size_t step) {
+        std::string text(size, 'x');
+        for (std::size_t i = 0; i < size; i += step)
+            text[i] = '\n';
+        return text;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        std::size_t ends;
+    } const cases[] = {
+        {"empty", "", 0},
+        {"no line end", "1,2", 0},
+        {"shorter than a block", "1,2\n3,4\n", 2},
+        {"CR LF", "1,2\r\n3,4\r\n5,6", 2},
+        {"all line ends, past one summing", std::string(255 * 16 + 7, '\n'), 255 * 16 + 7},
+        {"every third byte, over several summings", every(100003, 3), 33335},
+        {"a line end as the last byte only", std::string(4096, 'x') + "\n", 1},
+        {"bytes above 127 beside them", "\xff\n\x8a\n\xef\xbb\xbf\n", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(lineEnds(c.text), c.ends);
     }
 }
 

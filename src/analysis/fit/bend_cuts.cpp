@@ -96,9 +96,14 @@ std::size_t findCut(std::span<const double> v, std::span<const double> y, const 
     // The sums of the points before every stride-th point, and of them all.
     std::vector<PlainSums> before;
     PlainSums sums;
+    // Counted down rather than divided: a division a point would cost as much as the sums.
+    std::size_t untilNext = 0;
     for (std::size_t k = run.first; k < run.end; ++k) {
-        if ((k - run.first) % stride == 0)
+        if (untilNext == 0) {
             before.push_back(sums);
+            untilNext = stride;
+        }
+        --untilNext;
         sums.add(v[k] - centreX, y[k] - centreY);
     }
     const PlainSums total = sums;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 #include "analysis/fit/windowed_slope.h"
 #include "analysis/large_arrays.h"
@@ -12,6 +13,9 @@ namespace junction::analysis {
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// From this many points the densities and depths are worked out in two halves at once.
+constexpr std::size_t kPointsForTwoThreads = 200000;
 
 }  // namespace
 
@@ -47,23 +51,36 @@ DopingProfile dopingProfile(const MeasuredCurve& curve, const Sample& sample, st
     profile.window = std::min(window, voltages);
     profile.windowAtEnds = voltages > 0 ? slopeWindow(0, voltages, window).size() : 0;
     const bool falls = fittedSlope < 0;
-    const auto densityOf = [&](double slope) {
+    const auto densityOf = [&](double slope, std::size_t& without) {
         const bool rightSign = falls ? slope < 0 : slope > 0;
         const double density = rightSign ? densityFromSlope_cm3(slope, sample) : 0.0;
         if (rightSign && std::isfinite(density) && density > 0)
             return density;
-        ++profile.withoutDensity;
+        ++without;
         return kNaN;
     };
     const std::span<const double> capacitance = curve.usableCapacitance();
     if (curve.voltageCount() == curve.size()) {
-        // Every point usable at a voltage of its own: the slopes become the densities in place.
-        for (double& value : slopes)
-            value = densityOf(value);
+        // Every point usable at a voltage of its own: the slopes become the densities in place,
+        // a large curve's in two halves at once.
+        const std::size_t n = curve.size();
+        resizeLarge(profile.depth_um, n);
+        std::size_t without[2] = {0, 0};
+        const auto fill = [&](std::size_t half, std::size_t first, std::size_t end) {
+            for (std::size_t i = first; i < end; ++i) {
+                slopes[i] = densityOf(slopes[i], without[half]);
+                profile.depth_um[i] = depletionDepth_um(capacitance[i], sample);
+            }
+        };
+        if (n >= kPointsForTwoThreads) {
+            std::thread second(fill, 1, n / 2, n);
+            fill(0, 0, n / 2);
+            second.join();
+        } else {
+            fill(0, 0, n);
+        }
+        profile.withoutDensity = without[0] + without[1];
         profile.density_cm3 = std::move(slopes);
-        resizeLarge(profile.depth_um, curve.size());
-        for (std::size_t i = 0; i < capacitance.size(); ++i)
-            profile.depth_um[i] = depletionDepth_um(capacitance[i], sample);
         return profile;
     }
     profile.depth_um.assign(curve.size(), kNaN);
@@ -74,7 +91,7 @@ DopingProfile dopingProfile(const MeasuredCurve& curve, const Sample& sample, st
             ++voltage;
         const std::size_t at = curve.curveIndex(i);
         profile.depth_um[at] = depletionDepth_um(capacitance[i], sample);
-        profile.density_cm3[at] = densityOf(slopes[voltage]);
+        profile.density_cm3[at] = densityOf(slopes[voltage], profile.withoutDensity);
     }
     return profile;
 }

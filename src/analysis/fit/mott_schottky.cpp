@@ -8,6 +8,7 @@
 
 #include "analysis/fit/physical_constants.h"
 #include "analysis/fit/straightness.h"
+#include "analysis/large_arrays.h"
 
 namespace junction::analysis {
 
@@ -60,7 +61,9 @@ MottSchottkyFit fitMottSchottky(const MeasuredCurve& curve, const FitRange& rang
     Parabola parabola;
     std::unique_ptr<double[]> sizes;
     if (fit.voltages >= kVoltagesForStraightness) {
-        sizes.reset(new double[range.size()]);
+        const std::size_t room = largeCapacity(range.size(), sizeof(double));
+        sizes.reset(new double[room]);
+        adviseHugePages(sizes.get(), room * sizeof(double));
         LineAndParabola both =
             fitLineAndParabola(v, y, std::span<double>(sizes.get(), range.size()));
         fit.line = both.line;

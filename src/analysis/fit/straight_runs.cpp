@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <future>
 #include <optional>
 #include <span>
 #include <string>
@@ -209,6 +210,9 @@ std::optional<std::string> disqualification(const MottSchottkyFit& fit, const Me
     return std::nullopt;
 }
 
+// From this many usable points the fit over all of them is made on a thread of its own.
+constexpr std::size_t kPointsForWholeBeside = 100000;
+
 constexpr std::size_t kMostChunks = 128;
 // Blocks of prefix sums in a chunk: the runs between bends and the widened runs, which do not
 // end at chunk starts, sum at most two blocks point by point.
@@ -229,6 +233,13 @@ MottSchottkyFit automaticFit(const MeasuredCurve& curve, const FitSettings& sett
                                    " voltages, the data have " + std::to_string(voltages)),
             settings);
     }
+    // The fit over all points does not depend on the bends: a large curve has it made beside
+    // their search.
+    FitRange all = rangeOfVoltages(curve, 0, voltages, FitRangeChoice::AllPoints);
+    all.note = "1/C^2 is straight over all points";
+    std::future<MottSchottkyFit> wholeBeside;
+    if (curve.usableCount() >= kPointsForWholeBeside)
+        wholeBeside = std::async(std::launch::async, [&] { return fitOf(curve, all, settings); });
     // Where the data show bends beyond the tolerance: no qualifying range holds one.
     const BendSearch bends = runsBetweenBends(curve, tolerance);
     std::vector<std::size_t> cuts;
@@ -245,9 +256,7 @@ MottSchottkyFit automaticFit(const MeasuredCurve& curve, const FitSettings& sett
                voltsText(voltageAt(curve, cut));
     };
 
-    FitRange all = rangeOfVoltages(curve, 0, voltages, FitRangeChoice::AllPoints);
-    all.note = "1/C^2 is straight over all points";
-    MottSchottkyFit whole = fitOf(curve, all, settings);
+    MottSchottkyFit whole = wholeBeside.valid() ? wholeBeside.get() : fitOf(curve, all, settings);
     // A bend the data show is the plainest reason; the test's verdict else.
     const std::optional<std::size_t> wholeBend = bendWithin({0, voltages});
     const std::optional<std::string> wholeFault =

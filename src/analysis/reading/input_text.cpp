@@ -31,7 +31,7 @@ std::string errorText(const char* what, int error) {
 void InputText::makeRoom(std::size_t size, std::size_t wanted) {
     if (capacity_ >= size + wanted)
         return;
-    const std::size_t capacity = std::max(size + wanted, 2 * capacity_);
+    const std::size_t capacity = largeCapacity(std::max(size + wanted, 2 * capacity_), 1);
     std::unique_ptr<char[]> larger(new char[capacity]);
     adviseHugePages(larger.get(), capacity);
     if (size > 0)

@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "analysis/reading/number_field.h"
 #include "analysis/report/printable_text.h"
 
@@ -15,12 +19,28 @@ void split(std::string_view content, FieldSeparator separator, SplitLine& line) 
         --line.count;
 }
 
-// Eight bytes at a time: a line end is a zero byte of word ^ 0x0a0a...
 std::size_t lineEnds(std::string_view text) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101u;
-    constexpr std::uint64_t kLows = 0x7f7f7f7f7f7f7f7fu;
     std::size_t count = 0;
     std::size_t i = 0;
+#ifdef __SSE2__
+    // Sixteen bytes at a time: each byte of a counter goes down by one (0xff is -1) at a line
+    // end, and the counters are summed before 255 rounds could wrap one.
+    const __m128i newline = _mm_set1_epi8('\n');
+    while (i + 16 <= text.size()) {
+        __m128i counters = _mm_setzero_si128();
+        for (int round = 0; round < 255 && i + 16 <= text.size(); ++round, i += 16) {
+            __m128i bytes;
+            std::memcpy(&bytes, text.data() + i, sizeof bytes);
+            counters = _mm_sub_epi8(counters, _mm_cmpeq_epi8(bytes, newline));
+        }
+        const __m128i sums = _mm_sad_epu8(counters, _mm_setzero_si128());
+        count += static_cast<std::size_t>(_mm_cvtsi128_si64(sums)) +
+                 static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+    }
+#else
+    // Eight bytes at a time: a line end is a zero byte of word ^ 0x0a0a...
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kLows = 0x7f7f7f7f7f7f7f7fu;
     for (; i + 8 <= text.size(); i += 8) {
         std::uint64_t word;
         std::memcpy(&word, text.data() + i, sizeof word);
@@ -30,6 +50,7 @@ std::size_t lineEnds(std::string_view text) {
         // One bit per byte, summed into the top byte by the multiplication.
         count += static_cast<std::size_t>(((zero >> 7) * kOnes) >> 56);
     }
+#endif
     for (; i < text.size(); ++i)
         count += text[i] == '\n';
     return count;
