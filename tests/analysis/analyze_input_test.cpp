@@ -83,6 +83,28 @@ TEST(AnalyzeInput, AFileThatCannotBeReadIsNamedWithoutALine) {
     EXPECT_EQ(outcome.failure->text, "cv.csv: cannot open: No such file or directory");
 }
 
+// A large file is read in two halves at once; its text is the file's, byte for byte, whatever
+// its size (odd, or one byte past a whole number of pages).
+TEST(InputTextTest, ALargeFileIsReadWhole) {
+    for (const std::size_t size : {std::size_t{9} << 20, (std::size_t{8} << 20) + 4097}) {
+        SCOPED_TRACE(size);
+        std::string content(size, '\0');
+        for (std::size_t i = 0; i < size; ++i)
+            content[i] = static_cast<char>('a' + (i * 7 + i / 4096) % 26);
+        const std::string path = ::testing::TempDir() + "input_text_large.txt";
+        {
+            std::FILE* file = std::fopen(path.c_str(), "wb");
+            ASSERT_NE(file, nullptr);
+            ASSERT_EQ(std::fwrite(content.data(), 1, size, file), size);
+            std::fclose(file);
+        }
+        const InputText input(path);
+        EXPECT_TRUE(input.problem().empty());
+        EXPECT_TRUE(input.text() == content);
+        std::remove(path.c_str());
+    }
+}
+
 TEST(AnalyzeInput, TextAndTableGiveOneReport) {
     const AnalysisOptions options = optionsOf({});
     const AnalysisOutcome fromText = analyzeInput(diodeText(), "cv.csv", options);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <thread>
 
 #include "analysis/cancelled.h"
 #include "analysis/large_arrays.h"
@@ -21,6 +22,24 @@ constexpr std::size_t kChunk = 1 << 20;
 // it looks again.
 constexpr std::size_t kPiece = std::size_t{1} << 22;
 constexpr int kPollMilliseconds = 100;
+
+// From this size a file is read in two halves at once: the copy into memory and the faults of
+// the pages it fills cost about as much as the rest of an analysis, and halve.
+constexpr std::size_t kReadInHalvesFrom = std::size_t{8} << 20;
+
+// Reads count bytes at offset into data, as far as the file has them: the bytes read.
+std::size_t readAt(int fd, char* data, std::size_t count, off_t offset) {
+    std::size_t got = 0;
+    while (got < count) {
+        const ssize_t piece = pread(fd, data + got, count - got, offset + static_cast<off_t>(got));
+        if (piece < 0 && errno == EINTR)
+            continue;
+        if (piece <= 0)
+            break;
+        got += static_cast<std::size_t>(piece);
+    }
+    return got;
+}
 
 std::string errorText(const char* what, int error) {
     return std::string(what) + ": " + std::strerror(error);
@@ -83,6 +102,24 @@ void InputText::readStream(std::istream& in) {
     text_ = std::string_view(buffer_.get(), size);
 }
 
+std::size_t InputText::readHalves(int fd, std::size_t size) {
+    const std::size_t half = size / 2;
+    std::size_t secondGot = 0;
+    std::thread second([&] {
+        secondGot = readAt(fd, buffer_.get() + half, size - half, static_cast<off_t>(half));
+    });
+    const std::size_t firstGot = readAt(fd, buffer_.get(), half, 0);
+    second.join();
+    // Cut short meanwhile, or failing: read again from the start, one piece after another.
+    if (firstGot != half || secondGot != size - half) {
+        lseek(fd, 0, SEEK_SET);
+        return 0;
+    }
+    // The rest, where the file grew, is read after what was read here.
+    lseek(fd, static_cast<off_t>(size), SEEK_SET);
+    return size;
+}
+
 void InputText::readFile(const std::string& path, const InputHooks* hooks) {
     // With hooks, without waiting: opening or reading a pipe that no one writes would block.
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | (hooks ? O_NONBLOCK : 0));
@@ -105,6 +142,9 @@ void InputText::readFile(const std::string& path, const InputHooks* hooks) {
             hooks->bytesTotal->store(static_cast<std::uint64_t>(status.st_size));
         std::size_t size = 0;
         makeRoom(0, expected);
+        if (!hooks && S_ISREG(status.st_mode) &&
+            static_cast<std::size_t>(status.st_size) >= kReadInHalvesFrom)
+            size = readHalves(fd, static_cast<std::size_t>(status.st_size));
         for (;;) {
             if (hooks && isCancelled(hooks->cancel)) {
                 cancelled_ = true;

@@ -48,6 +48,9 @@ public:
 private:
     void readStream(std::istream& in);
     void readFile(const std::string& path, const InputHooks* hooks = nullptr);
+    // The first size bytes of a regular file, read in two halves at once: size, or 0 where the
+    // file gave fewer (the reading then starts again from its start).
+    std::size_t readHalves(int fd, std::size_t size);
     void fail(const char* what, int error);
 
     // Room for `wanted` more bytes after the first `size`, keeping those.
