@@ -4,6 +4,11 @@
 
 #include <cstdint>
 
+// Older C libraries lack the name; older systems refuse the advice, which costs nothing then.
+#ifndef MADV_COLLAPSE
+#define MADV_COLLAPSE 25
+#endif
+
 namespace junction::analysis {
 
 namespace {
@@ -25,8 +30,14 @@ void adviseHugePages(void* data, std::size_t bytes) {
     const std::uintptr_t mask = kHugePage - 1;
     const std::uintptr_t outerFirst = start & ~mask;
     const std::uintptr_t outerLast = (start + bytes + mask) & ~mask;
-    if (madvise(reinterpret_cast<void*>(outerFirst), outerLast - outerFirst, MADV_HUGEPAGE) == 0)
+    if (madvise(reinterpret_cast<void*>(outerFirst), outerLast - outerFirst, MADV_HUGEPAGE) == 0) {
+        // The allocator wrote its headers before the advice, at the array's start and past its
+        // end: small pages back the huge pages there then, unless they are made huge now
+        // (whatever else they hold is kept).
+        madvise(reinterpret_cast<void*>(outerFirst), kHugePage, MADV_COLLAPSE);
+        madvise(reinterpret_cast<void*>(outerLast - kHugePage), kHugePage, MADV_COLLAPSE);
         return;
+    }
     // The ends reach memory not mapped: the array is mapped on its own.
     const std::uintptr_t first = (start + mask) & ~mask;
     const std::uintptr_t last = (start + bytes) & ~mask;
