@@ -64,12 +64,21 @@ struct RunLine {
 
 // The slope and scatter of the line over a run, from sums about the means as fitLine takes
 // them: the running sums only find the cut, these judge it.
-RunLine lineOver(std::span<const double> v, std::span<const double> y, const PointRun& run) {
-    const auto x = v.subspan(run.first, run.size());
-    const auto f = y.subspan(run.first, run.size());
-    const CentredSums sums = centredSums(x, f);
+CentredSums sumsOver(std::span<const double> v, std::span<const double> y, const PointRun& run) {
+    return centredSums(v.subspan(run.first, run.size()), y.subspan(run.first, run.size()));
+}
+
+RunLine lineFrom(std::span<const double> v, std::span<const double> y, const PointRun& run,
+                 const CentredSums& sums) {
     const long double slope = sums.slope();
-    return {slope, residualSquares(x, f, sums, slope), sums.meanY};
+    return {slope,
+            residualSquares(v.subspan(run.first, run.size()), y.subspan(run.first, run.size()),
+                            sums, slope),
+            sums.meanY};
+}
+
+RunLine lineOver(std::span<const double> v, std::span<const double> y, const PointRun& run) {
+    return lineFrom(v, y, run, sumsOver(v, y, run));
 }
 
 bool slopesDiffer(long double slopeA, long double slopeB, double tolerance) {
@@ -141,14 +150,20 @@ std::size_t findCut(std::span<const double> v, std::span<const double> y, const 
     if (roughWhole <= total.n * meanY * meanY * kRoundingScatter * kRoundingScatter ||
         !((roughWhole - bestScatter) / 2 > kSignificantRatio / 2 * bestScatter / freedom))
         return 0;
+    // Every test below must pass for the cut: the slopes on either side, which cost the
+    // fewest passes over the points, are compared first.
+    const PointRun belowRun{run.first, best};
+    const PointRun aboveRun{best, run.end};
+    const CentredSums belowSums = sumsOver(v, y, belowRun);
+    const CentredSums aboveSums = sumsOver(v, y, aboveRun);
+    if (!slopesDiffer(belowSums.slope(), aboveSums.slope(), tolerance))
+        return 0;
     const RunLine whole = lineOver(v, y, run);
     if (whole.residualSquares <= static_cast<long double>(run.size()) * whole.meanY * whole.meanY *
                                      kRoundingScatter * kRoundingScatter)
         return 0;
-    const RunLine below = lineOver(v, y, {run.first, best});
-    const RunLine above = lineOver(v, y, {best, run.end});
-    if (!slopesDiffer(below.slope, above.slope, tolerance))
-        return 0;
+    const RunLine below = lineFrom(v, y, belowRun, belowSums);
+    const RunLine above = lineFrom(v, y, aboveRun, aboveSums);
     const long double split = below.residualSquares + above.residualSquares;
     const long double gain = whole.residualSquares - split;
     return gain / 2 > kSignificantRatio * split / freedom ? best : 0;
