@@ -342,8 +342,8 @@ TEST(TableReaderText, WarnsOfALastLineCutWhileItWasWritten) {
 }
 
 // Line ends are counted in blocks of bytes: every count is right wherever they fall, past the
-// point where a block's byte counters are summed (255 blocks of 16) and in the bytes after the
-// last whole block.
+// point where a block's byte counters are summed (255 blocks of 16), in the bytes after the
+// last whole block, and where a large text is counted in two halves.
 TEST(LineEnds, CountedWhereverTheyFall) {
     const auto every = [](std::size_t size, std::size_t step) {
         std::string text(size, 'x');
@@ -364,6 +364,8 @@ TEST(LineEnds, CountedWhereverTheyFall) {
         {"every third byte, over several summings", every(100003, 3), 33335},
         {"a line end as the last byte only", std::string(4096, 'x') + "\n", 1},
         {"bytes above 127 beside them", "\xff\n\x8a\n\xef\xbb\xbf\n", 3},
+        {"nine megabytes, counted in two halves at once", every(9 << 20, 5),
+         (std::size_t{9 << 20} + 4) / 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

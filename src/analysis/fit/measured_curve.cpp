@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <numeric>
+#include <thread>
 
 #include "analysis/large_arrays.h"
 #include "analysis/reading/data_row.h"
@@ -13,6 +14,9 @@
 namespace junction::analysis {
 
 namespace {
+
+// From this many points the inverse squares are worked out in two halves at once.
+constexpr std::size_t kPointsForTwoThreads = 200000;
 
 template <typename Index>
 std::vector<std::size_t> stableOrder(const std::vector<double>& voltage) {
@@ -63,11 +67,20 @@ MeasuredCurve curveFromRows(std::vector<double> voltage, std::vector<double> cap
     const std::size_t n = curve.size();
 
     resizeLarge(curve.inverseSquare_per_F2, n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const long double c = curve.capacitance_F[i];
-        curve.inverseSquare_per_F2[i] = usableCapacitance(curve.capacitance_F[i])
-                                            ? static_cast<double>(1.0L / (c * c))
-                                            : std::numeric_limits<double>::quiet_NaN();
+    const auto inverseSquares = [&curve](std::size_t first, std::size_t end) {
+        for (std::size_t i = first; i < end; ++i) {
+            const long double c = curve.capacitance_F[i];
+            curve.inverseSquare_per_F2[i] = usableCapacitance(curve.capacitance_F[i])
+                                                ? static_cast<double>(1.0L / (c * c))
+                                                : std::numeric_limits<double>::quiet_NaN();
+        }
+    };
+    if (n >= kPointsForTwoThreads) {
+        std::thread second(inverseSquares, n / 2, n);
+        inverseSquares(0, n / 2);
+        second.join();
+    } else {
+        inverseSquares(0, n);
     }
 
     if (!unphysical.empty()) {

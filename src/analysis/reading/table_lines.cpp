@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <thread>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -19,7 +20,9 @@ void split(std::string_view content, FieldSeparator separator, SplitLine& line) 
         --line.count;
 }
 
-std::size_t lineEnds(std::string_view text) {
+namespace {
+
+std::size_t lineEndsIn(std::string_view text) {
     std::size_t count = 0;
     std::size_t i = 0;
 #ifdef __SSE2__
@@ -54,6 +57,22 @@ std::size_t lineEnds(std::string_view text) {
     for (; i < text.size(); ++i)
         count += text[i] == '\n';
     return count;
+}
+
+// From this size the two halves of a text are counted at once.
+constexpr std::size_t kCountInHalvesFrom = std::size_t{8} << 20;
+
+}  // namespace
+
+std::size_t lineEnds(std::string_view text) {
+    if (text.size() < kCountInHalvesFrom)
+        return lineEndsIn(text);
+    const std::size_t half = text.size() / 2;
+    std::size_t second = 0;
+    std::thread counting([&] { second = lineEndsIn(text.substr(half)); });
+    const std::size_t first = lineEndsIn(text.substr(0, half));
+    counting.join();
+    return first + second;
 }
 
 bool isNumber(std::string_view field, bool decimalComma) {
