@@ -1,14 +1,14 @@
 #include <malloc.h>
-
+#include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <new>
 #include <string>
 #include <vector>
 
-#include "analysis/large_arrays.h"
 #include "cli/analyze_command.h"
 
 namespace {
@@ -29,11 +29,14 @@ void growHeapForHugePages() {
     mallopt(M_TOP_PAD, static_cast<int>(kDefaultTopPad));
     if (!probe)
         return;
-    // From past the page where the allocator wrote the rest's size to the heap's end.
-    char* const first = static_cast<char*>(probe) + kProbe + 4096;
-    char* const end = static_cast<char*>(sbrk(0));
-    if (end > first && static_cast<std::size_t>(end - first) <= kAhead + kProbe)
-        junction::analysis::adviseHugePages(first, static_cast<std::size_t>(end - first));
+    // The whole huge pages from past the page where the allocator wrote the rest's size to the
+    // heap's end.
+    constexpr std::uintptr_t kHugePage = std::uintptr_t{1} << 21;
+    const auto first = (reinterpret_cast<std::uintptr_t>(probe) + kProbe + 4096 + kHugePage - 1) &
+                       ~(kHugePage - 1);
+    const auto end = reinterpret_cast<std::uintptr_t>(sbrk(0)) & ~(kHugePage - 1);
+    if (end > first && end - first <= kAhead + kProbe)
+        madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
     // The probe stays taken, never written: what comes next is taken from the advised stretch
     // after it, not from the part of a huge page before it, which small pages back.
     static void* const kept = probe;
@@ -51,6 +54,8 @@ int main(int argc, char** argv) {
     // (32 MiB is the largest threshold the allocator takes.)
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    // Every thread takes its arrays from that one heap, which growHeapForHugePages readies:
+    // the analysis's threads allocate a few large arrays each, not many small ones.
     mallopt(M_ARENA_MAX, 1);
     growHeapForHugePages();
     const std::vector<std::string> args(argv + 1, argv + argc);
