@@ -44,7 +44,8 @@ struct Parabola {
 };
 
 // The least-squares parabola through the points, in passes over them in extended precision, its
-// residual squares from the residuals themselves.
+// residual squares from the residuals themselves. The plain form of the fit: the analysis
+// takes it from fitLineAndParabola, which a test holds to this one bit for bit.
 Parabola fitParabola(std::span<const double> x, std::span<const double> y);
 
 // The line and the parabola through the same points together: the numbers of fitLine and
