@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/analyze_command.h"
+#include "cli/analyze_command_line.h"
 
 namespace {
 
@@ -54,11 +55,16 @@ int main(int argc, char** argv) {
     // (32 MiB is the largest threshold the allocator takes.)
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    // Every thread takes its arrays from that one heap, which growHeapForHugePages readies:
-    // the analysis's threads allocate a few large arrays each, not many small ones.
-    mallopt(M_ARENA_MAX, 1);
-    growHeapForHugePages();
     const std::vector<std::string> args(argv + 1, argv + argc);
+    // The window is a program of its own, with threads of its own for as long as it is open:
+    // it keeps the allocator's heaps as they are.
+    if (junction::parseAnalyzeCommandLine(args).action !=
+        junction::AnalyzeCommandLine::Action::Window) {
+        // Every thread takes its arrays from the one heap that growHeapForHugePages readies:
+        // the analysis's threads allocate a few large arrays each, not many small ones.
+        mallopt(M_ARENA_MAX, 1);
+        growHeapForHugePages();
+    }
     try {
         return junction::runAnalyzeCommand(args, std::cin, std::cout, std::cerr);
     } catch (const std::bad_alloc&) {
