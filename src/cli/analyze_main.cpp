@@ -12,6 +12,13 @@
 #include "cli/analyze_command.h"
 #include "cli/analyze_command_line.h"
 
+namespace junction {
+
+// The probe below, kept where a leak checker sees it held.
+void* heapProbe = nullptr;
+
+}  // namespace junction
+
 namespace {
 
 // A page fault costs as much for a huge page (2 MiB) as for a small one (4 KiB), and on some
@@ -40,8 +47,7 @@ void growHeapForHugePages() {
         madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
     // The probe stays taken, never written: what comes next is taken from the advised stretch
     // after it, not from the part of a huge page before it, which small pages back.
-    static void* const kept = probe;
-    (void)kept;
+    junction::heapProbe = probe;
 }
 
 }  // namespace
