@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <thread>
 
 #include "analysis/fit/windowed_slope.h"
 #include "analysis/large_arrays.h"
+#include "analysis/two_halves.h"
 
 namespace junction::analysis {
 
@@ -66,19 +66,14 @@ DopingProfile dopingProfile(const MeasuredCurve& curve, const Sample& sample, st
         const std::size_t n = curve.size();
         resizeLarge(profile.depth_um, n);
         std::size_t without[2] = {0, 0};
-        const auto fill = [&](std::size_t half, std::size_t first, std::size_t end) {
+        const auto fill = [&](std::size_t first, std::size_t end) {
+            std::size_t& uncounted = without[first == 0 ? 0 : 1];
             for (std::size_t i = first; i < end; ++i) {
-                slopes[i] = densityOf(slopes[i], without[half]);
+                slopes[i] = densityOf(slopes[i], uncounted);
                 profile.depth_um[i] = depletionDepth_um(capacitance[i], sample);
             }
         };
-        if (n >= kPointsForTwoThreads) {
-            std::thread second(fill, 1, n / 2, n);
-            fill(0, 0, n / 2);
-            second.join();
-        } else {
-            fill(0, 0, n);
-        }
+        inTwoHalves(n, kPointsForTwoThreads, fill);
         profile.withoutDensity = without[0] + without[1];
         profile.density_cm3 = std::move(slopes);
         return profile;

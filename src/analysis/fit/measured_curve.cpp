@@ -6,10 +6,10 @@
 #include <functional>
 #include <limits>
 #include <numeric>
-#include <thread>
 
 #include "analysis/large_arrays.h"
 #include "analysis/reading/data_row.h"
+#include "analysis/two_halves.h"
 
 namespace junction::analysis {
 
@@ -75,13 +75,7 @@ MeasuredCurve curveFromRows(std::vector<double> voltage, std::vector<double> cap
                                                 : std::numeric_limits<double>::quiet_NaN();
         }
     };
-    if (n >= kPointsForTwoThreads) {
-        std::thread second(inverseSquares, n / 2, n);
-        inverseSquares(0, n / 2);
-        second.join();
-    } else {
-        inverseSquares(0, n);
-    }
+    inTwoHalves(n, kPointsForTwoThreads, inverseSquares);
 
     if (!unphysical.empty()) {
         // Where each table row went, to find the unphysical ones in the curve.

@@ -1,10 +1,10 @@
 #include "analysis/fit/windowed_slope.h"
 
 #include "analysis/large_arrays.h"
+#include "analysis/two_halves.h"
 
 #include <algorithm>
 #include <limits>
-#include <thread>
 
 namespace junction::analysis {
 
@@ -202,13 +202,7 @@ std::vector<double> windowedSlopes(std::span<const double> x, std::span<const do
         else
             sharedSumSlopes(x, y, window, width, first, end, slopes.data());
     };
-    if (n >= kPointsForTwoThreads) {
-        std::thread second(slopesOf, n / 2, n);
-        slopesOf(0, n / 2);
-        second.join();
-    } else {
-        slopesOf(0, n);
-    }
+    inTwoHalves(n, kPointsForTwoThreads, slopesOf);
     return slopes;
 }
 

@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <thread>
 
 #include "analysis/cancelled.h"
 #include "analysis/large_arrays.h"
+#include "analysis/two_halves.h"
 
 namespace junction::analysis {
 
@@ -103,15 +103,13 @@ void InputText::readStream(std::istream& in) {
 }
 
 std::size_t InputText::readHalves(int fd, std::size_t size) {
-    const std::size_t half = size / 2;
-    std::size_t secondGot = 0;
-    std::thread second([&] {
-        secondGot = readAt(fd, buffer_.get() + half, size - half, static_cast<off_t>(half));
+    std::size_t got[2] = {0, 0};
+    inTwoHalves(size, 0, [&](std::size_t first, std::size_t end) {
+        got[first == 0 ? 0 : 1] =
+            readAt(fd, buffer_.get() + first, end - first, static_cast<off_t>(first));
     });
-    const std::size_t firstGot = readAt(fd, buffer_.get(), half, 0);
-    second.join();
     // Cut short meanwhile, or failing: read again from the start, one piece after another.
-    if (firstGot != half || secondGot != size - half) {
+    if (got[0] + got[1] != size) {
         lseek(fd, 0, SEEK_SET);
         return 0;
     }

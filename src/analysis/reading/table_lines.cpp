@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <thread>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -10,6 +9,7 @@
 
 #include "analysis/reading/number_field.h"
 #include "analysis/report/printable_text.h"
+#include "analysis/two_halves.h"
 
 namespace junction::analysis {
 
@@ -65,14 +65,11 @@ constexpr std::size_t kCountInHalvesFrom = std::size_t{8} << 20;
 }  // namespace
 
 std::size_t lineEnds(std::string_view text) {
-    if (text.size() < kCountInHalvesFrom)
-        return lineEndsIn(text);
-    const std::size_t half = text.size() / 2;
-    std::size_t second = 0;
-    std::thread counting([&] { second = lineEndsIn(text.substr(half)); });
-    const std::size_t first = lineEndsIn(text.substr(0, half));
-    counting.join();
-    return first + second;
+    std::size_t counts[2] = {0, 0};
+    inTwoHalves(text.size(), kCountInHalvesFrom, [&](std::size_t first, std::size_t end) {
+        counts[first == 0 ? 0 : 1] = lineEndsIn(text.substr(first, end - first));
+    });
+    return counts[0] + counts[1];
 }
 
 bool isNumber(std::string_view field, bool decimalComma) {
