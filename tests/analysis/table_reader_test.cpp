@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -639,6 +640,30 @@ TEST(TableReader, TwoThreadsReadWhatOneReads) {
             text += std::to_string(i) + ",1e-12" + tail + "\n";
         return text;
     };
+    // Twenty rows from `first` that are more than two plain numbers and a line end.
+    const auto quirks = [](int first) {
+        const char* const forms[] = {"+%d,1e-12",  " %d,1e-12",  "%d ,1e-12",  "\"%d\",1e-12",
+                                     "%d,+1e-12",  "%d,1e-12 ",  "%d,1e-12\r", "%d,1e-12,",
+                                     "%d,1e-12 #", "%d,-1e-12",  "%d,0",       "%d,1e400",
+                                     "%d,-nan",    "%d,1e-12#x", "%d,1.e-12",  "%d.,1e-12",
+                                     "%d,1e-12\v", "%d,1E-12",   "%d,1e-12\t", "%d,.1e-11"};
+        std::string text;
+        for (int k = 0; k < 20; ++k) {
+            char line[32];
+            std::snprintf(line, sizeof line, forms[k], first + k);
+            text += line;
+            text += "\n";
+        }
+        return text;
+    };
+    // Rows from `first`, their fields apart by the given blanks in turn.
+    const auto joined = [](int first, int count, std::vector<std::string> between,
+                           const char* lineEnd) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += std::to_string(first + i) + between[i % between.size()] + "1e-12" + lineEnd;
+        return text;
+    };
     std::string held = rows(0, 30, "");
     for (int i = 0; i < 40; ++i)
         held += "30,2e-12\n";
@@ -705,6 +730,41 @@ TEST(TableReader, TwoThreadsReadWhatOneReads) {
          byNumber()},
         {"a text in a counted column before the middle",
          "V,C,F\n" + rows(0, 10, ",1") + "10,1e-12,n/a\n" + rows(11, 80, ",2"), byNumber()},
+        // Rows of two numbers are read the quick way when they are nothing else: the rows
+        // below are left to the general way, in either half.
+        {"signs, blanks, quotes, line ends and unphysical values among plain rows",
+         "V,C\n" + rows(0, 10, "") + quirks(10) + rows(30, 30, "") + quirks(60) + rows(80, 20, ""),
+         byNumber()},
+        {"blanks between the numbers",
+         "V C\n" + joined(0, 50, {" ", "\t", "  ", " \t "}, "\n") + " 50 1e-12\n" +
+             joined(51, 50, {" ", "\t"}, "\r\n"),
+         byNumber()},
+        {"tabs between the numbers", "V\tC\n" + joined(0, 90, {"\t"}, "\n"), byNumber()},
+        {"semicolons with a decimal comma",
+         "V;C\n" +
+             [] {
+                 std::string text;
+                 for (int i = 0; i < 90; ++i)
+                     text += std::to_string(i) + ";1,5e-12\n";
+                 return text;
+             }(),
+         byNumber()},
+        {"the capacitance before the voltage",
+         "C,V\n" +
+             [] {
+                 std::string text;
+                 for (int i = 0; i < 90; ++i)
+                     text += (i == 70 ? std::string("-2e-12") : std::string("1e-12")) + "," +
+                             std::to_string(i) + "\n";
+                 return text;
+             }(),
+         byNumber(2, 1)},
+        {"voltages that are not finite, skipped",
+         "V,C\n" + rows(0, 20, "") + "-inf,1e-12\n" + rows(20, 40, "") + "1e999,1e-12\n" +
+             "-nan,1e-12\n" + rows(60, 30, ""),
+         skipping(byNumber())},
+        {"a carriage return and no line end at the end", "V,C\n" + rows(0, 80, "") + "80,1e-12\r",
+         byNumber()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
