@@ -99,21 +99,37 @@ std::size_t findCut(std::span<const double> v, std::span<const double> y, const 
                     double tolerance) {
     if (run.size() < 2 * kMinimumRun)
         return 0;
-    const long double centreX = v[run.first];
-    const long double centreY = y[run.first];
+    // Doubles, so that the point's offsets take them from memory and the sums keep to the
+    // processor's registers.
+    const double centreX = v[run.first];
+    const double centreY = y[run.first];
     const std::size_t stride = std::max<std::size_t>(1, run.size() / kCoarseCuts);
     // The sums of the points before every stride-th point, and of them all.
     std::vector<PlainSums> before;
     PlainSums sums;
-    // Counted down rather than divided: a division a point would cost as much as the sums.
-    std::size_t untilNext = 0;
-    for (std::size_t k = run.first; k < run.end; ++k) {
-        if (untilNext == 0) {
-            before.push_back(sums);
-            untilNext = stride;
+    for (std::size_t k = run.first; k < run.end;) {
+        before.push_back(sums);
+        const std::size_t blockEnd = std::min(run.end, k + stride);
+        sums.n += static_cast<long double>(blockEnd - k);
+        long double sumX = sums.x;
+        long double sumY = sums.y;
+        long double sumXX = sums.xx;
+        long double sumXY = sums.xy;
+        long double sumYY = sums.yy;
+        for (; k < blockEnd; ++k) {
+            const long double px = static_cast<long double>(v[k]) - centreX;
+            const long double py = static_cast<long double>(y[k]) - centreY;
+            sumX += px;
+            sumY += py;
+            sumXX += px * px;
+            sumXY += px * py;
+            sumYY += py * py;
         }
-        --untilNext;
-        sums.add(v[k] - centreX, y[k] - centreY);
+        sums.x = sumX;
+        sums.y = sumY;
+        sums.xx = sumXX;
+        sums.xy = sumXY;
+        sums.yy = sumYY;
     }
     const PlainSums total = sums;
     std::size_t best = 0;
@@ -138,7 +154,8 @@ std::size_t findCut(std::span<const double> v, std::span<const double> y, const 
         for (std::size_t k = run.first + (from - run.first) / stride * stride; k < to; ++k) {
             if (k > from)
                 judge(k, left);
-            left.add(v[k] - centreX, y[k] - centreY);
+            left.add(static_cast<long double>(v[k]) - centreX,
+                     static_cast<long double>(y[k]) - centreY);
         }
     }
     if (best == 0)

@@ -51,9 +51,10 @@ DopingProfile dopingProfile(const MeasuredCurve& curve, const Sample& sample, st
     profile.window = std::min(window, voltages);
     profile.windowAtEnds = voltages > 0 ? slopeWindow(0, voltages, window).size() : 0;
     const bool falls = fittedSlope < 0;
+    const SampleScales scales(sample);
     const auto densityOf = [&](double slope, std::size_t& without) {
         const bool rightSign = falls ? slope < 0 : slope > 0;
-        const double density = rightSign ? densityFromSlope_cm3(slope, sample) : 0.0;
+        const double density = rightSign ? scales.densityFromSlope_cm3(slope) : 0.0;
         if (rightSign && std::isfinite(density) && density > 0)
             return density;
         ++without;
@@ -70,7 +71,7 @@ DopingProfile dopingProfile(const MeasuredCurve& curve, const Sample& sample, st
             std::size_t& uncounted = without[first == 0 ? 0 : 1];
             for (std::size_t i = first; i < end; ++i) {
                 slopes[i] = densityOf(slopes[i], uncounted);
-                profile.depth_um[i] = depletionDepth_um(capacitance[i], sample);
+                profile.depth_um[i] = scales.depletionDepth_um(capacitance[i]);
             }
         };
         inTwoHalves(n, kPointsForTwoThreads, fill);
@@ -85,7 +86,7 @@ DopingProfile dopingProfile(const MeasuredCurve& curve, const Sample& sample, st
         while (curve.voltageStart(voltage + 1) <= i)
             ++voltage;
         const std::size_t at = curve.curveIndex(i);
-        profile.depth_um[at] = depletionDepth_um(capacitance[i], sample);
+        profile.depth_um[at] = scales.depletionDepth_um(capacitance[i]);
         profile.density_cm3[at] = densityOf(slopes[voltage], profile.withoutDensity);
     }
     return profile;

@@ -6,18 +6,20 @@
 
 namespace junction::analysis {
 
+// Each product formed in the order of the formula, so that the scales hold its first factors.
+SampleScales::SampleScales(const Sample& sample)
+    : densityScale_(kElementaryCharge_C * kVacuumPermittivity_F_per_m *
+                    sample.relativePermittivity * static_cast<long double>(sample.area_m2) *
+                    static_cast<long double>(sample.area_m2)),
+      depthScale_(kVacuumPermittivity_F_per_m * sample.relativePermittivity *
+                  static_cast<long double>(sample.area_m2)) {}
+
 double densityFromSlope_cm3(double slope_per_F2_V, const Sample& sample) {
-    const long double area = sample.area_m2;
-    const long double perCubicMetre =
-        2.0L / (kElementaryCharge_C * kVacuumPermittivity_F_per_m * sample.relativePermittivity *
-                area * area * std::fabs(static_cast<long double>(slope_per_F2_V)));
-    return static_cast<double>(perCubicMetre / kPerCubicMetrePerPerCubicCentimetre);
+    return SampleScales(sample).densityFromSlope_cm3(slope_per_F2_V);
 }
 
 double depletionDepth_um(double capacitance_F, const Sample& sample) {
-    const long double metres = kVacuumPermittivity_F_per_m * sample.relativePermittivity *
-                               static_cast<long double>(sample.area_m2) / capacitance_F;
-    return static_cast<double>(metres * kMicrometresPerMetre);
+    return SampleScales(sample).depletionDepth_um(capacitance_F);
 }
 
 double thermalVoltage_V(double temperature_K) {

@@ -168,10 +168,54 @@ void sharedSumSlopes(std::span<const double> x, std::span<const double> y, std::
     }
 }
 
+// slopeSummedDirectly over `Width` points from x and y, with the same arithmetic: a width known
+// when compiling lets the processor work on several windows at once.
+template <std::size_t Width>
+double slopeOfWidth(const double* x, const double* y) {
+    constexpr long double count = Width;
+    long double sumX = 0;
+    long double sumY = 0;
+    for (std::size_t k = 0; k < Width; ++k) {
+        sumX += x[k];
+        sumY += y[k];
+    }
+    const long double meanX = sumX / count;
+    const long double meanY = sumY / count;
+    long double sxx = 0;
+    long double sxy = 0;
+    for (std::size_t k = 0; k < Width; ++k) {
+        const long double dx = x[k] - meanX;
+        const long double dy = y[k] - meanY;
+        sxx += dx * dx;
+        sxy += dx * dy;
+    }
+    return sxx > 0 ? static_cast<double>(sxy / sxx) : kNaN;
+}
+
+template <std::size_t Width>
+void directSlopesOfWidth(std::span<const double> x, std::span<const double> y, std::size_t window,
+                         std::size_t first, std::size_t end, double* out) {
+    for (std::size_t i = first; i < end; ++i) {
+        const SlopeWindow span = slopeWindow(i, x.size(), window);
+        out[i] = span.size() == Width ? slopeOfWidth<Width>(&x[span.first], &y[span.first])
+                                      : slopeSummedDirectly(x, y, span);
+    }
+}
+
 void directSlopes(std::span<const double> x, std::span<const double> y, std::size_t window,
-                  std::size_t first, std::size_t end, double* out) {
-    for (std::size_t i = first; i < end; ++i)
-        out[i] = slopeSummedDirectly(x, y, slopeWindow(i, x.size(), window));
+                  std::size_t width, std::size_t first, std::size_t end, double* out) {
+    static_assert(kWidestSummedDirectly == 7);
+    switch (width) {
+        case 3:
+            return directSlopesOfWidth<3>(x, y, window, first, end, out);
+        case 5:
+            return directSlopesOfWidth<5>(x, y, window, first, end, out);
+        case 7:
+            return directSlopesOfWidth<7>(x, y, window, first, end, out);
+        default:
+            for (std::size_t i = first; i < end; ++i)
+                out[i] = slopeSummedDirectly(x, y, slopeWindow(i, x.size(), window));
+    }
 }
 
 }  // namespace
@@ -198,7 +242,7 @@ std::vector<double> windowedSlopes(std::span<const double> x, std::span<const do
     const std::size_t width = 2 * halfOf(window, n) + 1;
     const auto slopesOf = [&](std::size_t first, std::size_t end) {
         if (width <= kWidestSummedDirectly)
-            directSlopes(x, y, window, first, end, slopes.data());
+            directSlopes(x, y, window, width, first, end, slopes.data());
         else
             sharedSumSlopes(x, y, window, width, first, end, slopes.data());
     };
