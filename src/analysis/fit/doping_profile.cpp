@@ -52,13 +52,15 @@ DopingProfile dopingProfile(const MeasuredCurve& curve, const Sample& sample, st
     profile.windowAtEnds = voltages > 0 ? slopeWindow(0, voltages, window).size() : 0;
     const bool falls = fittedSlope < 0;
     const SampleScales scales(sample);
+    // The density of a slope of the fit's sign, NaN for the others (counted). Worked out for
+    // every slope and then chosen: on noisy data the signs come in no order a branch could
+    // foresee.
     const auto densityOf = [&](double slope, std::size_t& without) {
-        const bool rightSign = falls ? slope < 0 : slope > 0;
-        const double density = rightSign ? scales.densityFromSlope_cm3(slope) : 0.0;
-        if (rightSign && std::isfinite(density) && density > 0)
-            return density;
-        ++without;
-        return kNaN;
+        const bool rightSign = (falls ? -slope : slope) > 0;
+        const double density = scales.densityFromSlope_cm3(slope);
+        const bool kept = rightSign && std::isfinite(density) && density > 0;
+        without += !kept;
+        return kept ? density : kNaN;
     };
     const std::span<const double> capacitance = curve.usableCapacitance();
     if (curve.voltageCount() == curve.size()) {
@@ -68,11 +70,13 @@ DopingProfile dopingProfile(const MeasuredCurve& curve, const Sample& sample, st
         resizeLarge(profile.depth_um, n);
         std::size_t without[2] = {0, 0};
         const auto fill = [&](std::size_t first, std::size_t end) {
-            std::size_t& uncounted = without[first == 0 ? 0 : 1];
+            // Counted here, not in `without`, which both halves' threads would write to.
+            std::size_t uncounted = 0;
             for (std::size_t i = first; i < end; ++i) {
                 slopes[i] = densityOf(slopes[i], uncounted);
                 profile.depth_um[i] = scales.depletionDepth_um(capacitance[i]);
             }
+            without[first == 0 ? 0 : 1] = uncounted;
         };
         inTwoHalves(n, kPointsForTwoThreads, fill);
         profile.withoutDensity = without[0] + without[1];

@@ -89,24 +89,30 @@ LineAndParabola fitLineAndParabola(std::span<const double> x, std::span<const do
     p.spread = p.sxx / p.count;
     long double spy = 0;
     long double ssr = 0;
+    // The line's means are the parabola's: one offset of each point serves both.
+    long double spp = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const long double t = x[i] - p.meanX;
+        const long double dy = y[i] - p.meanY;
         const long double q = t * t - p.skew * t - p.spread;
-        p.spp += q * q;
-        spy += q * (y[i] - p.meanY);
-        const long double r = (y[i] - sums.meanY) - slope * (x[i] - sums.meanX);
+        spp += q * q;
+        spy += q * dy;
+        const long double r = dy - slope * t;
         ssr += r * r;
     }
+    p.spp = spp;
     both.line = lineFromSums(n, sums, ssr);
     if (!(p.spp > 1e-12L * p.sxx * p.sxx / p.count))
         return both;
     p.linear = sums.sxy / p.sxx;
     p.quadratic = spy / p.spp;
+    long double residualSquares = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const long double r = y[i] - p.at(x[i]);
-        p.residualSquares += r * r;
+        residualSquares += r * r;
         sizes[i] = static_cast<double>(std::fabs(r));
     }
+    p.residualSquares = residualSquares;
     p.valid = true;
     return both;
 }
