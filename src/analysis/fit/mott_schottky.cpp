@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <limits>
 #include <memory>
 #include <span>
@@ -11,6 +12,13 @@
 #include "analysis/large_arrays.h"
 
 namespace junction::analysis {
+
+namespace {
+
+// From this many points the segments' lines are fitted beside the range's own.
+constexpr std::size_t kPointsForSegmentsBeside = 100000;
+
+}  // namespace
 
 std::optional<Device> deviceNamed(std::string_view name) {
     if (name == "schottky")
@@ -57,6 +65,16 @@ MottSchottkyFit fitMottSchottky(const MeasuredCurve& curve, const FitRange& rang
     fit.voltageMin_V = v.front();
     fit.voltageMax_V = v.back();
     fit.voltages = curve.voltageOf(range.end - 1) - curve.voltageOf(range.first) + 1;
+    // The lines through the test's segments need nothing of the fit: a large range has them
+    // fitted on a thread of their own meanwhile.
+    std::future<std::vector<LineFit>> segmentsBeside;
+    const std::size_t firstVoltage = curve.voltageOf(range.first);
+    const std::size_t endVoltage = curve.voltageOf(range.end - 1) + 1;
+    if (fit.voltages >= kVoltagesForStraightness && range.size() >= kPointsForSegmentsBeside) {
+        segmentsBeside = std::async(std::launch::async, [&curve, firstVoltage, endVoltage] {
+            return segmentLines(curve, firstVoltage, endVoltage);
+        });
+    }
     // The straightness test's parabola comes with the line, from the same passes.
     Parabola parabola;
     std::unique_ptr<double[]> sizes;
@@ -91,7 +109,8 @@ MottSchottkyFit fitMottSchottky(const MeasuredCurve& curve, const FitRange& rang
     fit.depthMax_um = depletionDepth_um(*smallest, sample);
 
     testStraightness(curve, sample, tolerance, parabola,
-                     std::span<const double>(sizes.get(), sizes ? range.size() : 0), fit);
+                     std::span<const double>(sizes.get(), sizes ? range.size() : 0), fit,
+                     segmentsBeside.valid() ? segmentsBeside.get() : std::vector<LineFit>());
     return fit;
 }
 

@@ -102,9 +102,8 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-DensitySegment segmentOf(std::span<const double> v, std::span<const double> y,
-                         const MottSchottkyFit& fit, const Sample& sample, double tolerance) {
-    const LineFit line = fitLine(v, y);
+DensitySegment segmentOf(std::span<const double> v, const LineFit& line, const MottSchottkyFit& fit,
+                         const Sample& sample, double tolerance) {
     DensitySegment segment;
     segment.voltageMin_V = v.front();
     segment.voltageMax_V = v.back();
@@ -121,19 +120,24 @@ DensitySegment segmentOf(std::span<const double> v, std::span<const double> y,
     return segment;
 }
 
+// The points of segment s of the voltages [firstVoltage, endVoltage).
+std::span<const double> segmentPoints(const MeasuredCurve& curve, std::span<const double> values,
+                                      const std::vector<std::size_t>& bounds, std::size_t s) {
+    const std::size_t first = curve.voltageStart(bounds[s]);
+    return values.subspan(first, curve.voltageStart(bounds[s + 1]) - first);
+}
+
 void addSegments(const MeasuredCurve& curve, const Sample& sample, double tolerance,
-                 std::size_t firstVoltage, std::size_t endVoltage, MottSchottkyFit& fit) {
+                 std::size_t firstVoltage, std::size_t endVoltage,
+                 const std::vector<LineFit>& lines, MottSchottkyFit& fit) {
     const std::span<const double> v = curve.usableVoltage();
-    const std::span<const double> y = curve.usableInverseSquare();
     double lowest = std::numeric_limits<double>::infinity();
     double highest = 0;
     bool everyDensity = true;
     const std::vector<std::size_t> bounds = segmentBounds(firstVoltage, endVoltage);
     for (std::size_t s = 0; s < kStraightnessSegments; ++s) {
-        const std::size_t first = curve.voltageStart(bounds[s]);
-        const std::size_t count = curve.voltageStart(bounds[s + 1]) - first;
         const DensitySegment segment =
-            segmentOf(v.subspan(first, count), y.subspan(first, count), fit, sample, tolerance);
+            segmentOf(segmentPoints(curve, v, bounds, s), lines[s], fit, sample, tolerance);
         if (std::isfinite(segment.donorDensity_cm3)) {
             lowest = std::min(lowest, segment.donorDensity_cm3);
             highest = std::max(highest, segment.donorDensity_cm3);
@@ -148,9 +152,21 @@ void addSegments(const MeasuredCurve& curve, const Sample& sample, double tolera
 
 }  // namespace
 
+std::vector<LineFit> segmentLines(const MeasuredCurve& curve, std::size_t firstVoltage,
+                                  std::size_t endVoltage) {
+    const std::span<const double> v = curve.usableVoltage();
+    const std::span<const double> y = curve.usableInverseSquare();
+    const std::vector<std::size_t> bounds = segmentBounds(firstVoltage, endVoltage);
+    std::vector<LineFit> lines;
+    for (std::size_t s = 0; s < kStraightnessSegments; ++s)
+        lines.push_back(
+            fitLine(segmentPoints(curve, v, bounds, s), segmentPoints(curve, y, bounds, s)));
+    return lines;
+}
+
 void testStraightness(const MeasuredCurve& curve, const Sample& sample, double tolerance,
-                      const Parabola& parabola, std::span<const double> sizes,
-                      MottSchottkyFit& fit) {
+                      const Parabola& parabola, std::span<const double> sizes, MottSchottkyFit& fit,
+                      std::vector<LineFit> lines) {
     fit.tolerance = tolerance;
     fit.segments.clear();
     fit.standingOut.clear();
@@ -171,7 +187,9 @@ void testStraightness(const MeasuredCurve& curve, const Sample& sample, double t
         fit.slopeChangeSigma = static_cast<double>(change.changeSigma);
     }
     fit.straightness = straightnessOf(change, tolerance);
-    addSegments(curve, sample, tolerance, firstVoltage, endVoltage, fit);
+    if (lines.size() != kStraightnessSegments)
+        lines = segmentLines(curve, firstVoltage, endVoltage);
+    addSegments(curve, sample, tolerance, firstVoltage, endVoltage, lines, fit);
     // Segments off the range's density are evidence of a bend where the range has a slope at
     // all; on scatter without one they say nothing.
     const bool sloped = std::fabs(fit.line.slope) > 2 * fit.line.slopeSigma;

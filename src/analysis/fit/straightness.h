@@ -54,12 +54,17 @@ std::vector<StandingOutPoint> standingOutPoints(const MeasuredCurve& curve, std:
                                                 std::size_t end, const Parabola& parabola,
                                                 std::span<const double> sizes = {});
 
+// The lines through the test's segments of the voltages [firstVoltage, endVoltage), which
+// depend on nothing else: a large range has them fitted beside its own line.
+std::vector<LineFit> segmentLines(const MeasuredCurve& curve, std::size_t firstVoltage,
+                                  std::size_t endVoltage);
+
 // The straightness test (see fit_range.h) of the fitted range: the change of the slope, the
 // segments clearly off, the points standing out, the verdict, and the segments' spread. The
 // fit's line, density and voltages must be set; parabola and sizes are fitLineAndParabola's over
-// the fit's range.
+// the fit's range, and lines the segmentLines of its voltages if they are fitted already.
 void testStraightness(const MeasuredCurve& curve, const Sample& sample, double tolerance,
-                      const Parabola& parabola, std::span<const double> sizes,
-                      MottSchottkyFit& fit);
+                      const Parabola& parabola, std::span<const double> sizes, MottSchottkyFit& fit,
+                      std::vector<LineFit> lines = {});
 
 }  // namespace junction::analysis
