@@ -106,6 +106,7 @@ std::size_t findCut(std::span<const double> v, std::span<const double> y, const 
     const std::size_t stride = std::max<std::size_t>(1, run.size() / kCoarseCuts);
     // The sums of the points before every stride-th point, and of them all.
     std::vector<PlainSums> before;
+    before.reserve((run.size() + stride - 1) / stride);
     PlainSums sums;
     for (std::size_t k = run.first; k < run.end;) {
         before.push_back(sums);
