@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "analysis/data_error.h"
 #include "analysis/fit/fit_preview.h"
+#include "analysis/fit/line_fit.h"
+#include "analysis/fit/straightness.h"
+#include "analysis/fit/windowed_slope.h"
 #include "analysis/synthetic_cv.h"
 
 namespace junction::analysis {
@@ -330,6 +335,76 @@ TEST(Analysis, PointsWithoutADensityAreCounted) {
             SCOPED_TRACE(i);
             EXPECT_EQ(std::isnan(analysis.profile.density_cm3[i]), i == 5);
         }
+    }
+}
+
+// A curve large enough for the work shared between threads (the fit beside the bend search,
+// the segments beside the fit, the profile in two halves) comes out as the plain functions make
+// it, point by point: noisy enough for derivatives of either sign, 1/C^2 falling or rising.
+TEST(Analysis, ALargeCurveIsAnalysedAsItsParts) {
+    struct Case {
+        const char* name;
+        double noise;
+        bool rising;
+    } const cases[] = {
+        {"falling, a few derivatives of the wrong sign", 1e-5, false},
+        {"falling, half of them of the wrong sign", 1e-3, false},
+        {"rising", 1e-3, true},
+    };
+    constexpr std::size_t kPoints = 250001;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SyntheticJunction junction;
+        MeasuredTable table = syntheticTable(junction, -10, 0, kPoints, {c.noise, 0, 7});
+        if (c.rising) {
+            // Reverse bias written as positive volts: the same curve, mirrored.
+            for (double& v : table.voltage_V)
+                v = -v;
+        }
+        const Analysis analysis = analyze(std::move(table), settingsFor(junction));
+        const MeasuredCurve& curve = analysis.curve;
+        const std::span<const double> v = curve.usableVoltage();
+        const std::span<const double> y = curve.usableInverseSquare();
+        const MottSchottkyFit& fit = analysis.fit;
+
+        const LineFit line = fitLine(v.subspan(fit.range.first, fit.range.size()),
+                                     y.subspan(fit.range.first, fit.range.size()));
+        EXPECT_EQ(fit.line.slope, line.slope);
+        EXPECT_EQ(fit.line.intercept, line.intercept);
+        EXPECT_EQ(fit.line.slopeSigma, line.slopeSigma);
+        ASSERT_EQ(fit.segments.size(), kStraightnessSegments);
+        const std::vector<std::size_t> bounds =
+            segmentBounds(curve.voltageOf(fit.range.first), curve.voltageOf(fit.range.end - 1) + 1);
+        for (std::size_t s = 0; s < kStraightnessSegments; ++s) {
+            SCOPED_TRACE(s);
+            const std::size_t first = curve.voltageStart(bounds[s]);
+            const std::size_t count = curve.voltageStart(bounds[s + 1]) - first;
+            const LineFit part = fitLine(v.subspan(first, count), y.subspan(first, count));
+            EXPECT_EQ(fit.segments[s].points, count);
+            ASSERT_EQ(part.slope < 0, !c.rising);
+            EXPECT_EQ(fit.segments[s].donorDensity_cm3,
+                      densityFromSlope_cm3(part.slope, junction.sample));
+        }
+
+        const std::vector<double> slopes = windowedSlopes(v, y, analysis.profile.window);
+        std::size_t without = 0;
+        std::size_t wrongSign = 0;
+        for (std::size_t i = 0; i < curve.size(); ++i) {
+            const bool rightSign = c.rising ? slopes[i] > 0 : slopes[i] < 0;
+            wrongSign += !rightSign;
+            double density = densityFromSlope_cm3(slopes[i], junction.sample);
+            if (!rightSign || !std::isfinite(density) || !(density > 0))
+                density = std::numeric_limits<double>::quiet_NaN();
+            without += std::isnan(density);
+            ASSERT_TRUE(std::isnan(density) ? std::isnan(analysis.profile.density_cm3[i])
+                                            : analysis.profile.density_cm3[i] == density)
+                << i;
+            ASSERT_EQ(analysis.profile.depth_um[i],
+                      depletionDepth_um(curve.capacitance_F[i], junction.sample))
+                << i;
+        }
+        EXPECT_EQ(analysis.profile.withoutDensity, without);
+        EXPECT_GT(wrongSign, 0u);
     }
 }
 
