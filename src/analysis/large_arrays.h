@@ -16,11 +16,25 @@ void adviseHugePages(void* data, std::size_t bytes);
 // puts it at a huge page's start), count where small.
 std::size_t largeCapacity(std::size_t count, std::size_t size);
 
+// For an array of `capacity` values of `size` bytes at data that ends at the top of the
+// allocator's heap, short of a huge page boundary: the capacity that ends it at that boundary
+// (the heap then grows to hold its last huge page whole); else capacity.
+std::size_t capacityToHugePageEnd(const void* data, std::size_t capacity, std::size_t size);
+
 // Reserves room for count values and advises huge pages for a large array, before anything
 // touches it.
 template <typename T>
 void reserveLarge(std::vector<T>& values, std::size_t count) {
     values.reserve(largeCapacity(count, sizeof(T)));
+    if (values.empty()) {
+        // Let go first, so that the larger array takes the place of this one at the heap's top.
+        const std::size_t ending =
+            capacityToHugePageEnd(values.data(), values.capacity(), sizeof(T));
+        if (ending > values.capacity()) {
+            values = std::vector<T>();
+            values.reserve(ending);
+        }
+    }
     adviseHugePages(values.data(), values.capacity() * sizeof(T));
 }
 
