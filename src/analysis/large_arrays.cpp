@@ -50,19 +50,23 @@ void adviseHugePages(void* data, std::size_t bytes) {
 #endif
 }
 
-std::size_t capacityToHugePageEnd(const void* data, std::size_t capacity, std::size_t size) {
-    const auto start = reinterpret_cast<std::uintptr_t>(data);
-    if (size == 0 || capacity > SIZE_MAX / size || capacity * size < kLargeBytes)
+std::size_t capacityToHugePageEnd(std::uintptr_t start, std::size_t capacity, std::size_t size,
+                                  std::uintptr_t heapTop) {
+    if (size == 0 || capacity > (SIZE_MAX - start) / size || capacity * size < kLargeBytes)
         return capacity;
     const std::uintptr_t end = start + capacity * size;
     const std::uintptr_t rounded = (end + kHugePage - 1) & ~(kHugePage - 1);
-    // Where the heap ends now; asking does not move it.
-    const auto top = reinterpret_cast<std::uintptr_t>(sbrk(0));
     // Only an array in the heap that reaches its top: elsewhere the allocator maps it on its
     // own, or other data follow it.
-    if (!(start < top && top - end < kHugePage && top < rounded))
+    if (!(start < heapTop && end <= heapTop && heapTop - end < kHugePage && heapTop < rounded))
         return capacity;
     return (rounded - start) / size;
+}
+
+std::size_t capacityToHugePageEnd(const void* data, std::size_t capacity, std::size_t size) {
+    // Asking where the heap ends does not move it.
+    return capacityToHugePageEnd(reinterpret_cast<std::uintptr_t>(data), capacity, size,
+                                 reinterpret_cast<std::uintptr_t>(sbrk(0)));
 }
 
 std::size_t largeCapacity(std::size_t count, std::size_t size) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace junction::analysis {
@@ -16,9 +17,12 @@ void adviseHugePages(void* data, std::size_t bytes);
 // puts it at a huge page's start), count where small.
 std::size_t largeCapacity(std::size_t count, std::size_t size);
 
-// For an array of `capacity` values of `size` bytes at data that ends at the top of the
-// allocator's heap, short of a huge page boundary: the capacity that ends it at that boundary
-// (the heap then grows to hold its last huge page whole); else capacity.
+// For an array of `capacity` values of `size` bytes at `start` that ends at the top of the
+// allocator's heap (heapTop), short of a huge page boundary: the capacity that ends it at that
+// boundary (the heap then grows to hold its last huge page whole); else capacity.
+std::size_t capacityToHugePageEnd(std::uintptr_t start, std::size_t capacity, std::size_t size,
+                                  std::uintptr_t heapTop);
+// The same for an array at data and the heap as it is now.
 std::size_t capacityToHugePageEnd(const void* data, std::size_t capacity, std::size_t size);
 
 // Reserves room for count values and advises huge pages for a large array, before anything
