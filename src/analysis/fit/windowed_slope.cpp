@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <type_traits>
 
 namespace junction::analysis {
 
@@ -31,27 +32,34 @@ std::size_t halfOf(std::size_t window, std::size_t n) {
     return std::max<std::size_t>(std::min(window, n) / 2, 1);
 }
 
-// The slope from sums about the window's means in extended precision.
-double slopeSummedDirectly(std::span<const double> x, std::span<const double> y,
-                           SlopeWindow window) {
-    const long double count = static_cast<long double>(window.size());
+// The slope from sums about the means of `count` points from x and y in extended precision. A
+// count known when compiling (std::integral_constant) lets the processor work on several
+// windows at once.
+template <typename Count>
+double slopeOfPoints(const double* x, const double* y, Count count) {
+    const long double n = static_cast<long double>(static_cast<std::size_t>(count));
     long double sumX = 0;
     long double sumY = 0;
-    for (std::size_t k = window.first; k <= window.last; ++k) {
+    for (std::size_t k = 0; k < count; ++k) {
         sumX += x[k];
         sumY += y[k];
     }
-    const long double meanX = sumX / count;
-    const long double meanY = sumY / count;
+    const long double meanX = sumX / n;
+    const long double meanY = sumY / n;
     long double sxx = 0;
     long double sxy = 0;
-    for (std::size_t k = window.first; k <= window.last; ++k) {
+    for (std::size_t k = 0; k < count; ++k) {
         const long double dx = x[k] - meanX;
         const long double dy = y[k] - meanY;
         sxx += dx * dx;
         sxy += dx * dy;
     }
     return sxx > 0 ? static_cast<double>(sxy / sxx) : kNaN;
+}
+
+double slopeSummedDirectly(std::span<const double> x, std::span<const double> y,
+                           SlopeWindow window) {
+    return slopeOfPoints(&x[window.first], &y[window.first], window.size());
 }
 
 // Sums over a run of points of u = x - a and w = y - b, about an anchor (a, b).
@@ -168,36 +176,13 @@ void sharedSumSlopes(std::span<const double> x, std::span<const double> y, std::
     }
 }
 
-// slopeSummedDirectly over `Width` points from x and y, with the same arithmetic: a width known
-// when compiling lets the processor work on several windows at once.
-template <std::size_t Width>
-double slopeOfWidth(const double* x, const double* y) {
-    constexpr long double count = Width;
-    long double sumX = 0;
-    long double sumY = 0;
-    for (std::size_t k = 0; k < Width; ++k) {
-        sumX += x[k];
-        sumY += y[k];
-    }
-    const long double meanX = sumX / count;
-    const long double meanY = sumY / count;
-    long double sxx = 0;
-    long double sxy = 0;
-    for (std::size_t k = 0; k < Width; ++k) {
-        const long double dx = x[k] - meanX;
-        const long double dy = y[k] - meanY;
-        sxx += dx * dx;
-        sxy += dx * dy;
-    }
-    return sxx > 0 ? static_cast<double>(sxy / sxx) : kNaN;
-}
-
 template <std::size_t Width>
 void directSlopesOfWidth(std::span<const double> x, std::span<const double> y, std::size_t window,
                          std::size_t first, std::size_t end, double* out) {
     for (std::size_t i = first; i < end; ++i) {
         const SlopeWindow span = slopeWindow(i, x.size(), window);
-        out[i] = span.size() == Width ? slopeOfWidth<Width>(&x[span.first], &y[span.first])
+        out[i] = span.size() == Width ? slopeOfPoints(&x[span.first], &y[span.first],
+                                                      std::integral_constant<std::size_t, Width>())
                                       : slopeSummedDirectly(x, y, span);
     }
 }

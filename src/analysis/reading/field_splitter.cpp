@@ -71,6 +71,12 @@ std::string_view quotedField(std::string_view line, std::size_t open, std::size_
     return after + 1;
 }
 
+bool endsField(char c) {
+    return isFieldBlank(c) || c == ';' || c == ',';
+}
+
+}  // namespace
+
 char separatorChar(FieldSeparator separator) {
     switch (separator) {
         case FieldSeparator::Tab:
@@ -84,12 +90,6 @@ char separatorChar(FieldSeparator separator) {
     }
     return ' ';
 }
-
-bool endsField(char c) {
-    return isFieldBlank(c) || c == ';' || c == ',';
-}
-
-}  // namespace
 
 FieldSeparator detectSeparator(std::string_view line) {
     if (line.find('"') == std::string_view::npos) {

@@ -12,6 +12,9 @@ enum class FieldSeparator { Tab, Semicolon, Comma, Blanks };
 // semicolon, else a comma, else runs of blanks. Separators inside a quoted field do not count.
 FieldSeparator detectSeparator(std::string_view line);
 
+// The character that separates fields, a space for runs of blanks.
+char separatorChar(FieldSeparator separator);
+
 // A decimal comma can be told from a field separator only where the separator is not a comma.
 inline bool allowsDecimalComma(FieldSeparator separator) {
     return separator != FieldSeparator::Comma;

@@ -20,7 +20,7 @@ namespace {
 class PlainPair {
 public:
     explicit PlainPair(const RowShape& shape)
-        : separator_(separatorOf(shape.separator)),
+        : separator_(separatorChar(shape.separator)),
           usable_(shape.fieldCount == 2 && !shape.decimalComma && !tallied(shape, 0) &&
                   !tallied(shape, 1)) {}
 
@@ -59,20 +59,6 @@ public:
     }
 
 private:
-    static char separatorOf(FieldSeparator separator) {
-        switch (separator) {
-            case FieldSeparator::Tab:
-                return '\t';
-            case FieldSeparator::Semicolon:
-                return ';';
-            case FieldSeparator::Comma:
-                return ',';
-            case FieldSeparator::Blanks:
-                break;
-        }
-        return ' ';
-    }
-
     static bool tallied(const RowShape& shape, std::size_t column) {
         return column < shape.tallied.size() && shape.tallied[column];
     }
