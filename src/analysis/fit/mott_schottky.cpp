@@ -64,12 +64,12 @@ MottSchottkyFit fitMottSchottky(const MeasuredCurve& curve, const FitRange& rang
     const std::span<const double> c = curve.usableCapacitance().subspan(range.first, range.size());
     fit.voltageMin_V = v.front();
     fit.voltageMax_V = v.back();
-    fit.voltages = curve.voltageOf(range.end - 1) - curve.voltageOf(range.first) + 1;
+    const std::size_t firstVoltage = curve.voltageOf(range.first);
+    const std::size_t endVoltage = curve.voltageOf(range.end - 1) + 1;
+    fit.voltages = endVoltage - firstVoltage;
     // The lines through the test's segments need nothing of the fit: a large range has them
     // fitted on a thread of their own meanwhile.
     std::future<std::vector<LineFit>> segmentsBeside;
-    const std::size_t firstVoltage = curve.voltageOf(range.first);
-    const std::size_t endVoltage = curve.voltageOf(range.end - 1) + 1;
     if (fit.voltages >= kVoltagesForStraightness && range.size() >= kPointsForSegmentsBeside) {
         segmentsBeside = std::async(std::launch::async, [&curve, firstVoltage, endVoltage] {
             return segmentLines(curve, firstVoltage, endVoltage);
