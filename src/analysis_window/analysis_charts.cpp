@@ -457,7 +457,7 @@ void AnalysisCharts::SetDraggable(bool draggable) {
     MottSchottky()->SetRangesDraggable(draggable);
 }
 
-void AnalysisCharts::SetSnapVoltages(std::vector<double> voltages) {
+void AnalysisCharts::SetSnapVoltages(std::shared_ptr<const std::vector<double>> voltages) {
     MottSchottky()->SetBandSnapValues(std::move(voltages));
 }
 

@@ -57,7 +57,7 @@ public:
     // The profiles' points again, after a refit computed the analyses' profiles anew (the
     // points with a density are others when the fitted slope changes sign).
     void ReorderProfiles();
-    void SetSnapVoltages(std::vector<double> voltages);
+    void SetSnapVoltages(std::shared_ptr<const std::vector<double>> voltages);
     // Whether the ranges can be dragged: not while the charts overlay several files.
     void SetDraggable(bool draggable);
     // Runs as an edge of the fit range moves (finished false) and when it is let go.

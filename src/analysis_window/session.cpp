@@ -1,6 +1,8 @@
 #include "analysis_window/session.h"
 
 #include <algorithm>
+#include <memory>
+#include <span>
 
 #include "analysis/fit/depletion_ranges.h"
 #include "analysis/fit/report_refit.h"
@@ -162,11 +164,11 @@ void Session::TakeResult(AnalysisJobResult& result, const analysis::AnalysisOpti
     shownOptions_ = options;
     dragged_.reset();
     voltageSpan_.reset();
-    snapVoltages_.clear();
+    snapVoltages_.reset();
     if (report_) {
         if (!result.snapVoltages.empty())
             voltageSpan_ = VoltageBand{result.snapVoltages.front(), result.snapVoltages.back()};
-        snapVoltages_ = result.snapVoltages;
+        snapVoltages_ = std::make_shared<const std::vector<double>>(std::move(result.snapVoltages));
     }
     if (const auto shown = ShownFileIndex())
         SetFileResult(*shown, report_, {});
@@ -175,7 +177,7 @@ void Session::TakeResult(AnalysisJobResult& result, const analysis::AnalysisOpti
 void Session::TakeTextOnly(std::shared_ptr<const analysis::InputText> text) {
     text_ = std::move(text);
     voltageSpan_.reset();
-    snapVoltages_.clear();
+    snapVoltages_.reset();
 }
 
 VoltageBand Session::ShownBand() const {
@@ -188,7 +190,9 @@ VoltageBand Session::ShownBand() const {
 
 VoltageBand Session::DragFitRange(double lo, double hi) {
     const VoltageBand before = dragged_ ? *dragged_ : ShownBand();
-    dragged_ = heldBand(snapVoltages_, before, {lo, hi});
+    dragged_ = heldBand(
+        snapVoltages_ ? std::span<const double>(*snapVoltages_) : std::span<const double>(), before,
+        {lo, hi});
     return *dragged_;
 }
 

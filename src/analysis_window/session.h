@@ -136,7 +136,8 @@ public:
     // The lowest and highest usable voltage of the analysis shown, and the voltages a dragged
     // edge stops at.
     const std::optional<VoltageBand>& VoltageSpan() const { return voltageSpan_; }
-    const std::vector<double>& SnapVoltages() const { return snapVoltages_; }
+    // Shared with the charts, which snap to them too.
+    const std::shared_ptr<const std::vector<double>>& SnapVoltages() const { return snapVoltages_; }
 
     // The fit range's band as the fits shown lie.
     VoltageBand ShownBand() const;
@@ -218,7 +219,7 @@ private:
     std::optional<VoltageBand> dragged_;
     bool previewing_ = false;
     std::optional<VoltageBand> voltageSpan_;
-    std::vector<double> snapVoltages_;
+    std::shared_ptr<const std::vector<double>> snapVoltages_;
 
     std::vector<SessionFile> files_;
     // The arguments the other files were analysed with last.

@@ -155,8 +155,12 @@ bool TChart::grabsEdge(const ChartLayout& layout, double x) const {
     });
 }
 
-void TChart::SetBandSnapValues(std::vector<double> sortedValues) {
+void TChart::SetBandSnapValues(std::shared_ptr<const std::vector<double>> sortedValues) {
     bandSnapValues_ = std::move(sortedValues);
+}
+
+std::span<const double> TChart::bandSnapValues() const {
+    return bandSnapValues_ ? std::span<const double>(*bandSnapValues_) : std::span<const double>();
 }
 
 ChartLayout TChart::Layout() const {
@@ -240,7 +244,7 @@ void TChart::handleMouseMove(QMouseEvent* event) {
         stillRightPress_.reset();
     if (band_ && bandDrag_ != BandEdge::None && (event->buttons() & Qt::LeftButton)) {
         const BandRange moved =
-            draggedBand(*band_, bandDrag_, Layout().BottomMap().value(at.x()), bandSnapValues_);
+            draggedBand(*band_, bandDrag_, Layout().BottomMap().value(at.x()), bandSnapValues());
         if (moved != *band_) {
             band_ = moved;
             bandMoved_ = true;
@@ -253,7 +257,7 @@ void TChart::handleMouseMove(QMouseEvent* event) {
     if (rangeDrag_ != BandEdge::None && (event->buttons() & Qt::LeftButton)) {
         TintedRange& range = ranges_[rangeDragIndex_];
         const BandRange moved = draggedBand(range.range, rangeDrag_,
-                                            Layout().BottomMap().value(at.x()), bandSnapValues_);
+                                            Layout().BottomMap().value(at.x()), bandSnapValues());
         if (moved != range.range) {
             range.range = moved;
             rangeMoved_ = true;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -69,8 +70,9 @@ public:
     // shows a range: presses near its edges zoom as anywhere else.
     void SetBandDraggable(bool draggable);
     bool BandDraggable() const { return bandDraggable_; }
-    // The values a dragged edge snaps to, ascending (the X values of the measured points, say).
-    void SetBandSnapValues(std::vector<double> sortedValues);
+    // The values a dragged edge snaps to, ascending (the X values of the measured points, say),
+    // shared with whoever made them: a million values are not copied; none, nullptr.
+    void SetBandSnapValues(std::shared_ptr<const std::vector<double>> sortedValues);
     // Runs while an edge is dragged, on each move that changes the band (finished false), and
     // once when the button is released after such a move (finished true). A left press within
     // kBandGrabPixels of an edge drags it; a press elsewhere zooms as always.
@@ -137,7 +139,8 @@ private:
 
     std::optional<BandRange> band_;
     bool bandDraggable_ = true;
-    std::vector<double> bandSnapValues_;
+    std::shared_ptr<const std::vector<double>> bandSnapValues_;
+    std::span<const double> bandSnapValues() const;
     std::function<void(double, double, bool)> onBandChanged_;
     // The edge being dragged with the left button, and whether it has moved the band.
     BandEdge bandDrag_ = BandEdge::None;

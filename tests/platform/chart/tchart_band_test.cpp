@@ -31,7 +31,7 @@ protected:
             points->AddPoint(v, 1 / (0.6 - v));
         }
         chart.resize(480, 300);
-        chart.SetBandSnapValues(snaps);
+        chart.SetBandSnapValues(std::make_shared<const std::vector<double>>(snaps));
         chart.SetBand(BandRange{-4, -1});
         chart.SetOnBandChanged([this](double lo, double hi, bool finished) {
             reports.push_back({lo, hi, finished});
