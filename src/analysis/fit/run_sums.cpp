@@ -138,11 +138,46 @@ std::size_t RunSums::blockOf(std::size_t voltageIndex) const {
     return static_cast<std::size_t>(after - blockStart_.begin()) - 1;
 }
 
+// The sums of Sums::add, point by point, in two passes: nine sums at once would not keep to the
+// processor's eight extended-precision registers. Each point's offsets are the same in both.
 Sums RunSums::direct(std::size_t firstVoltage, std::size_t endVoltage) const {
-    Sums sums;
+    const std::size_t first = curve_.voltageStart(firstVoltage);
     const std::size_t end = curve_.voltageStart(endVoltage);
-    for (std::size_t i = curve_.voltageStart(firstVoltage); i < end; ++i)
-        sums.add(v_[i] - centreX_, (y_[i] - centreY_) / scaleY_);
+    long double x = 0;
+    long double y = 0;
+    long double xx = 0;
+    long double xy = 0;
+    long double yy = 0;
+    for (std::size_t i = first; i < end; ++i) {
+        const long double px = v_[i] - centreX_;
+        const long double py = (y_[i] - centreY_) / scaleY_;
+        x += px;
+        y += py;
+        xx += px * px;
+        xy += px * py;
+        yy += py * py;
+    }
+    long double xxx = 0;
+    long double xxxx = 0;
+    long double xxy = 0;
+    for (std::size_t i = first; i < end; ++i) {
+        const long double px = v_[i] - centreX_;
+        const long double py = (y_[i] - centreY_) / scaleY_;
+        const long double pxx = px * px;
+        xxx += pxx * px;
+        xxxx += pxx * pxx;
+        xxy += pxx * py;
+    }
+    Sums sums;
+    sums.n = static_cast<long double>(end > first ? end - first : 0);
+    sums.x = x;
+    sums.y = y;
+    sums.xx = xx;
+    sums.xy = xy;
+    sums.yy = yy;
+    sums.xxx = xxx;
+    sums.xxxx = xxxx;
+    sums.xxy = xxy;
     return sums;
 }
 
