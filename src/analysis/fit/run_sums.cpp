@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace junction::analysis {
 
@@ -143,14 +144,17 @@ std::size_t RunSums::blockOf(std::size_t voltageIndex) const {
 Sums RunSums::direct(std::size_t firstVoltage, std::size_t endVoltage) const {
     const std::size_t first = curve_.voltageStart(firstVoltage);
     const std::size_t end = curve_.voltageStart(endVoltage);
+    // Point i's offset from the centre, and its 1/C^2 in the scaled units.
+    const auto offsets = [this](std::size_t i) {
+        return std::pair<long double, long double>(v_[i] - centreX_, (y_[i] - centreY_) / scaleY_);
+    };
     long double x = 0;
     long double y = 0;
     long double xx = 0;
     long double xy = 0;
     long double yy = 0;
     for (std::size_t i = first; i < end; ++i) {
-        const long double px = v_[i] - centreX_;
-        const long double py = (y_[i] - centreY_) / scaleY_;
+        const auto [px, py] = offsets(i);
         x += px;
         y += py;
         xx += px * px;
@@ -161,8 +165,7 @@ Sums RunSums::direct(std::size_t firstVoltage, std::size_t endVoltage) const {
     long double xxxx = 0;
     long double xxy = 0;
     for (std::size_t i = first; i < end; ++i) {
-        const long double px = v_[i] - centreX_;
-        const long double py = (y_[i] - centreY_) / scaleY_;
+        const auto [px, py] = offsets(i);
         const long double pxx = px * px;
         xxx += pxx * px;
         xxxx += pxx * pxx;
